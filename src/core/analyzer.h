@@ -1,0 +1,259 @@
+#pragma once
+// The analyzer: the one object that holds every piece of the instrument's state (frame
+// geometry, timing, generators, run, trigger, averaging, display settings, file bookkeeping
+// and the frame arrays) and every behaviour, as handlers named after control and event.
+// The Qt window only mirrors `panel` and forwards the user's actions to these methods.
+
+#include "core/array2d.h"
+#include "core/host.h"
+#include "core/panel.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavo {
+
+class Surface;
+
+// Width and height of a plotting area in the design layout, layout units.
+inline constexpr double kPlotWidth = 4692;
+inline constexpr double kPlotHeight = 1512;
+// 2π as the program's angles use it (the sine/cosine tables of the direct transform use
+// the longer kTwoPiTable).
+inline constexpr double kTwoPi = 6.283185307;
+inline constexpr double kTwoPiTable = 6.28318530718;
+
+class Analyzer {
+  public:
+    // The analyzer draws on the two plotting areas (index 0 lower, 1 upper) and talks to the
+    // user through host. The constructor builds the panel; load() runs the start-up.
+    Analyzer(Host& host, Surface& lower, Surface& upper);
+    Analyzer(const Analyzer&) = delete;
+    Analyzer& operator=(const Analyzer&) = delete;
+
+    Host& host() { return *host_; }
+    Surface& picfore(int s) { return *surfaces_[static_cast<std::size_t>(s)]; }
+
+    Panel panel;
+
+    // ---- Frame geometry, timing and method -------------------------------------------
+    std::int16_t npoint = 256, lastpt = 255, nline = 100, pfact = 8, pfactm1 = 7;
+    std::int16_t msub = 32, msubm1 = 31;
+    std::string method = "Fast";
+    std::string source = "gene";
+    bool paused = false;
+    std::int16_t winidx = 0;
+    double rectime = 1, dt = 1.0 / 256, df = 1, fmax = 100, dw = kTwoPi;
+    double xstep = (kPlotWidth - 10) / 255, xlinestep = (kPlotWidth - 10) / 100;
+
+    // ---- Generators ---------------------------------------------------------------------
+    std::array<double, 2> genamp{1, 1}, genfreq{1, 1}, genomega{kTwoPi, kTwoPi};
+    std::array<std::string, 2> genpower{"OFF", "OFF"};
+    std::array<double, 2> gentime{0, 0};
+    double unitval = 1;
+    // The waveform of generator i: the caption of its shape label.
+    const std::string& genshape(int i) const { return panel.lblgsh[static_cast<std::size_t>(i)].caption; }
+
+    // ---- Display settings ---------------------------------------------------------------
+    std::array<double, 4> vrange{1, 1, 100, 1};
+    std::array<std::int16_t, 4> dbtop{0, 0, 30, 0}, dbbot{-60, -60, -30, -60};
+    std::array<std::string, 2> dispmode{"TIME", "TIME"};
+    std::array<std::int16_t, 2> dispch{0, 1};
+    std::array<double, 2> ycentre{751, 751};
+    double xcentre = 2341;
+    std::int16_t actscreen = 0;
+    std::int16_t ylogdb = 0;
+    std::int16_t xlog = 0;
+    bool ylog = true;
+    std::int16_t octave = 0;
+    double ovall = 0;
+    double pwrsum = 0;
+
+    // ---- Input file ---------------------------------------------------------------------
+    double filefs = 1;
+    std::int16_t filelast = 0;
+    std::int32_t fileaddr = 0;
+    bool nofile = true;
+
+    // ---- Trigger ------------------------------------------------------------------------
+    std::string trigstate = "OFF", trigmode = "REPEAT";
+    std::int16_t trigslope = 1, trigch = 0, trigpos = 0;
+    double triglevel = 0;
+    bool trigline = false;
+
+    // ---- Search cursor ------------------------------------------------------------------
+    std::string searchon = "OFF";
+    std::int16_t searchpos = 0, searchline = 0;
+
+    // ---- Averaging ----------------------------------------------------------------------
+    bool avgon = false;
+    std::string avgmode = "TIME";
+    double avgcount = 0;
+
+    // ---- Frame arrays (bounds set by framesetup) -------------------------------------------
+    Array2D<double> wave, wintab, costab, sintab, specre, specim, pwrsp;
+    Array1D<double> crsre, crsim;
+    Array2D<double> avgre, avgim, avgwave, avgpwr;
+    Array1D<double> avgcrsre, avgcrsim;
+    Array2D<double> stgare, stgaim, stgbre, stgbim, pcos, psin, twcos, twsin;
+    Array2D<double> corrbuf;
+    Array1D<double> plotx;
+    Array2D<double> plotxl, ploty;
+    Array2D<std::int16_t> plotok;
+    Array2D<double> ploty2, linebuf;
+    // The whole loaded file: points 0 … filelast of columns 0 (ChA) and 1 (ChB); the readers
+    // set its bounds (the first index may start at -1).
+    Array2D<double> filedata;
+
+    // ---- File dialog bookkeeping --------------------------------------------------------
+    std::array<std::string, 3> infile, inbase;
+    int inslot = -1;
+    std::array<std::string, 2> outfile;
+    std::array<bool, 2> outsel{false, false};
+    bool outcancel = false;
+    std::vector<std::string> outrows;
+
+    // ==== Start-up, frame set-up, N and method ===========================================
+    // Runs the start-up sequence: every start value, framesetup, the range bars.
+    void load();
+    // Closes what is open and hides the help window.
+    void unload();
+    // Re-creates every frame array for the current N, K, P and fills the tables; resets the
+    // search, trigger-position and force-window bars.
+    void framesetup();
+    // Step the frame geometry up or down the (N, K, P) cycle and redo the frame.
+    void cmdPup_click();
+    void cmdPdown_click();
+    // Chooses "Fast" (0) or "Normal" (1) for the next analysed frame.
+    void cmdmethod_click(int index);
+
+    // ==== Sampling cycle, generators and run control =====================================
+    // One tick of the generator timer: trigger, fill, analyse, draw, advance time.
+    void timsmp_timer();
+    static double squarewave(double x);
+    static double trianglewave(double x);
+    // The waveform function of generator i's shape (sine, squarewave or trianglewave).
+    using WaveFunction = double (*)(double);
+    WaveFunction genfunction(int i) const;
+    void runpause();
+    void runresume();
+    void cmdstart_click();
+    void cmdpause_click();
+    void cmdgs_click(int i);
+    void cmdgsh_click(int i);
+    void cmdgfup_click(int i);
+    void cmdgfdown_click(int i);
+    void cmdgvup_click(int i);
+    void cmdgvdown_click(int i);
+    void cmd_UNIT_click();
+
+    // ==== Trigger =========================================================================
+    // Advance the generators' time / the file address to the next crossing; true on success.
+    bool trigseekgen();
+    bool trigseekfile();
+    void triglines();
+    void hstrig_change();
+    void vstrig_change();
+    void cmdtrion_click();
+    void cmdtrimode_click();
+    void cmdtridelta_click();
+    void cmdtrich_click();
+    void cmdtriline_click();
+
+    // ==== Windows and Fourier transform ===================================================
+    void dftnormal();
+    void dftfast();
+    void powerstep();
+    void forcewindow();
+    void forcemarks();
+    void cmdwin_click(int index);
+    void hsforceleft_change();
+    void hsforceright_change();
+
+    // ==== Averaging =======================================================================
+    void analyseframe();
+    void avgreset();
+    std::string avglabel() const;
+    void cmdavgon_click();
+    void cmdavgmode_click(int index);
+    void cmdavgreset_click();
+    void hsavg_change();
+
+    // ==== Correlation, transfer function, coherence =======================================
+    void autocorr(int s);
+    void crosscorr(int s);
+    void nyquistplot(int s);
+
+    // ==== Inverse transform ===============================================================
+    void cmdifft_click();
+
+    // ==== Screens and display modes =======================================================
+    void cmdtime_click(int index);
+    void cmdspec_click(int index);
+    void cmdcorr_click(int index);
+    void cmdcrsp_click(int index);
+    void cmdcoh_click(int index);
+    void cmdxfer_click();
+    void cmdnyq_click();
+    void cmdspect_click(int v);
+    void cmdsecond_click();
+    void cmdnull_click(int index);
+    void twoscreens();
+    void onescreen();
+    void applyscreen();
+
+    // ==== Renderer and trace drawing ======================================================
+    void drawscreens();
+    void plottime(int s);
+    void plotfreq(int s);
+
+    // ==== Axes, scales and range controls =================================================
+    void settiming();
+    void setvrange(int ch);
+    void vsvrange_change(int ch);
+    void vstrange_change();
+    void cmdylog_click();
+    void cmdxlog_click();
+    void cmdoct_click();
+    void cmdgainup_click();
+    void cmdgaindown_click();
+
+    // ==== Search cursor ===================================================================
+    void hssearch_change();
+    void vssearch_change();
+    void cmdseaon_click();
+    void searchreadout();
+    std::string nyqreadout() const;
+
+    // ==== Input source and file playback ==================================================
+    void cmd_Source_click();
+    void cmdgene_click();
+    void cmdfile_click();
+    void cmdfileselect_click();
+    void hsadress_change();
+    void timred_timer();
+    // Readers: 0 loaded, 1 nothing changed, 2 failed with the old data lost.
+    int readtext();
+    int readwave();
+
+    // ==== Saving ==========================================================================
+    void cmdsave_click();
+
+  private:
+    // Builds the panel's start state and binds every scroll bar to its change handler.
+    void buildPanel();
+    // Applies the rows of the geometry cycle and runs the common steps of the N buttons.
+    void stepGeometry(int direction);
+
+    Host* host_;
+    std::array<Surface*, 2> surfaces_;
+};
+
+// Free numeric helpers shared by the display, readouts and writer.
+std::string fmtsi(double x);
+double safelog10(double x);
+double phasedeg(double re, double im);
+
+} // namespace tavo

@@ -1,0 +1,144 @@
+#include "core/analyzer.h"
+#include "core/number_text.h"
+#include "display/surface.h"
+
+#include <array>
+#include <cmath>
+
+namespace tavo {
+
+namespace {
+
+struct Geometry {
+    std::int16_t npoint, nline, pfact;
+};
+// The only three frame geometries, in the order the N buttons cycle through them.
+constexpr std::array<Geometry, 3> kGeometries{{{256, 100, 8}, {512, 200, 16}, {1024, 400, 16}}};
+
+} // namespace
+
+void Analyzer::framesetup() {
+    const int n = npoint;
+    const int k = nline;
+    const int p = pfact;
+    lastpt = static_cast<std::int16_t>(n - 1);
+    pfactm1 = static_cast<std::int16_t>(p - 1);
+    msub = static_cast<std::int16_t>(roundEven(static_cast<double>(n) / p));
+    msubm1 = static_cast<std::int16_t>(msub - 1);
+    const int m = msub;
+
+    wave.redim(lastpt, 1);
+    wintab.redim(lastpt, 2);
+    costab.redim(lastpt, k);
+    sintab.redim(lastpt, k);
+    specre.redim(k, 1);
+    specim.redim(k, 1);
+    pwrsp.redim(k, 1);
+    crsre.redim(0, k);
+    crsim.redim(0, k);
+    avgre.redim(k, 1);
+    avgim.redim(k, 1);
+    avgwave.redim(lastpt, 1);
+    avgpwr.redim(k, 1);
+    avgcrsre.redim(0, k);
+    avgcrsim.redim(0, k);
+    stgare.redim(m - 1, p - 1);
+    stgaim.redim(m - 1, p - 1);
+    stgbre.redim(m - 1, p - 1);
+    stgbim.redim(m - 1, p - 1);
+    pcos.redim(p - 1, p - 1);
+    psin.redim(p - 1, p - 1);
+    twcos.redim(m - 1, k);
+    twsin.redim(m - 1, k);
+    corrbuf.redim(n, 2);
+    plotx.redim(0, lastpt);
+    plotxl.redim(1, k);
+    ploty.redim(lastpt, 1);
+    plotok.redim(lastpt, 1);
+    ploty2.redim(k, 1);
+    linebuf.redim(k, 1);
+
+    const double w0 = picfore(0).scaleWidth();
+    const double w1 = picfore(1).scaleWidth();
+    xstep = (w0 - 10) / lastpt;
+    xlinestep = (w0 - 10) / k;
+
+    for (int i = 0; i <= lastpt; ++i) {
+        wintab(i, 0) = 1;
+        wintab(i, 1) = (1 - std::cos(kTwoPi * i / n)) / 2;
+        plotx(i) = xstep * i;
+    }
+    for (int j = 1; j <= k; ++j) {
+        plotxl(0, j) = xlinestep * j;
+        plotxl(1, j) = 10 + (w1 - 20) * std::log(static_cast<double>(j)) / std::log(static_cast<double>(k));
+    }
+    for (int j = 0; j <= k; ++j) {
+        for (int i = 0; i <= lastpt; ++i) {
+            const double a = (kTwoPiTable * j / n) * i;
+            costab(i, j) = std::cos(a);
+            sintab(i, j) = std::sin(a);
+        }
+    }
+    for (int i = 0; i < p; ++i) {
+        for (int j = 0; j < p; ++j) {
+            const double c = kTwoPi * i * j;
+            pcos(j, i) = std::cos(c * m / n);
+            psin(j, i) = std::sin(c * m / n);
+        }
+    }
+    for (int j = 0; j <= k; ++j) {
+        for (int i = 0; i < m; ++i) {
+            const double c = kTwoPi * j * i;
+            twcos(i, j) = std::cos(c / n);
+            twsin(i, j) = std::sin(c / n);
+        }
+    }
+
+    // The bars follow the new frame; each value that changes runs its handler.
+    panel.hssearch.setValue(0);
+    panel.hssearch.setMax(lastpt);
+    panel.vssearch.setMin(-lastpt);
+    panel.hstrig.setValue(0);
+    panel.hstrig.setMax(lastpt);
+    panel.hsforceleft.setValue(0);
+    panel.hsforceright.setValue(1);
+    panel.hsforceright.setMax(lastpt);
+    panel.hsforceright.setValue(lastpt);
+}
+
+void Analyzer::stepGeometry(int direction) {
+    host().setBusy(true);
+    std::size_t row = 0;
+    for (std::size_t r = 0; r < kGeometries.size(); ++r)
+        if (kGeometries[r].npoint == npoint) row = r;
+    row = (row + kGeometries.size() + static_cast<std::size_t>(direction > 0 ? 1 : 2)) %
+          kGeometries.size();
+    npoint = kGeometries[row].npoint;
+    nline = kGeometries[row].nline;
+    pfact = kGeometries[row].pfact;
+    panel.lblmethod.caption = "N=" + std::to_string(npoint) + " " + method;
+    framesetup();
+    if (source == "file") rectime = npoint / filefs;
+    settiming();
+    if (filelast < lastpt && !nofile) {
+        nofile = true;
+        panel.lblfilename.caption.clear();
+        panel.lbladress.caption.clear();
+        cmdgene_click();
+    }
+    if (source != "gene")
+        hsadress_change();
+    else
+        drawscreens();
+    host().setBusy(false);
+}
+
+void Analyzer::cmdPup_click() { stepGeometry(+1); }
+void Analyzer::cmdPdown_click() { stepGeometry(-1); }
+
+void Analyzer::cmdmethod_click(int index) {
+    method = panel.cmdmethod[static_cast<std::size_t>(index)].caption;
+    panel.lblmethod.caption = "N=" + std::to_string(npoint) + " " + method;
+}
+
+} // namespace tavo
