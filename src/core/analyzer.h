@@ -241,6 +241,12 @@ class Analyzer {
     // ==== Saving ==========================================================================
     void cmdsave_click();
 
+    // ==== Right-click help ================================================================
+    // Mouse press on a control (button 2 = right): shows the control's help text.
+    void help_mousedown(const std::string& control, int index, int button);
+    // Mouse release on any control: hides the help window.
+    void help_mouseup();
+
   private:
     // Builds the panel's start state and binds every scroll bar to its change handler.
     void buildPanel();
