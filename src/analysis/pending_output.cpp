@@ -4,6 +4,4 @@
 namespace tavo {
 void Analyzer::cmdifft_click() {}
 void Analyzer::cmdsave_click() {}
-void Analyzer::help_mousedown(const std::string&, int, int) {}
-void Analyzer::help_mouseup() {}
 } // namespace tavo

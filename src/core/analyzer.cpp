@@ -83,7 +83,8 @@ void Analyzer::buildPanel() {
     bind(p.hsavg, 1, 256, 16, [this] { hsavg_change(); });
     bind(p.vstrange, -1, 19, 0, [this] { vstrange_change(); });
     for (int ch = 0; ch < 2; ++ch)
-        bind(p.vsvrange[static_cast<std::size_t>(ch)], -1, 20, 0, [this, ch] { vsvrange_change(ch); });
+        bind(p.vsvrange[static_cast<std::size_t>(ch)], -1, 20, 0,
+             [this, ch] { vsvrange_change(ch); });
     bind(p.hsadress, 0, 0, 0, [this] { hsadress_change(); });
     p.hsadress.largeChange = 10;
     p.hsadress.enabled = false;
@@ -166,6 +167,8 @@ void Analyzer::load() {
     p.timred = {false, 1};
 }
 
-void Analyzer::unload() { host().hideHelp(); }
+void Analyzer::unload() {
+    host().hideHelp();
+}
 
 } // namespace tavo

@@ -70,7 +70,8 @@ void Analyzer::framesetup() {
     }
     for (int j = 1; j <= k; ++j) {
         plotxl(0, j) = xlinestep * j;
-        plotxl(1, j) = 10 + (w1 - 20) * std::log(static_cast<double>(j)) / std::log(static_cast<double>(k));
+        plotxl(1, j) =
+            10 + (w1 - 20) * std::log(static_cast<double>(j)) / std::log(static_cast<double>(k));
     }
     for (int j = 0; j <= k; ++j) {
         for (int i = 0; i <= lastpt; ++i) {
@@ -133,8 +134,12 @@ void Analyzer::stepGeometry(int direction) {
     host().setBusy(false);
 }
 
-void Analyzer::cmdPup_click() { stepGeometry(+1); }
-void Analyzer::cmdPdown_click() { stepGeometry(-1); }
+void Analyzer::cmdPup_click() {
+    stepGeometry(+1);
+}
+void Analyzer::cmdPdown_click() {
+    stepGeometry(-1);
+}
 
 void Analyzer::cmdmethod_click(int index) {
     method = panel.cmdmethod[static_cast<std::size_t>(index)].caption;

@@ -8,14 +8,18 @@
 
 namespace tavo {
 
-double Analyzer::squarewave(double x) { return std::sin(x) >= 0 ? 1.0 : -1.0; }
+double Analyzer::squarewave(double x) {
+    return std::sin(x) >= 0 ? 1.0 : -1.0;
+}
 
 double Analyzer::trianglewave(double x) {
     return std::fabs(std::atan(std::tan(0.5 * x))) * 4 / 3.1415926 - 1;
 }
 
 namespace {
-double sine(double x) { return std::sin(x); }
+double sine(double x) {
+    return std::sin(x);
+}
 } // namespace
 
 Analyzer::WaveFunction Analyzer::genfunction(int i) const {
@@ -54,7 +58,9 @@ void Analyzer::cmdgsh_click(int i) {
 namespace {
 
 // Frequency and amplitude ladders work in tenths.
-long long tenths(double v) { return roundEven(v * 10); }
+long long tenths(double v) {
+    return roundEven(v * 10);
+}
 
 } // namespace
 
@@ -132,8 +138,8 @@ double leadingNumber(const std::string& text) {
     if (end == s || !std::isfinite(v)) return 0;
     // strtod also reads "inf", "nan" and hexadecimal forms; only plain decimals count.
     for (const char* c = s; c < end; ++c)
-        if (!(std::isdigit(static_cast<unsigned char>(*c)) || *c == '.' || *c == '-' ||
-              *c == '+' || *c == 'e' || *c == 'E'))
+        if (!(std::isdigit(static_cast<unsigned char>(*c)) || *c == '.' || *c == '-' || *c == '+' ||
+              *c == 'e' || *c == 'E'))
             return 0;
     return v;
 }
@@ -141,7 +147,8 @@ double leadingNumber(const std::string& text) {
 } // namespace
 
 void Analyzer::cmd_UNIT_click() {
-    const auto answer = host().input("正規化単位量を入力してください", "正規化単位", gtext(unitval));
+    const auto answer =
+        host().input("正規化単位量を入力してください", "正規化単位", gtext(unitval));
     const double v = answer ? leadingNumber(*answer) : 0;
     if (v > 0) {
         unitval = v;

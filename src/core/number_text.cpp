@@ -37,9 +37,15 @@ std::string gtext(double x) {
     return mant + exp;
 }
 
-std::string fmt0(double x) { return fixed(x, 0); }
-std::string fmt1(double x) { return fixed(x, 1); }
-std::string fmt2(double x) { return fixed(x, 2); }
+std::string fmt0(double x) {
+    return fixed(x, 0);
+}
+std::string fmt1(double x) {
+    return fixed(x, 1);
+}
+std::string fmt2(double x) {
+    return fixed(x, 2);
+}
 
 std::string fmtE(double x) {
     char buf[64];
@@ -49,6 +55,8 @@ std::string fmtE(double x) {
     return s;
 }
 
-long long roundEven(double x) { return static_cast<long long>(std::nearbyint(x)); }
+long long roundEven(double x) {
+    return static_cast<long long>(std::nearbyint(x));
+}
 
 } // namespace tavo

@@ -127,6 +127,7 @@ struct Panel {
     ScrollBar vstrange;
     std::array<ScrollBar, 2> vsvrange;
     Frame frafreq{"FREQ"};
+    std::array<Frame, 2> frav{{{"ChA"}, {"ChB"}}};
 
     // Input source and file playback.
     Button cmd_Source{"SOURCE"}, cmdgene{"GENE"}, cmdfile{"FILE"};

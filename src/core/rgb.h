@@ -11,10 +11,10 @@ struct Rgb {
 };
 
 namespace colours {
-inline constexpr Rgb toggleOn{255, 192, 128};   // light orange: a toggle that is on
-inline constexpr Rgb toggleOff{224, 224, 224};  // light grey: a toggle that is off
+inline constexpr Rgb toggleOn{255, 192, 128};    // light orange: a toggle that is on
+inline constexpr Rgb toggleOff{224, 224, 224};   // light grey: a toggle that is off
 inline constexpr Rgb activeInput{192, 255, 192}; // pale green: the active input button
-inline constexpr Rgb silver{192, 192, 192};     // the inactive input button
+inline constexpr Rgb silver{192, 192, 192};      // the inactive input button
 inline constexpr Rgb lampOff{128, 128, 128};
 inline constexpr Rgb lampOn{0, 255, 0};
 inline constexpr Rgb lampPower{255, 0, 0};

@@ -25,7 +25,9 @@ std::string fmtsi(double x) {
     return x < 0 ? "-" + text : text;
 }
 
-double safelog10(double x) { return x > 0 ? std::log(x) / std::log(10.0) : -32767; }
+double safelog10(double x) {
+    return x > 0 ? std::log(x) / std::log(10.0) : -32767;
+}
 
 double phasedeg(double re, double im) {
     constexpr double kDegrees = 57.29577951308;

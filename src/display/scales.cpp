@@ -12,11 +12,12 @@ constexpr std::array<double, 20> kVoltRanges{0.001, 0.002, 0.005, 0.01, 0.02, 0.
                                              0.2,   0.5,   1,     2,    5,    10,   20,
                                              50,    100,   200,   500,  1000, 2000};
 // Frame durations of the time bar, positions 0..18.
-constexpr std::array<double, 19> kFrameTimes{0.01, 0.02, 0.04, 0.08, 0.1, 0.2, 0.4,
-                                             0.8,  1,    2,    4,    8,   10,  20,
-                                             40,   80,   100,  200,  400};
+constexpr std::array<double, 19> kFrameTimes{0.01, 0.02, 0.04, 0.08, 0.1, 0.2, 0.4, 0.8, 1,  2,
+                                             4,    8,    10,   20,   40,  80,  100, 200, 400};
 
-std::int16_t wholeDb(double x) { return static_cast<std::int16_t>(roundEven(x)); }
+std::int16_t wholeDb(double x) {
+    return static_cast<std::int16_t>(roundEven(x));
+}
 
 } // namespace
 

@@ -42,21 +42,17 @@ const auto vdown = [](Analyzer& a) { a.cmdgvdown_click(1); };
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Ladder,
-    ::testing::Values(LadderCase{"f_0.9_up", up, 0.9, 1, true}, LadderCase{"f_1_up", up, 1, 2, true},
-                      LadderCase{"f_9_up", up, 9, 10, true}, LadderCase{"f_90_up", up, 90, 100, true},
-                      LadderCase{"f_900_up", up, 900, 1000, true},
-                      LadderCase{"f_1000_up", up, 1000, 1000, true},
-                      LadderCase{"f_0.1_down", down, 0.1, 0.1, true},
-                      LadderCase{"f_0.2_down", down, 0.2, 0.1, true},
-                      LadderCase{"f_10_down", down, 10, 9, true},
-                      LadderCase{"f_100_down", down, 100, 90, true},
-                      LadderCase{"f_1000_down", down, 1000, 900, true},
-                      LadderCase{"v_0.9_up", vup, 0.9, 1, false},
-                      LadderCase{"v_1_up", vup, 1, 2, false},
-                      LadderCase{"v_10_up", vup, 10, 10, false},
-                      LadderCase{"v_0.1_down", vdown, 0.1, 0.1, false},
-                      LadderCase{"v_2_down", vdown, 2, 1, false},
-                      LadderCase{"v_1_down", vdown, 1, 0.9, false}),
+    ::testing::Values(
+        LadderCase{"f_0.9_up", up, 0.9, 1, true}, LadderCase{"f_1_up", up, 1, 2, true},
+        LadderCase{"f_9_up", up, 9, 10, true}, LadderCase{"f_90_up", up, 90, 100, true},
+        LadderCase{"f_900_up", up, 900, 1000, true}, LadderCase{"f_1000_up", up, 1000, 1000, true},
+        LadderCase{"f_0.1_down", down, 0.1, 0.1, true},
+        LadderCase{"f_0.2_down", down, 0.2, 0.1, true}, LadderCase{"f_10_down", down, 10, 9, true},
+        LadderCase{"f_100_down", down, 100, 90, true},
+        LadderCase{"f_1000_down", down, 1000, 900, true},
+        LadderCase{"v_0.9_up", vup, 0.9, 1, false}, LadderCase{"v_1_up", vup, 1, 2, false},
+        LadderCase{"v_10_up", vup, 10, 10, false}, LadderCase{"v_0.1_down", vdown, 0.1, 0.1, false},
+        LadderCase{"v_2_down", vdown, 2, 1, false}, LadderCase{"v_1_down", vdown, 1, 0.9, false}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (auto& ch : n)
@@ -185,12 +181,13 @@ TEST_P(UnitAnswer, OnlyPositiveNumbersAreTaken) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, UnitAnswer,
-    ::testing::Values(UnitCase{"2.5", 2.5, 0}, UnitCase{"  0.5 volts", 0.5, 0},
-                      UnitCase{"-1", 3, 1}, UnitCase{"0", 3, 0}, UnitCase{"abc", 3, 0},
-                      UnitCase{"", 3, 0}, UnitCase{std::nullopt, 3, 0}, UnitCase{"1e999", 3, 0},
-                      UnitCase{"nan", 3, 0}, UnitCase{"inf", 3, 0}, UnitCase{"1e3", 1000, 0}));
+INSTANTIATE_TEST_SUITE_P(Answers, UnitAnswer,
+                         ::testing::Values(UnitCase{"2.5", 2.5, 0}, UnitCase{"  0.5 volts", 0.5, 0},
+                                           UnitCase{"-1", 3, 1}, UnitCase{"0", 3, 0},
+                                           UnitCase{"abc", 3, 0}, UnitCase{"", 3, 0},
+                                           UnitCase{std::nullopt, 3, 0}, UnitCase{"1e999", 3, 0},
+                                           UnitCase{"nan", 3, 0}, UnitCase{"inf", 3, 0},
+                                           UnitCase{"1e3", 1000, 0}));
 
 } // namespace
 } // namespace tavo::test

@@ -11,7 +11,9 @@ struct TextCase {
 };
 
 class GeneralText : public ::testing::TestWithParam<TextCase> {};
-TEST_P(GeneralText, ShortestDecimal) { EXPECT_EQ(gtext(GetParam().x), GetParam().text); }
+TEST_P(GeneralText, ShortestDecimal) {
+    EXPECT_EQ(gtext(GetParam().x), GetParam().text);
+}
 INSTANTIATE_TEST_SUITE_P(Values, GeneralText,
                          ::testing::Values(TextCase{1, "1"}, TextCase{0.1, "0.1"},
                                            TextCase{1000, "1000"}, TextCase{0.07 * 100, "7"},

@@ -39,7 +39,7 @@ class ScriptedHost : public Host {
 
     int beeps = 0;
     std::vector<ShownMessage> messages;
-    std::deque<MessageAnswer> answers;               // next message answers; Ok/Yes/Retry... default below
+    std::deque<MessageAnswer> answers; // next message answers; Ok/Yes/Retry... default below
     MessageAnswer defaultAnswer = MessageAnswer::Ok; // when the queue is empty
     std::deque<std::optional<std::string>> inputs;   // next input answers; empty queue = Cancel
     std::vector<std::string> prompts;
