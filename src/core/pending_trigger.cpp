@@ -2,12 +2,8 @@
 #include "core/analyzer.h"
 
 namespace tavo {
-bool Analyzer::trigseekgen() {
-    return false;
-}
-bool Analyzer::trigseekfile() {
-    return false;
-}
+bool Analyzer::trigseekgen() { return false; }
+bool Analyzer::trigseekfile() { return false; }
 void Analyzer::triglines() {}
 void Analyzer::hstrig_change() {}
 void Analyzer::vstrig_change() {}
@@ -23,7 +19,5 @@ void Analyzer::hssearch_change() {}
 void Analyzer::vssearch_change() {}
 void Analyzer::cmdseaon_click() {}
 void Analyzer::searchreadout() {}
-std::string Analyzer::nyqreadout() const {
-    return {};
-}
+std::string Analyzer::nyqreadout() const { return {}; }
 } // namespace tavo

@@ -20,9 +20,7 @@ void RecordingSurface::line(double x1, double y1, double x2, double y2, Rgb colo
     cy_ = y2;
 }
 
-void RecordingSurface::lineTo(double x, double y, Rgb colour) {
-    line(cx_, cy_, x, y, colour);
-}
+void RecordingSurface::lineTo(double x, double y, Rgb colour) { line(cx_, cy_, x, y, colour); }
 
 void RecordingSurface::box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) {
     items_.push_back({filled ? Op::FilledBox : Op::Box, x1, y1, x2, y2, colour});
