@@ -46,8 +46,9 @@ class Transform : public ::testing::TestWithParam<Geometry> {
     Analyzer& a = bench.a;
 };
 
-// The table constants for 2π are short by up to 2e-10, so lines of a pure tone carry errors
-// of a few 1e-9; these examples check the amplitudes, not the last digits.
+// The fast tables take 2π as 6.283185307, short by 1.8e-10, so on a pure tone the Fast lines
+// differ from the exact ones by up to about 4e-9 at N = 1024; these examples check amplitudes,
+// not the last digits.
 constexpr double kTol = 1e-7;
 
 TEST_P(Transform, TenPeriodSineGivesItsAmplitudeOnLineTen) {
