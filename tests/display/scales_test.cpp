@@ -11,7 +11,9 @@ struct SiCase {
 };
 
 class FmtSi : public ::testing::TestWithParam<SiCase> {};
-TEST_P(FmtSi, PicksThePrefix) { EXPECT_EQ(fmtsi(GetParam().x), GetParam().text); }
+TEST_P(FmtSi, PicksThePrefix) {
+    EXPECT_EQ(fmtsi(GetParam().x), GetParam().text);
+}
 INSTANTIATE_TEST_SUITE_P(Values, FmtSi,
                          ::testing::Values(SiCase{25600, "25.6 k"}, SiCase{256, "256.0 "},
                                            SiCase{5, "5.00 "}, SiCase{0.05, "50.0m"},
@@ -55,7 +57,7 @@ TEST_F(Scales, RangesDeriveTheCrossScales) {
 }
 
 TEST_F(Scales, EveryVoltagePositionGivesItsRangeAndTop) {
-    const double ranges[] = {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1,
+    const double ranges[] = {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5,  1,
                              2,     5,     10,    20,   50,   100,  200, 500, 1000, 2000};
     const int tops[] = {-60, -54, -46, -40, -34, -26, -20, -14, -6, 0,
                         6,   14,  20,  26,  34,  40,  46,  54,  60, 66};
@@ -100,7 +102,7 @@ TEST_F(Scales, HalfUnitAllowsTwoHundred) {
 }
 
 TEST_F(Scales, TimeBarSetsTheFrameAndRefusesItsEnds) {
-    const double times[] = {0.01, 0.02, 0.04, 0.08, 0.1, 0.2, 0.4, 0.8, 1, 2,
+    const double times[] = {0.01, 0.02, 0.04, 0.08, 0.1, 0.2, 0.4, 0.8, 1,  2,
                             4,    8,    10,   20,   40,  80,  100, 200, 400};
     for (int pos = 0; pos <= 18; ++pos) {
         a.panel.vstrange.setValue(pos);
