@@ -51,6 +51,10 @@ struct EndCase {
     const char* right;
 };
 
+std::ostream& operator<<(std::ostream& os, const EndCase& c) {
+    return os << c.mode << " ch" << c.ch << " bar " << c.timeBar;
+}
+
 class HorizontalLabels : public Renderer, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(HorizontalLabels, FollowTheFrameTime) {
@@ -81,6 +85,10 @@ struct FmaxCase {
     const char* right;
 };
 
+std::ostream& operator<<(std::ostream& os, const FmaxCase& c) {
+    return os << c.mode << " bar " << c.timeBar;
+}
+
 class FrequencyEnd : public Renderer, public ::testing::WithParamInterface<FmaxCase> {};
 
 TEST_P(FrequencyEnd, ShowsFmax) {
@@ -110,6 +118,10 @@ struct VerticalCase {
     const char* bottom;
     const char* dim;
 };
+
+std::ostream& operator<<(std::ostream& os, const VerticalCase& c) {
+    return os << c.mode << " ch" << c.ch << " " << c.view << (c.ylog ? " log " : " lin ") << c.gain;
+}
 
 class VerticalLabels : public Renderer, public ::testing::WithParamInterface<VerticalCase> {};
 
@@ -224,6 +236,10 @@ struct SpecViewCase {
     double re, im;
     double y;
 };
+
+std::ostream& operator<<(std::ostream& os, const SpecViewCase& c) {
+    return os << c.view << " " << c.re << " " << c.im;
+}
 
 class SpecViews : public Renderer, public ::testing::WithParamInterface<SpecViewCase> {};
 
@@ -442,6 +458,10 @@ struct IgnoredCase {
     const char* mode;
     int ch;
 };
+
+std::ostream& operator<<(std::ostream& os, const IgnoredCase& c) {
+    return os << "\"" << c.mode << "\" ch" << c.ch;
+}
 
 class IgnoredCombination : public Renderer, public ::testing::WithParamInterface<IgnoredCase> {};
 

@@ -158,6 +158,10 @@ struct OvallCase {
     const char* text;
 };
 
+std::ostream& operator<<(std::ostream& os, const OvallCase& c) {
+    return os << (c.ylog ? "log " : "lin ") << c.ovall;
+}
+
 class OverallReadout : public TraceDrawing, public ::testing::WithParamInterface<OvallCase> {};
 
 TEST_P(OverallReadout, ReadsInItsScale) {
