@@ -66,7 +66,7 @@ TEST_F(StartUp, PanelShowsItsStartState) {
     EXPECT_EQ(p.hsavg.value(), 16);
     EXPECT_TRUE(p.timsmp.enabled);
     EXPECT_FALSE(p.timred.enabled);
-    EXPECT_EQ(p.lbloctall[0].caption, "");
+    EXPECT_EQ(p.lbloctall[0].caption, " "); // the first draw of the TIME screen blanks it
     EXPECT_EQ(host.beeps, 0);
 }
 

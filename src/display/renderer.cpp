@@ -1,0 +1,433 @@
+// drawscreens: turns the analysis buffers into plot points and axis labels for each screen
+// and hands the trace to the drawers.
+#include "core/analyzer.h"
+#include "core/number_text.h"
+#include "display/surface.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace tavo {
+
+namespace {
+
+enum class Branch { None, Time, Corr, CrossCorr, Spec, Crsp, Xfer, Coh, Nyq };
+enum class View { Mag, Phase, Real, Imag, Other };
+
+constexpr double kFailed = -20;   // a point whose computation failed, just above the area
+constexpr double kHidden = 65536; // a line the octave display does not show
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+Branch branchOf(const std::string& mode, int ch) {
+    if (ch == 0 || ch == 1) {
+        if (mode == "TIME") return Branch::Time;
+        if (mode == "CORR") return Branch::Corr;
+        if (mode == "SPEC") return Branch::Spec;
+    } else if (ch == 2) {
+        if (mode == "XFER") return Branch::Xfer;
+        if (mode == "CRSP") return Branch::Crsp;
+        if (mode == "COH") return Branch::Coh;
+        if (mode == "CORR") return Branch::CrossCorr;
+        if (mode == "nyq") return Branch::Nyq;
+    }
+    return Branch::None;
+}
+
+View viewOf(const std::string& caption) {
+    if (caption == "MAG") return View::Mag;
+    if (caption == "PHASE") return View::Phase;
+    if (caption == "REAL") return View::Real;
+    if (caption == "IMAG") return View::Imag;
+    return View::Other;
+}
+
+// A division whose divisor is zero yields NaN, which marks the point as failed below.
+double quotient(double num, double den) {
+    return den == 0 ? kNaN : num / den;
+}
+
+// safelog10 turns a failed value into -32767; a failure must stay a failure instead.
+double logOf(double x) {
+    return std::isnan(x) ? kNaN : safelog10(x);
+}
+
+struct Screen {
+    Analyzer& a;
+    int s, ch;
+    Branch branch;
+    View view;
+    double sw, sh, yc;
+    int g;
+    std::string unit; // "V" or "U"
+
+    void point(int i, double y) {
+        if (std::isfinite(y)) {
+            a.ploty(i, s) = y;
+            a.plotok(i, s) = 1;
+        } else {
+            a.ploty(i, s) = kFailed;
+            a.plotok(i, s) = 0;
+        }
+    }
+    void labels(const std::string& top, const std::string& bottom, const std::string& dim) {
+        a.panel.lblpv[static_cast<std::size_t>(s)].caption = top;
+        a.panel.lblmv[static_cast<std::size_t>(s)].caption = bottom;
+        a.panel.lbldim[static_cast<std::size_t>(s)].caption = dim;
+    }
+    void ends(const std::string& left, const std::string& right) {
+        a.panel.lblmf[static_cast<std::size_t>(s)].caption = left;
+        a.panel.lblf[static_cast<std::size_t>(s)].caption = right;
+    }
+    // The dB position of a level on the screen's logarithmic scale ch.
+    double dbY(double scale, double db, int scaleCh) const {
+        return sh - scale * (db - (a.dbbot[static_cast<std::size_t>(scaleCh)] - g));
+    }
+};
+
+// ---- Horizontal axis labels ------------------------------------------------------------
+
+std::string frameLength(double t) {
+    if (t >= 10) return fmt1(t) + " sec";
+    if (t >= 1) return fmt2(t) + " sec";
+    if (t >= 0.001) return fmt2(t * 1000) + " msec";
+    return fmtE(t) + " sec";
+}
+
+std::string crossLag(double half, double t) {
+    if (t >= 0.2) return fmt2(half) + " sec";
+    if (t >= 0.002) return fmt2(half * 1000) + " msec";
+    return fmtE(half) + " sec";
+}
+
+std::string frequencyEnd(double fmax, bool kiloAtLimit, int kiloDecimals) {
+    const bool kilo = kiloAtLimit ? fmax >= 1000 : fmax > 1000;
+    if (kilo) return (kiloDecimals == 1 ? fmt1(fmax / 1000) : fmt2(fmax / 1000)) + " kHz";
+    return fmt2(fmax) + " Hz";
+}
+
+void horizontalLabels(Screen& sc) {
+    const double t = sc.a.rectime;
+    switch (sc.branch) {
+    case Branch::Time:
+        sc.ends("", frameLength(t));
+        break;
+    case Branch::Corr:
+        sc.ends(fmtE(-t / 2) + " sec", fmtE(t / 2) + " sec");
+        break;
+    case Branch::CrossCorr:
+        sc.ends(crossLag(-t / 2, t), crossLag(t / 2, t));
+        break;
+    case Branch::Spec:
+        sc.ends("", frequencyEnd(sc.a.fmax, true, 1));
+        break;
+    case Branch::Xfer:
+    case Branch::Crsp:
+        sc.ends("", frequencyEnd(sc.a.fmax, true, 2));
+        break;
+    case Branch::Coh:
+        sc.ends("", frequencyEnd(sc.a.fmax, false, 2));
+        break;
+    case Branch::Nyq:
+        sc.ends("", "");
+        break;
+    case Branch::None:
+        break;
+    }
+}
+
+// ---- Vertical axis labels ----------------------------------------------------------------
+
+void verticalLabels(Screen& sc) {
+    const Analyzer& a = sc.a;
+    const auto c = static_cast<std::size_t>(sc.ch);
+    const bool logMag = sc.view == View::Mag && a.ylog;
+    const bool linMag = sc.view == View::Mag && !a.ylog;
+    auto dbLabels = [&](std::size_t scale, const std::string& dim) {
+        sc.labels(fmt0(a.dbtop[scale] + sc.g), fmt0(a.dbbot[scale] - sc.g), dim);
+    };
+    switch (sc.branch) {
+    case Branch::Time:
+        sc.labels(gtext(a.vrange[c]), gtext(-a.vrange[c]), sc.unit);
+        break;
+    case Branch::Corr:
+    case Branch::CrossCorr:
+        sc.labels("1.0", "-1.0", "");
+        break;
+    case Branch::Spec:
+        if (logMag)
+            dbLabels(c, "dB" + sc.unit);
+        else if (linMag)
+            sc.labels(gtext(a.vrange[c]), "0", sc.unit + "^2");
+        else if (sc.view == View::Phase)
+            sc.labels("200", "-200", "deg");
+        else
+            sc.labels(gtext(a.vrange[c]), gtext(-a.vrange[c]), sc.unit);
+        break;
+    case Branch::Crsp:
+        if (logMag)
+            dbLabels(3, "dB" + sc.unit);
+        else if (linMag)
+            sc.labels(fmt2(a.vrange[3]), fmt2(0), sc.unit + "^2");
+        else if (sc.view == View::Phase)
+            sc.labels("200", "-200", "deg");
+        else
+            sc.labels(fmt2(a.vrange[3]), fmt2(-a.vrange[3]), sc.unit + "^2");
+        break;
+    case Branch::Xfer:
+        if (logMag)
+            dbLabels(2, "dB");
+        else if (linMag)
+            sc.labels(fmt2(a.vrange[2]), fmt2(0), "");
+        else if (sc.view == View::Phase)
+            sc.labels("200", "-200", "deg");
+        else
+            sc.labels(fmt2(a.vrange[2]), fmt2(-a.vrange[2]), "");
+        break;
+    case Branch::Coh:
+        sc.labels("1.0", "0", "");
+        break;
+    case Branch::Nyq:
+        sc.labels(fmt2(a.vrange[2]), fmt2(-a.vrange[2]), "");
+        break;
+    case Branch::None:
+        break;
+    }
+}
+
+// ---- Point values ------------------------------------------------------------------------
+
+void timePoints(Screen& sc) {
+    Analyzer& a = sc.a;
+    const double scale = sc.yc / a.vrange[static_cast<std::size_t>(sc.ch)];
+    for (int i = 0; i <= a.lastpt; ++i) sc.point(i, sc.yc - scale * a.wave(i, sc.ch));
+}
+
+void autocorrPoints(Screen& sc) {
+    Analyzer& a = sc.a;
+    const double zeroLag = a.corrbuf(a.npoint / 2, sc.ch);
+    for (int i = 0; i <= a.lastpt; ++i)
+        sc.point(i, sc.yc - sc.yc * quotient(a.corrbuf(i, sc.ch), zeroLag));
+}
+
+// The 1/1-octave display: every line of a complete band carries the band's total power.
+void octavePoints(Screen& sc, double scale) {
+    Analyzer& a = sc.a;
+    const int ch = sc.ch;
+    int n = -15;
+    while (n <= 10 && !(a.fmax < 1414 * std::exp2(n))) ++n;
+    const double ay = 1414.21356 * std::exp2(n - 1);
+    n = -15;
+    while (n <= 10 && !(a.df < 1414.21356 * std::exp2(n))) ++n;
+    double az = 1414.21356 * std::exp2(n);
+    int b = 0;
+    double total = 0;
+    for (int i = 0; i <= a.nline; ++i) {
+        const double f = a.df * i;
+        a.plotok(i, sc.s) = 0;
+        a.linebuf(i, ch) = 0;
+        if (f < az) {
+            a.ploty(i, sc.s) = kHidden;
+        } else if (f >= 2 * az) {
+            const double y = sc.dbY(scale, 10 * logOf(total), ch);
+            for (int m = b; m < i; ++m) {
+                a.ploty(m, sc.s) = std::isfinite(y) ? y : kFailed;
+                a.linebuf(m, ch) = total;
+            }
+            a.ovall += total;
+            if (f < ay) {
+                b = i;
+                total = a.pwrsp(i, ch);
+            } else {
+                a.ploty(i, sc.s) = kHidden;
+            }
+            az = 2 * az;
+        } else if (f < ay) {
+            if (b == 0) {
+                b = i;
+                total = a.pwrsp(i, ch);
+            } else {
+                total += a.pwrsp(i, ch);
+            }
+        } else {
+            a.ploty(i, sc.s) = kHidden;
+        }
+    }
+}
+
+void specPoints(Screen& sc) {
+    Analyzer& a = sc.a;
+    const int ch = sc.ch;
+    const double range = a.vrange[static_cast<std::size_t>(ch)];
+    const int k = a.nline;
+    switch (sc.view) {
+    case View::Mag: {
+        a.ovall = 0;
+        if (a.ylog) {
+            const double scale = sc.sh / (60 + 2 * sc.g);
+            if (a.octave == 1) {
+                octavePoints(sc, scale);
+                return;
+            }
+            for (int i = 0; i <= k; ++i) {
+                sc.point(i, sc.dbY(scale, 10 * logOf(a.pwrsp(i, ch)), ch));
+                a.ovall += a.pwrsp(i, ch);
+            }
+        } else {
+            const double scale = sc.sh / range;
+            for (int i = 0; i <= k; ++i) {
+                sc.point(i, (sc.sh - 10) - scale * a.pwrsp(i, ch));
+                a.ovall += a.pwrsp(i, ch);
+            }
+        }
+        break;
+    }
+    case View::Phase: {
+        const double scale = sc.yc / 200;
+        for (int i = 0; i <= k; ++i)
+            sc.point(i, sc.yc - scale * phasedeg(a.specre(i, ch), -a.specim(i, ch)));
+        break;
+    }
+    case View::Real: {
+        const double scale = sc.yc / range;
+        for (int i = 0; i <= k; ++i) sc.point(i, sc.yc - scale * a.specre(i, ch));
+        break;
+    }
+    case View::Imag: {
+        const double scale = sc.yc / range;
+        for (int i = 0; i <= k; ++i) sc.point(i, sc.yc + scale * a.specim(i, ch));
+        break;
+    }
+    case View::Other:
+        break;
+    }
+}
+
+// The cross spectrum, or divided by ChA's power (perPaa) the transfer function, each on
+// its own scale.
+void crossPoints(Screen& sc, bool perPaa) {
+    Analyzer& a = sc.a;
+    const int k = a.nline;
+    const auto sc3 = static_cast<std::size_t>(perPaa ? 2 : 3);
+    const double range = a.vrange[sc3];
+    auto paa = [&](int i) { return perPaa ? a.pwrsp(i, 0) : 1.0; };
+    switch (sc.view) {
+    case View::Mag:
+        if (a.ylog) {
+            const double scale = sc.sh / (60 + 2 * sc.g);
+            for (int i = 0; i <= k; ++i) {
+                const double c2 = a.crsre(i) * a.crsre(i) + a.crsim(i) * a.crsim(i);
+                const double db =
+                    perPaa ? 20 * logOf(quotient(std::sqrt(c2), paa(i))) : 5 * logOf(c2);
+                sc.point(i, sc.dbY(scale, db, static_cast<int>(sc3)));
+            }
+        } else {
+            const double scale = sc.sh / range;
+            for (int i = 0; i <= k; ++i) {
+                const double c = std::sqrt(a.crsre(i) * a.crsre(i) + a.crsim(i) * a.crsim(i));
+                sc.point(i, (sc.sh - 10) - scale * quotient(c, paa(i)));
+            }
+        }
+        break;
+    case View::Phase: {
+        const double scale = sc.yc / 200;
+        for (int i = 0; i <= k; ++i) sc.point(i, sc.yc - scale * phasedeg(a.crsre(i), a.crsim(i)));
+        break;
+    }
+    case View::Real: {
+        const double scale = sc.yc / range;
+        for (int i = 0; i <= k; ++i) sc.point(i, sc.yc - scale * quotient(a.crsre(i), paa(i)));
+        break;
+    }
+    case View::Imag: {
+        const double scale = sc.yc / range;
+        for (int i = 0; i <= k; ++i) sc.point(i, sc.yc - scale * quotient(a.crsim(i), paa(i)));
+        break;
+    }
+    case View::Other:
+        break;
+    }
+}
+
+void coherencePoints(Screen& sc) {
+    Analyzer& a = sc.a;
+    for (int i = 0; i <= a.nline; ++i) {
+        const double c2 = a.crsre(i) * a.crsre(i) + a.crsim(i) * a.crsim(i);
+        sc.point(i, sc.sh - sc.sh * quotient(c2, a.pwrsp(i, 0) * a.pwrsp(i, 1)));
+    }
+}
+
+void drawScreen(Analyzer& a, int s) {
+    const auto si = static_cast<std::size_t>(s);
+    const int ch = a.dispch[si];
+    const Branch branch = branchOf(a.dispmode[si], ch);
+    const View view = viewOf(a.panel.lblm[si].caption);
+    const bool viewed = branch == Branch::Spec || branch == Branch::Crsp || branch == Branch::Xfer;
+    // A spectral function without a view it knows how to show is left as it was, like any
+    // other combination the table does not list.
+    if (branch == Branch::None || (viewed && view == View::Other)) return;
+
+    Surface& surface = a.picfore(s);
+    Screen sc{a,
+              s,
+              ch,
+              branch,
+              view,
+              surface.scaleWidth(),
+              surface.scaleHeight(),
+              a.ycentre[si],
+              a.ylogdb,
+              a.unitval == 1 ? "V" : "U"};
+    horizontalLabels(sc);
+    verticalLabels(sc);
+
+    switch (branch) {
+    case Branch::Time:
+        timePoints(sc);
+        break;
+    case Branch::Corr:
+        a.autocorr(s);
+        autocorrPoints(sc);
+        break;
+    case Branch::CrossCorr:
+        a.crosscorr(s);
+        break;
+    case Branch::Spec:
+        specPoints(sc);
+        break;
+    case Branch::Crsp:
+        crossPoints(sc, false);
+        break;
+    case Branch::Xfer:
+        crossPoints(sc, true);
+        break;
+    case Branch::Coh:
+        coherencePoints(sc);
+        break;
+    case Branch::Nyq:
+        a.nyquistplot(s);
+        return;
+    case Branch::None:
+        return;
+    }
+
+    if (branch == Branch::Time || branch == Branch::Corr || branch == Branch::CrossCorr) {
+        a.plottime(s);
+        return;
+    }
+    // Every point is ready, so clearing and drawing follow each other directly.
+    surface.cls();
+    if (branch != Branch::Coh && view != View::Mag)
+        surface.line(0, sc.yc, sc.sw, sc.yc, colours::grey);
+    a.plotfreq(s);
+}
+
+} // namespace
+
+void Analyzer::drawscreens() {
+    drawScreen(*this, 0);
+    drawScreen(*this, 1);
+    searchreadout();
+}
+
+} // namespace tavo

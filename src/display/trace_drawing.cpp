@@ -1,0 +1,141 @@
+// The trace drawers: frame, zero line, the joined trace, the 1/1-octave bars and the Ov.ALL
+// readout of one screen.
+#include "core/analyzer.h"
+#include "core/number_text.h"
+#include "display/surface.h"
+
+#include <cmath>
+#include <string>
+
+namespace tavo {
+
+namespace {
+
+constexpr double kSpan = 65536;
+constexpr const char* kTimeError = "Error!! DRAW_sec";
+constexpr const char* kFreqError = "Error!! DRAW_Hz";
+
+// Keeps a point within the span the surface accepts; hidden (65536) and pushed-away points
+// (a logarithm of 0) end up just outside the visible area.
+double clampInPlace(double& y) {
+    if (y > kSpan)
+        y = kSpan;
+    else if (y < -kSpan)
+        y = -kSpan;
+    return y;
+}
+
+bool drawable(double x, double y) {
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+// A drawing step the surface cannot take is skipped and reported; drawing goes on.
+struct Drawer {
+    Analyzer& a;
+    int s;
+    Surface& surface;
+    const char* error;
+
+    void fail() { a.panel.lblerror.caption = error; }
+    void pset(double x, double y) {
+        if (drawable(x, y))
+            surface.pset(x, y, surface.foreColour());
+        else
+            fail();
+    }
+    void lineTo(double x, double y) {
+        if (drawable(x, y) && drawable(surface.currentX(), surface.currentY()))
+            surface.lineTo(x, y, surface.foreColour());
+        else
+            fail();
+    }
+    // The trace rule from point first on: a point joins its predecessor only when both
+    // may be joined, otherwise it stands alone.
+    template <class X> void trace(int first, int last, X x) {
+        for (int i = first; i <= last; ++i) {
+            const double y = clampInPlace(a.ploty(i, s));
+            if (i > 0 && a.plotok(i - 1, s) != 0 && a.plotok(i, s) != 0)
+                lineTo(x(i), y);
+            else
+                pset(x(i), y);
+        }
+    }
+};
+
+void frame(Surface& surface) {
+    surface.box(0, 0, surface.scaleWidth() - 10, surface.scaleHeight() - 10, colours::grey, false);
+}
+
+void overallReadout(Drawer& d) {
+    const Analyzer& a = d.a;
+    std::string text;
+    if (a.ylog) {
+        if (a.ovall == 0) {
+            text = "Ov.ALL= Under";
+        } else {
+            const double db = 10 * safelog10(a.ovall);
+            if (!std::isfinite(db)) return d.fail();
+            text = "Ov.ALL=" + fmt1(db) + "dB";
+        }
+    } else {
+        if (!std::isfinite(a.ovall)) return d.fail();
+        text = "Ov.ALL=" + fmtsi(a.ovall);
+    }
+    d.a.panel.lbloctall[static_cast<std::size_t>(d.s)].caption = text;
+}
+
+// Bars of 500 units on the octaves' centres, each as high as the first line of its octave.
+void octaveBars(Drawer& d, double sw, double sh) {
+    Analyzer& a = d.a;
+    const int k = a.nline;
+    int n = -15;
+    while (n <= 10 && !(a.df < 1414 * std::exp2(n))) ++n;
+    --n;
+    int count = 0;
+    for (int j = 1; j <= k; ++j) {
+        if (!(a.df * j >= 1414 * std::exp2(n))) continue;
+        if (++count > 8) break;
+        const double centre = 10 + (sw - 20) * std::log(k * 1414 * std::exp2(n + 0.5) / a.fmax) /
+                                       std::log(static_cast<double>(k));
+        ++n;
+        const double top = a.ploty(j, d.s);
+        if (!drawable(centre, top)) {
+            d.fail();
+            continue;
+        }
+        const double x = static_cast<double>(roundEven(centre));
+        d.surface.box(x - 250, sh, x + 250, top, d.surface.foreColour(), true);
+    }
+}
+
+} // namespace
+
+void Analyzer::plottime(int s) {
+    Surface& surface = picfore(s);
+    const double yc = ycentre[static_cast<std::size_t>(s)];
+    panel.lbloctall[static_cast<std::size_t>(s)].caption = " ";
+    surface.cls();
+    surface.line(0, yc, surface.scaleWidth() - 10, yc, colours::grey);
+    frame(surface);
+    Drawer d{*this, s, surface, kTimeError};
+    d.trace(0, lastpt, [this](int i) { return plotx(i); });
+}
+
+void Analyzer::plotfreq(int s) {
+    Surface& surface = picfore(s);
+    const double sw = surface.scaleWidth();
+    const double sh = surface.scaleHeight();
+    frame(surface);
+    Drawer d{*this, s, surface, kFreqError};
+    const int row = xlog == 1 ? 1 : 0;
+    d.pset(plotxl(row, 0), clampInPlace(ploty(0, s)));
+    if (xlog == 1 && octave == 1 && panel.lblm[static_cast<std::size_t>(s)].caption == "MAG" &&
+        ylog) {
+        octaveBars(d, sw, sh);
+    } else {
+        d.trace(1, nline, [this, row](int k) { return plotxl(row, k); });
+    }
+    overallReadout(d);
+}
+
+} // namespace tavo
