@@ -6,45 +6,58 @@
 
 namespace tavo {
 
+// Both correlations run over the lines in the outer loop, so that each line's table column
+// is read contiguously; every lag still sums its lines in ascending order.
+
 void Analyzer::autocorr(int s) {
     const int c = dispch[static_cast<std::size_t>(s)];
     if (c != 0 && c != 1) return;
     const int half = npoint / 2;
-    const int k = nline;
     const double* power = pwrsp.column(c);
-    for (int lag = 0; lag <= half; ++lag) {
-        double r = 0.5 * power[0];
-        for (int line = 1; line <= k; ++line) r += power[line] * costab(lag, line);
-        // The function is even: one sum serves both sides of lag 0.
-        corrbuf(half + lag, c) = r;
-        corrbuf(half - lag, c) = r;
+    double* positive = corrbuf.column(c) + half; // positive[lag] is lag `lag`
+    for (int lag = 0; lag <= half; ++lag) positive[lag] = 0.5 * power[0];
+    for (int line = 1; line <= nline; ++line) {
+        const double p = power[line];
+        const double* cosine = costab.column(line);
+        for (int lag = 0; lag <= half; ++lag) positive[lag] += p * cosine[lag];
     }
+    // The function is even.
+    for (int lag = 1; lag <= half; ++lag) positive[-lag] = positive[lag];
 }
 
 void Analyzer::crosscorr(int s) {
     const int half = npoint / 2;
-    const int k = nline;
     const double* powerA = pwrsp.column(0);
     double sum = 0.5 * powerA[0];
-    for (int line = 1; line <= k; ++line) sum += powerA[line];
+    for (int line = 1; line <= nline; ++line) sum += powerA[line];
 
     double zero = 0.5 * crsre(0);
-    for (int line = 1; line <= k; ++line) zero += crsre(line);
-    corrbuf(half, 2) = zero;
-    if (sum < std::fabs(zero)) sum = std::fabs(zero);
+    for (int line = 1; line <= nline; ++line) zero += crsre(line);
 
+    // While the sums build up, the right half holds the cosine sums of lags 1..N/2 and the
+    // left half the sine sums; both halves are then turned into the correlation.
+    double* centre = corrbuf.column(2) + half;
+    for (int lag = 1; lag <= half; ++lag) centre[lag] = centre[-lag] = 0;
+    for (int line = 1; line <= nline; ++line) {
+        const double re = crsre(line);
+        const double im = crsim(line);
+        const double* cosine = costab.column(line);
+        const double* sine = sintab.column(line);
+        for (int lag = 1; lag <= half; ++lag) {
+            centre[lag] += re * cosine[lag];
+            centre[-lag] += im * sine[lag];
+        }
+    }
+    centre[0] = zero;
+    if (sum < std::fabs(zero)) sum = std::fabs(zero);
     const double dc = 0.5 * crsre(0);
     for (int lag = 1; lag <= half; ++lag) {
-        double cs = 0;
-        double sn = 0;
-        for (int line = 1; line <= k; ++line) {
-            cs += crsre(line) * costab(lag, line);
-            sn += crsim(line) * sintab(lag, line);
-        }
-        corrbuf(half + lag, 2) = dc + cs - sn;
-        corrbuf(half - lag, 2) = dc + cs + sn;
-        if (sum < std::fabs(corrbuf(half + lag, 2))) sum = std::fabs(corrbuf(half + lag, 2));
-        if (sum < std::fabs(corrbuf(half - lag, 2))) sum = std::fabs(corrbuf(half - lag, 2));
+        const double cs = centre[lag];
+        const double sn = centre[-lag];
+        centre[lag] = dc + cs - sn;
+        centre[-lag] = dc + cs + sn;
+        if (sum < std::fabs(centre[lag])) sum = std::fabs(centre[lag]);
+        if (sum < std::fabs(centre[-lag])) sum = std::fabs(centre[-lag]);
     }
     pwrsum = sum;
 
