@@ -201,6 +201,7 @@ TEST_F(NyquistPlot, IdenticalChannelsLieOnOnePoint) {
     // The frame has no mean: line 0 carries no power.
     a.pwrsp(0, 0) = a.pwrsp(0, 1) = a.crsre(0) = a.crsim(0) = 0;
     const int clears = bench.upper.clears();
+    const auto lowerItems = bench.lower.items().size();
     a.nyquistplot(1);
     const double yc = a.ycentre[1];
     const double onePoint = a.xcentre + yc / a.vrange[2];
@@ -232,7 +233,7 @@ TEST_F(NyquistPlot, IdenticalChannelsLieOnOnePoint) {
         ASSERT_EQ(ops[i].colour, colours::cyan);
         ASSERT_NEAR(ops[i].x2, onePoint, 1e-9);
     }
-    EXPECT_TRUE(bench.lower.items().empty());
+    EXPECT_EQ(bench.lower.items().size(), lowerItems); // the other screen is untouched
 }
 
 TEST_F(NyquistPlot, PointsAreTheTransferFunctionOfEachLine) {

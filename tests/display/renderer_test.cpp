@@ -343,14 +343,16 @@ TEST_F(Renderer, CrossSpectrumMagnitudeAndParts) {
 
 TEST_F(Renderer, AutoCorrelationIsNormalisedByItsZeroLag) {
     show(0, "CORR", 1, "REAL");
-    // As autocorr leaves it: even about N/2 with the largest value there.
-    for (int i = 0; i <= a.npoint; ++i) a.corrbuf(i, 1) = 4 - std::abs(i - 128) / 64.0;
+    // ChB carries one line: its correlation is a cosine over the lags, 1 at lag 0 (index N/2)
+    // and -1 at lag -N/2 (index 0).
+    a.pwrsp(1, 1) = 3;
     a.drawscreens();
-    EXPECT_DOUBLE_EQ(a.ploty(128, 0), 0);
-    EXPECT_DOUBLE_EQ(a.ploty(0, 0), yc() - yc() * 2 / 4);
+    EXPECT_NEAR(a.ploty(128, 0), 0, 1e-9);
+    EXPECT_NEAR(a.ploty(0, 0), 2 * yc(), 1e-6);
+    EXPECT_NEAR(a.ploty(64, 0), yc(), 1e-6);
     EXPECT_EQ(a.panel.lbloctall[0].caption, " ");
     // A silent channel: every point fails and none is joined.
-    for (int i = 0; i <= a.npoint; ++i) a.corrbuf(i, 1) = 0;
+    a.pwrsp(1, 1) = 0;
     a.drawscreens();
     for (int i = 0; i <= a.lastpt; ++i) {
         EXPECT_EQ(a.ploty(i, 0), -20);
@@ -364,12 +366,15 @@ TEST_F(Renderer, AutoCorrelationIsNormalisedByItsZeroLag) {
 
 TEST_F(Renderer, CrossCorrelationDrawsThePointsCrosscorrLeaves) {
     show(0, "CORR", 2, "REAL");
-    // The points crosscorr computes: a peak at the top edge in the middle.
-    for (int i = 0; i <= a.lastpt; ++i) {
-        a.ploty(i, 0) = i == 128 ? 0 : yc();
-        a.plotok(i, 0) = 1;
+    // Identical flat spectra on both channels: crosscorr puts the peak at the top edge in the
+    // middle.
+    for (int k = 0; k <= a.nline; ++k) {
+        a.pwrsp(k, 0) = a.pwrsp(k, 1) = 1;
+        a.crsre(k) = 1;
+        a.crsim(k) = 0;
     }
     a.drawscreens();
+    EXPECT_DOUBLE_EQ(a.ploty(128, 0), 0);
     const auto& items = bench.lower.items();
     ASSERT_EQ(items.size(), 2u + 256u);
     EXPECT_DOUBLE_EQ(items[2 + 128].y2, 0);

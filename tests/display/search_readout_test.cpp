@@ -283,6 +283,7 @@ TEST_F(Readout, SilentCorrelationsReadDivisionByZero) {
     show("CORR", 0, "MAG", "");
     a.dispmode[1] = "CORR";
     a.dispch[1] = 2;
+    a.panel.lbldim[1].caption = "";
     moveCursor();
     EXPECT_EQ(a.panel.lblsearch[0].caption, "X=85.9msec            Y=Err_DivisionByZero  ");
     EXPECT_EQ(a.panel.lblsearch[1].caption, "X=85.9msec            Y=Err_DivisionByZero  ");
