@@ -2,8 +2,6 @@
 #include "core/analyzer.h"
 
 namespace tavo {
-void Analyzer::cmdifft_click() {}
-void Analyzer::cmdsave_click() {}
 void Analyzer::help_mousedown(const std::string&, int, int) {}
 void Analyzer::help_mouseup() {}
 } // namespace tavo

@@ -8,6 +8,10 @@ void Analyzer::cmdfile_click() {}
 void Analyzer::cmdfileselect_click() {}
 void Analyzer::hsadress_change() {}
 void Analyzer::timred_timer() {}
-int Analyzer::readtext() { return 1; }
-int Analyzer::readwave() { return 1; }
+int Analyzer::readtext() {
+    return 1;
+}
+int Analyzer::readwave() {
+    return 1;
+}
 } // namespace tavo
