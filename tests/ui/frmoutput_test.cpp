@@ -10,8 +10,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <cstdlib>
+
 namespace tavo::test {
 namespace {
+
+// The build lists the tests by running this program without a display; every test here runs
+// offscreen anyway. An explicit setting in the environment still wins.
+const bool kOffscreen = [] { return ::setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0; }();
 
 class FrmoutputTest : public AnalyzerTest {
   protected:
