@@ -240,6 +240,10 @@ class Analyzer {
 
     // ==== Saving ==========================================================================
     void cmdsave_click();
+    // Writes screen s's curve into outfile(s), asking first before it replaces a file.
+    void saveframe(int s);
+    // Fills outrows for screen s: outrows[0] the heading, outrows[r + 1] point or line r.
+    void framerows(int s);
 
     // ==== Right-click help ================================================================
     // Mouse press on a control (button 2 = right): shows the control's help text.

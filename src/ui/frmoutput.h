@@ -3,6 +3,14 @@
 
 #include <QDialog>
 
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
 namespace tavo {
 class SaveChooser;
 }
@@ -14,8 +22,27 @@ class Frmoutput : public QDialog {
   public:
     Frmoutput(SaveChooser& chooser, QWidget* parent = nullptr);
 
+    // Cancel, Esc and the close box all end here.
+    void reject() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // Pushes the chooser's state into the widgets, signals blocked so nothing echoes back.
+    void sync();
+    // A rectangle given in layout units, in pixels.
+    QRect place(int left, int top, int width, int height) const;
+
     SaveChooser& chooser_;
+    double scale_ = 1.0 / 15;
+    std::array<QCheckBox*, 2> chfra_{};
+    std::array<QLineEdit*, 2> txtFileName_{};
+    QComboBox* drvFile_ = nullptr;
+    QListWidget* dirFile_ = nullptr;
+    QListWidget* filFile_ = nullptr;
+    QPushButton* cmdOK_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
 };
 
 } // namespace tavo::ui

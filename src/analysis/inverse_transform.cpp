@@ -1,0 +1,76 @@
+// The IFFT button: rebuilds a time frame from the paused spectrum or transfer function shown
+// on the lower screen.
+#include "core/analyzer.h"
+
+#include <cmath>
+#include <vector>
+
+namespace tavo {
+
+namespace {
+
+// Shows the busy pointer for the lifetime of the guard, so it is restored on every way out.
+class BusyPointer {
+  public:
+    explicit BusyPointer(Host& host) : host_(host) { host_.setBusy(true); }
+    ~BusyPointer() { host_.setBusy(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+  private:
+    Host& host_;
+};
+
+} // namespace
+
+void Analyzer::cmdifft_click() {
+    // Running, the next frame would overwrite the rebuilt one at once.
+    if (!paused) {
+        host().beep();
+        return;
+    }
+    const bool spectrum = dispmode[0] == "SPEC";
+    if (!spectrum && dispmode[0] != "XFER") {
+        host().beep();
+        return;
+    }
+
+    BusyPointer busy(host());
+    const int n = npoint;
+    const int k = nline;
+    if (spectrum) {
+        const int c = dispch[0];
+        for (int i = 0; i < n; ++i) {
+            double x = specre(0, c);
+            for (int j = 1; j <= k; ++j)
+                x += specre(j, c) * costab(i, j) + specim(j, c) * sintab(i, j);
+            wave(i, c) = x;
+        }
+    } else {
+        // H(k) = cross spectrum / ChA power, taken once per line. A line whose ratio is not a
+        // finite number (no ChA power, or a power so small that the ratio overflows) carries
+        // nothing that could be summed, so it is left out like a line without power.
+        std::vector<double> hre(static_cast<std::size_t>(k) + 1, 0.0);
+        std::vector<double> him(static_cast<std::size_t>(k) + 1, 0.0);
+        for (int j = 0; j <= k; ++j) {
+            const double p = pwrsp(j, 0);
+            if (p == 0) continue;
+            const double re = crsre(j) / p;
+            const double im = crsim(j) / p;
+            if (!std::isfinite(re) || !std::isfinite(im)) continue;
+            hre[static_cast<std::size_t>(j)] = re;
+            him[static_cast<std::size_t>(j)] = im;
+        }
+        for (int i = 0; i < n; ++i) {
+            double h = hre[0];
+            for (int j = 1; j <= k; ++j) {
+                const auto u = static_cast<std::size_t>(j);
+                h += (hre[u] * costab(i, j) - him[u] * sintab(i, j)) * 2;
+            }
+            wave(i, 1) = h / (k + 1);
+        }
+    }
+    drawscreens();
+}
+
+} // namespace tavo
