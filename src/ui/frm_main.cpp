@@ -1,5 +1,7 @@
 #include "ui/frm_main.h"
 
+#include "ui/flat_button.h"
+
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -137,16 +139,11 @@ QGroupBox* FrmMain::frame(QWidget* parent, const std::string& base, int index,
 
 QPushButton* FrmMain::button(QWidget* parent, const std::string& base, int index, const Rect& r,
                              const Button& model, Handler click, Look look) {
-    auto* b = new QPushButton(parent);
+    // Toggles are drawn flat, filled with their back colour, which shows their state.
+    QPushButton* b = look == Look::Toggle ? new FlatButton(parent) : new QPushButton(parent);
     name(b, base, index);
     b->setGeometry(scale_.rect(r));
     b->setFocusPolicy(Qt::NoFocus);
-    if (look == Look::Toggle) {
-        // Flat, filled with its back colour, which shows the toggle's state.
-        b->setFlat(true);
-        b->setAutoFillBackground(true);
-        b->setBackgroundRole(QPalette::Button);
-    }
     if (look == Look::Arrow) b->setFont(arrowFont_);
     connect(b, &QPushButton::clicked, this, [this, click] { run(click); });
     buttons_.emplace_back(model, b, base != "cmdgene" && base != "cmdfile");

@@ -88,7 +88,7 @@ class FrmMain : public QWidget {
 
     QWidget* picframe_ = nullptr;
     std::array<QWidget*, 2> picback_{};
-    QTimer timsmp_, timred_;
+    QTimer timsmp_{this}, timred_{this};
     QFont captionFont_, arrowFont_, readoutFont_;
 
     std::unordered_map<const QObject*, ControlName> names_;
