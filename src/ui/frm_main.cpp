@@ -1,11 +1,493 @@
 #include "ui/frm_main.h"
 
+#include "ui/flat_button.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
 namespace tavo::ui {
 
-FrmMain::FrmMain(QWidget* parent) : QWidget(parent) {
+namespace {
+
+QColor qcolour(Rgb c) {
+    return {c.r, c.g, c.b};
+}
+
+constexpr Rgb kWindowBack{224, 224, 224};
+constexpr Rgb kDisplayBack = colours::black;
+
+double startZoom(double zoom) {
+    if (zoom > 0) return zoom;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? LayoutScale::chooseZoom(screen->availableGeometry().size()) : 1.0;
+}
+
+QFont makeFont(const QStringList& families, int pixels) {
+    QFont f;
+    f.setFamilies(families);
+    f.setPixelSize(pixels);
+    return f;
+}
+
+// Captions in a small serif face; Japanese glyphs come from the CJK faces.
+const QStringList kSerif{"C059", "Century Schoolbook", "DejaVu Serif", "Noto Serif CJK JP",
+                         "Noto Sans CJK JP"};
+const QStringList kGothic{"Noto Sans CJK JP", "Droid Sans Fallback"};
+
+} // namespace
+
+FrmMain::FrmMain(double zoom, QWidget* parent)
+    : QWidget(parent), scale_(startZoom(zoom)), host_(std::make_unique<QtHost>(this, scale_)) {
     setObjectName("FrmMain");
     setWindowTitle(QString::fromUtf8("TAVO - Ver.1.3β"));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(scale_.px(kWindowWidth), scale_.px(kWindowHeight));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, qcolour(kWindowBack));
+    setPalette(pal);
+
+    captionFont_ = makeFont(kSerif, scale_.fontPixels(6.75));
+    arrowFont_ = makeFont(kGothic, scale_.fontPixels(6.75));
+    readoutFont_ = makeFont(kSerif, scale_.fontPixels(10.5));
+    setFont(captionFont_);
+
+    // The plotting areas must exist before the analyzer, which sizes them as it starts.
+    picframe_ = panelWidget(this, "picframe", -1, {0, 0, 6012, 4812}, colours::blue);
+    for (int s = 0; s < 2; ++s) {
+        picback_[static_cast<std::size_t>(s)] =
+            panelWidget(picframe_, "picback", s, {}, colours::blue);
+        auto* area = new QtSurface(scale_.pixelsPerUnit(), picback_[static_cast<std::size_t>(s)]);
+        name(area, "picfore", s);
+        surfaces_[static_cast<std::size_t>(s)] = area;
+    }
+    analyzer_ = std::make_unique<Analyzer>(*host_, *surfaces_[0], *surfaces_[1]);
+
+    buildScreens();
+    buildStatusLabels();
+    buildSearchAndScales();
+    buildModes();
+    buildRunControls();
+    buildSettingPanels();
+    buildInputPanel();
+
+    timsmp_.setObjectName("timsmp");
+    timred_.setObjectName("timred");
+    connect(&timsmp_, &QTimer::timeout, this,
+            [this] { run([this] { analyzer_->timsmp_timer(); }); });
+    connect(&timred_, &QTimer::timeout, this,
+            [this] { run([this] { analyzer_->timred_timer(); }); });
+    timers_.emplace_back(analyzer_->panel.timsmp, &timsmp_);
+    timers_.emplace_back(analyzer_->panel.timred, &timred_);
+
+    analyzer_->load();
+    sync();
+}
+
+FrmMain::~FrmMain() {
+    // The timers must not tick into a half-destroyed window.
+    timsmp_.stop();
+    timred_.stop();
+}
+
+void FrmMain::run(const Handler& handler) {
+    handler();
+    sync();
+}
+
+void FrmMain::sync() {
+    for (auto& m : places_) m.push();
+    for (auto& m : frames_) m.push();
+    for (auto& m : buttons_) m.push();
+    for (auto& m : lamps_) m.push();
+    for (auto& m : labels_) m.push();
+    for (auto& m : bars_) m.push();
+    const Panel& p = analyzer_->panel;
+    for (std::size_t s = 0; s < 2; ++s) {
+        surfaces_[s]->setOverlay({{{p.linetx[s], colours::magenta},
+                                   {p.linety[s], colours::magenta},
+                                   {p.linesx[s], colours::yellow},
+                                   {p.linesy[s], colours::yellow}}},
+                                 p.shforce[s]);
+        surfaces_[s]->flush();
+    }
+    for (auto& m : timers_) m.push();
+}
+
+// ---- Building blocks ---------------------------------------------------------------------
+
+void FrmMain::name(QWidget* w, const std::string& base, int index) {
+    const std::string full = index < 0 ? base : base + "(" + std::to_string(index) + ")";
+    w->setObjectName(QString::fromStdString(full));
+    // Single controls report index 0 to the help handler.
+    names_[w] = {base, index < 0 ? 0 : index};
+    w->installEventFilter(this);
+}
+
+QGroupBox* FrmMain::frame(QWidget* parent, const std::string& base, int index,
+                          const QString& caption, const Rect& r) {
+    auto* g = new QGroupBox(caption, parent);
+    name(g, base, index);
+    g->setGeometry(scale_.rect(r));
+    return g;
+}
+
+QPushButton* FrmMain::button(QWidget* parent, const std::string& base, int index, const Rect& r,
+                             const Button& model, Handler click, Look look) {
+    // Toggles are drawn flat, filled with their back colour, which shows their state.
+    QPushButton* b = look == Look::Toggle ? new FlatButton(parent) : new QPushButton(parent);
+    name(b, base, index);
+    b->setGeometry(scale_.rect(r));
+    b->setFocusPolicy(Qt::NoFocus);
+    if (look == Look::Arrow) b->setFont(arrowFont_);
+    connect(b, &QPushButton::clicked, this, [this, click] { run(click); });
+    buttons_.emplace_back(model, b, base != "cmdgene" && base != "cmdfile");
+    return b;
+}
+
+QWidget* FrmMain::lamp(QWidget* parent, const std::string& base, int index, const Rect& r,
+                       const Lamp* model) {
+    auto* w = new QWidget(parent);
+    name(w, base, index);
+    w->setGeometry(scale_.rect(r));
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, qcolour(colours::lampOff));
+    w->setPalette(pal);
+    if (model)
+        lamps_.emplace_back(*model, w);
+    else
+        w->hide();
+    return w;
+}
+
+QLabel* FrmMain::label(QWidget* parent, const std::string& base, int index, const Label& model,
+                       bool followPlace, const Rect& r, Qt::Alignment align,
+                       LabelMirror::Sizing sizing) {
+    auto* l = new QLabel(parent);
+    name(l, base, index);
+    l->setAlignment(align | Qt::AlignVCenter);
+    if (!followPlace) l->setGeometry(scale_.rect(r));
+    labels_.emplace_back(model, l, scale_, followPlace, r, sizing);
+    return l;
+}
+
+QScrollBar* FrmMain::bar(QWidget* parent, const std::string& base, int index, Qt::Orientation o,
+                         const Rect& r, ScrollBar& model) {
+    auto* b = new QScrollBar(o, parent);
+    name(b, base, index);
+    b->setGeometry(scale_.rect(r));
+    b->setFocusPolicy(Qt::NoFocus);
+    // A user's move goes to the model, whose change handler runs as the toolkit's would.
+    connect(b, &QScrollBar::valueChanged, this,
+            [this, &model](int v) { run([&model, v] { model.setValue(v); }); });
+    bars_.emplace_back(model, b);
+    return b;
+}
+
+QWidget* FrmMain::panelWidget(QWidget* parent, const std::string& base, int index, const Rect& r,
+                              Rgb colour) {
+    auto* w = new QWidget(parent);
+    name(w, base, index);
+    w->setGeometry(scale_.rect(r));
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, qcolour(colour));
+    w->setPalette(pal);
+    return w;
+}
+
+// ---- The screen block ----------------------------------------------------------------------
+
+void FrmMain::buildScreens() {
+    Panel& p = analyzer_->panel;
+    using S = LabelMirror::Sizing;
+    for (int s = 0; s < 2; ++s) {
+        const auto u = static_cast<std::size_t>(s);
+        QWidget* back = picback_[u];
+        places_.emplace_back(p.picback[u], back, scale_);
+        places_.emplace_back(p.picfore[u], surfaces_[u], scale_);
+        label(back, "lblpv", s, p.lblpv[u], true, {}, Qt::AlignRight);
+        label(back, "lblm", s, p.lblm[u], true, {}, Qt::AlignHCenter);
+        label(back, "lbldim", s, p.lbldim[u], true, {}, Qt::AlignHCenter);
+        label(back, "lblmv", s, p.lblmv[u], true, {}, Qt::AlignRight);
+        label(back, "lblmf", s, p.lblmf[u], true, {}, Qt::AlignLeft, S::ToTextFromLeft);
+        label(back, "lblmode", s, p.lblmode[u], true, {}, Qt::AlignHCenter);
+        label(back, "lblf", s, p.lblf[u], true, {}, Qt::AlignRight, S::ToTextFromRight);
+        label(back, "lblsearch", s, p.lblsearch[u], true, {}, Qt::AlignHCenter, S::ToTextFromLeft);
+        label(back, "lbloctall", s, p.lbloctall[u], true, {}, Qt::AlignLeft, S::ToTextFromLeft);
+    }
+}
+
+void FrmMain::buildStatusLabels() {
+    Panel& p = analyzer_->panel;
+    using S = LabelMirror::Sizing;
+    QWidget* f = picframe_;
+    label(f, "lblwin", -1, p.lblwin, false, {0, 0, 1335, 255}, Qt::AlignLeft);
+    label(f, "lblforce", -1, p.lblforce, false, {1440, 0, 888, 204}, Qt::AlignLeft);
+    label(f, "lblerror", -1, p.lblerror, false, {3456, 0, 60, 240}, Qt::AlignLeft,
+          S::ToTextFromLeft);
+    label(f, "lblmethod", -1, p.lblmethod, false, {4956, 0, 816, 204}, Qt::AlignLeft);
+    // The sampling readout grows with its numbers; sized to its text so nothing is cut.
+    label(f, "lblrange", -1, p.lblrange, false, {120, 240, 2010, 225}, Qt::AlignLeft,
+          S::ToTextFromLeft);
+    label(f, "lblavg", -1, p.lblavg, false, {4584, 240, 1188, 204}, Qt::AlignLeft);
+    QLabel* file = label(f, "lblfile", -1, p.lblfile, false, {5280, 480, 645, 4455}, Qt::AlignLeft);
+    file->setWordWrap(true);
+    file->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    static constexpr double x[6] = {120, 600, 1680, 2520, 3240, 3840};
+    static constexpr double w[6] = {492, 1092, 852, 612, 372, 732};
+    for (int i = 0; i < 6; ++i)
+        label(f, "lbltrig", i, p.lbltrig[static_cast<std::size_t>(i)], false,
+              {x[i], 4500, w[i], 252}, Qt::AlignLeft);
+}
+
+// ---- Search, scales, modes and run control ------------------------------------------------
+
+void FrmMain::buildSearchAndScales() {
+    Panel& p = analyzer_->panel;
+    Analyzer& a = *analyzer_;
+    QGroupBox* search = frame(this, "frasearch", -1, "SEARCH", {6120, 0, 1512, 1092});
+    bar(search, "hssearch", -1, Qt::Horizontal, {120, 480, 732, 264}, p.hssearch);
+    bar(search, "vssearch", -1, Qt::Vertical, {360, 240, 252, 732}, p.vssearch);
+    button(search, "cmdnull", 0, {360, 480, 252, 264}, p.cmdnull[0], [&a] { a.cmdnull_click(0); });
+    button(
+        search, "cmdseaon", -1, {960, 480, 432, 240}, p.cmdseaon, [&a] { a.cmdseaon_click(); },
+        Look::Toggle);
+
+    button(
+        this, "cmdylog", -1, {7740, 120, 672, 216}, p.cmdylog, [&a] { a.cmdylog_click(); },
+        Look::Toggle);
+    button(
+        this, "cmdgainup", -1, {7740, 340, 252, 252}, p.cmdgainup, [&a] { a.cmdgainup_click(); },
+        Look::Arrow);
+    button(
+        this, "cmdgaindown", -1, {8004, 340, 252, 252}, p.cmdgaindown,
+        [&a] { a.cmdgaindown_click(); }, Look::Arrow);
+    button(
+        this, "cmdxlog", -1, {7740, 680, 672, 216}, p.cmdxlog, [&a] { a.cmdxlog_click(); },
+        Look::Toggle);
+    button(
+        this, "cmdoct", -1, {7730, 910, 495, 225}, p.cmdoct, [&a] { a.cmdoct_click(); },
+        Look::Toggle);
+}
+
+void FrmMain::buildModes() {
+    Panel& p = analyzer_->panel;
+    Analyzer& a = *analyzer_;
+    static constexpr double top[3] = {1080, 1680, 2280};
+    static constexpr double height[3] = {600, 600, 912};
+    std::array<QGroupBox*, 3> modes{};
+    for (int i = 0; i < 3; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        modes[u] = frame(this, "framode", i, {}, {6120, top[i], 2292, height[i]});
+        frames_.emplace_back(p.framode[u], modes[u]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        button(modes[u], "cmdspec", i, {120, 240, 612, 216}, p.cmdspec[u],
+               [&a, i] { a.cmdspec_click(i); });
+        button(modes[u], "cmdcorr", i, {840, 240, 612, 216}, p.cmdcorr[u],
+               [&a, i] { a.cmdcorr_click(i); });
+        button(modes[u], "cmdtime", i, {1560, 240, 612, 216}, p.cmdtime[u],
+               [&a, i] { a.cmdtime_click(i); });
+    }
+    QGroupBox* cross = modes[2];
+    button(cross, "cmdcrsp", 2, {120, 240, 612, 216}, p.cmdcrsp, [&a] { a.cmdcrsp_click(2); });
+    button(cross, "cmdcorr", 2, {840, 240, 612, 216}, p.cmdcorr[2], [&a] { a.cmdcorr_click(2); });
+    button(cross, "cmdnyq", -1, {1560, 240, 612, 216}, p.cmdnyq, [&a] { a.cmdnyq_click(); });
+    button(cross, "cmdxfer", -1, {120, 540, 612, 216}, p.cmdxfer, [&a] { a.cmdxfer_click(); });
+    button(cross, "cmdcoh", 2, {840, 540, 612, 216}, p.cmdcoh, [&a] { a.cmdcoh_click(2); });
+    button(cross, "cmdnull", 1, {1560, 540, 612, 216}, p.cmdnull[1], [&a] { a.cmdnull_click(1); });
+
+    for (int v = 0; v < 4; ++v)
+        button(this, "cmdspect", v, {6240, 3360 + 360.0 * v, 732, 252},
+               p.cmdspect[static_cast<std::size_t>(v)], [&a, v] { a.cmdspect_click(v); });
+}
+
+void FrmMain::buildRunControls() {
+    Panel& p = analyzer_->panel;
+    Analyzer& a = *analyzer_;
+    button(this, "cmdsecond", -1, {7440, 3300, 852, 216}, p.cmdsecond,
+           [&a] { a.cmdsecond_click(); });
+    lamp(this, "ledsecond", -1, {8280, 3300, 132, 132}, &p.ledsecond);
+    button(this, "cmdstart", -1, {7440, 3600, 852, 216}, p.cmdstart, [&a] { a.cmdstart_click(); });
+    lamp(this, "ledstart", -1, {8280, 3600, 132, 132}, &p.ledstart);
+    button(this, "cmdpause", -1, {7440, 3900, 852, 216}, p.cmdpause, [&a] { a.cmdpause_click(); });
+    lamp(this, "ledpause", -1, {8280, 3900, 132, 132}, &p.ledpause);
+    button(this, "cmdifft", -1, {7440, 4200, 852, 204}, p.cmdifft, [&a] { a.cmdifft_click(); });
+    button(this, "cmdsave", -1, {7440, 4500, 852, 204}, p.cmdsave, [&a] { a.cmdsave_click(); });
+
+    QGroupBox* method = frame(this, "framethod", -1, {}, {6060, 4740, 2412, 612});
+    button(method, "cmdmethod", 1, {120, 240, 732, 216}, p.cmdmethod[1],
+           [&a] { a.cmdmethod_click(1); });
+    button(method, "cmdmethod", 0, {960, 240, 732, 216}, p.cmdmethod[0],
+           [&a] { a.cmdmethod_click(0); });
+    button(
+        method, "cmdPup", -1, {1800, 240, 252, 252}, p.cmdPup, [&a] { a.cmdPup_click(); },
+        Look::Arrow);
+    button(
+        method, "cmdPdown", -1, {2060, 240, 252, 252}, p.cmdPdown, [&a] { a.cmdPdown_click(); },
+        Look::Arrow);
+
+    // Lamps of the design that nothing ever lights.
+    lamp(this, "ledavg", -1, {0, 0, 132, 132}, nullptr);
+    lamp(this, "ledsearch", -1, {0, 0, 132, 132}, nullptr);
+    lamp(this, "ledtrig", -1, {0, 0, 132, 132}, nullptr);
+}
+
+// ---- Window, averaging, trigger and range panels -------------------------------------------
+
+void FrmMain::buildSettingPanels() {
+    Panel& p = analyzer_->panel;
+    Analyzer& a = *analyzer_;
+    QGroupBox* win = frame(this, "frawin", -1, "WINDOW", {0, 4920, 1692, 1332});
+    static constexpr double winTop[3] = {240, 960, 600}; // RECT, HANI, FORC
+    for (int i = 0; i < 3; ++i)
+        button(win, "cmdwin", i, {120, winTop[i], 612, 240}, p.cmdwin[static_cast<std::size_t>(i)],
+               [&a, i] { a.cmdwin_click(i); });
+    bar(win, "hsforceleft", -1, Qt::Horizontal, {840, 480, 732, 264}, p.hsforceleft);
+    bar(win, "hsforceright", -1, Qt::Horizontal, {840, 745, 732, 264}, p.hsforceright);
+
+    QGroupBox* avg = frame(this, "fraavg", -1, "AVERAGE", {1800, 4920, 1812, 1332});
+    static constexpr double avgTop[3] = {240, 600, 960};
+    static constexpr double avgHeight[3] = {240, 240, 252};
+    for (int i = 0; i < 3; ++i)
+        button(avg, "cmdavgmode", i, {120, avgTop[i], 732, avgHeight[i]},
+               p.cmdavgmode[static_cast<std::size_t>(i)], [&a, i] { a.cmdavgmode_click(i); });
+    bar(avg, "hsavg", -1, Qt::Horizontal, {960, 240, 732, 276}, p.hsavg);
+    button(
+        avg, "cmdavgon", -1, {960, 600, 612, 240}, p.cmdavgon, [&a] { a.cmdavgon_click(); },
+        Look::Toggle);
+    button(avg, "cmdavgreset", -1, {960, 960, 612, 240}, p.cmdavgreset,
+           [&a] { a.cmdavgreset_click(); });
+
+    QGroupBox* trig = frame(this, "fratrig", -1, "TRIGGER", {3720, 4920, 2232, 1332});
+    bar(trig, "vstrig", -1, Qt::Vertical, {360, 360, 252, 732}, p.vstrig);
+    bar(trig, "hstrig", -1, Qt::Horizontal, {120, 600, 732, 252}, p.hstrig);
+    button(
+        trig, "cmdtridelta", -1, {360, 600, 252, 264}, p.cmdtridelta,
+        [&a] { a.cmdtridelta_click(); }, Look::Arrow);
+    button(trig, "cmdtrich", -1, {960, 240, 612, 240}, p.cmdtrich, [&a] { a.cmdtrich_click(); });
+    button(trig, "cmdtrimode", -1, {960, 600, 612, 240}, p.cmdtrimode,
+           [&a] { a.cmdtrimode_click(); });
+    button(trig, "cmdtriline", -1, {960, 960, 612, 240}, p.cmdtriline,
+           [&a] { a.cmdtriline_click(); });
+    button(
+        trig, "cmdtrion", -1, {1680, 600, 432, 240}, p.cmdtrion, [&a] { a.cmdtrion_click(); },
+        Look::Toggle);
+
+    QGroupBox* freq = frame(this, "frafreq", -1, {}, {6180, 5400, 732, 852});
+    frames_.emplace_back(p.frafreq, freq);
+    bar(freq, "vstrange", -1, Qt::Vertical, {240, 240, 252, 492}, p.vstrange);
+    static const char* const channel[2] = {"ChA", "ChB"};
+    for (int i = 0; i < 2; ++i) {
+        QGroupBox* v = frame(this, "frav", i, channel[i], {6900 + 720.0 * i, 5400, 732, 852});
+        bar(v, "vsvrange", i, Qt::Vertical, {240, 240, 252, 492},
+            p.vsvrange[static_cast<std::size_t>(i)]);
+    }
+}
+
+// ---- The input panel -----------------------------------------------------------------------
+
+void FrmMain::buildInputPanel() {
+    Panel& p = analyzer_->panel;
+    Analyzer& a = *analyzer_;
+    QGroupBox* input = frame(this, "fragenerator", -1, "Input", {8520, 0, 1692, 6252});
+    for (int i = 0; i < 2; ++i) buildGenerator(input, i);
+    buildFilePanel(input);
+    button(input, "cmd_Source", -1, {120, 5880, 615, 255}, p.cmd_Source,
+           [&a] { a.cmd_Source_click(); });
+    button(input, "cmd_UNIT", -1, {957, 5880, 615, 255}, p.cmd_UNIT, [&a] { a.cmd_UNIT_click(); });
+    button(input, "cmdgene", -1, {120, 5520, 612, 240}, p.cmdgene, [&a] {
+        a.cmdgene_click();
+    })->hide();
+    button(input, "cmdfile", -1, {840, 5520, 612, 240}, p.cmdfile, [&a] {
+        a.cmdfile_click();
+    })->hide();
+}
+
+void FrmMain::buildGenerator(QWidget* parent, int i) {
+    Panel& p = analyzer_->panel;
+    Analyzer& a = *analyzer_;
+    const auto u = static_cast<std::size_t>(i);
+    QGroupBox* gene = frame(parent, "fragene", i, {}, {120, 240 + 1860.0 * i, 1452, 1740});
+    frames_.emplace_back(p.fragene[u], gene);
+
+    // The black readout display: frequency, amplitude and shape, one per line, each with
+    // its buttons beside it.
+    QWidget* display = panelWidget(gene, "picgene", i, {60, 240, 900, 1020}, kDisplayBack);
+    for (QLabel* l :
+         {label(display, "txtgf", i, p.txtgf[u], false, {0, 60, 900, 300}, Qt::AlignHCenter),
+          label(display, "txtgv", i, p.txtgv[u], false, {0, 380, 900, 300}, Qt::AlignHCenter),
+          label(display, "lblgsh", i, p.lblgsh[u], false, {0, 700, 900, 300}, Qt::AlignHCenter)})
+        l->setFont(readoutFont_);
+    button(
+        gene, "cmdgfup", i, {990, 336, 216, 252}, p.cmdgfup[u], [&a, i] { a.cmdgfup_click(i); },
+        Look::Arrow);
+    button(
+        gene, "cmdgfdown", i, {1206, 336, 216, 252}, p.cmdgfdown[u],
+        [&a, i] { a.cmdgfdown_click(i); }, Look::Arrow);
+    button(
+        gene, "cmdgvup", i, {990, 656, 216, 252}, p.cmdgvup[u], [&a, i] { a.cmdgvup_click(i); },
+        Look::Arrow);
+    button(
+        gene, "cmdgvdown", i, {1206, 656, 216, 252}, p.cmdgvdown[u],
+        [&a, i] { a.cmdgvdown_click(i); }, Look::Arrow);
+    button(gene, "cmdgsh", i, {990, 976, 432, 252}, p.cmdgsh[u], [&a, i] { a.cmdgsh_click(i); });
+    button(
+        gene, "cmdgs", i, {60, 1380, 720, 252}, p.cmdgs[u], [&a, i] { a.cmdgs_click(i); },
+        Look::Toggle);
+    lamp(gene, "ledgs", i, {870, 1440, 132, 132}, &p.ledgs[u]);
+}
+
+void FrmMain::buildFilePanel(QWidget* parent) {
+    Panel& p = analyzer_->panel;
+    Analyzer& a = *analyzer_;
+    QGroupBox* file = frame(parent, "frafile", -1, {}, {120, 3960, 1452, 1575});
+    frames_.emplace_back(p.frafile, file);
+    QWidget* display = panelWidget(file, "picfile", -1, {60, 240, 1332, 732}, kDisplayBack);
+    QLabel* names =
+        label(display, "lblfilename", -1, p.lblfilename, false, {0, 0, 1334, 492}, Qt::AlignLeft);
+    names->setWordWrap(true);
+    label(display, "lbladress", -1, p.lbladress, false, {0, 480, 1334, 252}, Qt::AlignHCenter);
+    bar(file, "hsadress", -1, Qt::Horizontal, {60, 960, 1334, 276}, p.hsadress);
+    button(
+        file, "cmdfileselect", -1, {60, 1250, 1334, 240}, p.cmdfileselect,
+        [&a] { a.cmdfileselect_click(); }, Look::Toggle);
+}
+
+// ---- Mouse help and closing -----------------------------------------------------------------
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    const auto it = names_.find(watched);
+    if (it == names_.end()) return QWidget::eventFilter(watched, event);
+    const bool right = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+    if (type == QEvent::MouseButtonRelease) {
+        run([this] { analyzer_->help_mouseup(); });
+        // A right click only asks for help; it never reaches the control's own action.
+        return right;
+    }
+    if (!right) return QWidget::eventFilter(watched, event);
+    const ControlName& n = it->second;
+    run([this, &n] { analyzer_->help_mousedown(n.base, n.index, 2); });
+    return true;
+}
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+    analyzer_->unload();
+    timsmp_.stop();
+    timred_.stop();
+    event->accept();
 }
 
 } // namespace tavo::ui

@@ -1,14 +1,104 @@
 #pragma once
-// The analyzer window: the front panel over the engine.
+// The analyzer window: the front panel over the engine. It builds every control at its layout
+// place, forwards each user action to exactly one engine handler and then mirrors the panel
+// model back into the widgets.
 
+#include "core/analyzer.h"
+#include "ui/layout_scale.h"
+#include "ui/panel_mirror.h"
+#include "ui/qt_host.h"
+#include "ui/qt_surface.h"
+
+#include <QTimer>
 #include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QGroupBox;
 
 namespace tavo::ui {
 
 class FrmMain : public QWidget {
     Q_OBJECT
   public:
-    explicit FrmMain(QWidget* parent = nullptr);
+    // zoom 0 chooses the zoom from the screen the window opens on.
+    explicit FrmMain(double zoom = 0, QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    Analyzer& analyzer() { return *analyzer_; }
+    QtHost& host() { return *host_; }
+    const LayoutScale& scale() const { return scale_; }
+    QtSurface& surface(int s) { return *surfaces_[static_cast<std::size_t>(s)]; }
+
+    // Pushes the panel model into the widgets (signals blocked), re-times the two timers and
+    // repaints the plotting areas that were drawn on.
+    void sync();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    enum class Look { Plain, Toggle, Arrow };
+    using Handler = std::function<void()>;
+
+    void buildScreens();
+    void buildStatusLabels();
+    void buildSearchAndScales();
+    void buildModes();
+    void buildRunControls();
+    void buildSettingPanels();
+    void buildInputPanel();
+    void buildGenerator(QWidget* parent, int i);
+    void buildFilePanel(QWidget* parent);
+
+    // Registers a control under its name (base, or base(index) for an array member): its
+    // objectName, and the name the right-click help receives.
+    void name(QWidget* w, const std::string& base, int index = -1);
+    QGroupBox* frame(QWidget* parent, const std::string& base, int index, const QString& caption,
+                     const Rect& r);
+    QPushButton* button(QWidget* parent, const std::string& base, int index, const Rect& r,
+                        const Button& model, Handler click, Look look = Look::Plain);
+    QWidget* lamp(QWidget* parent, const std::string& base, int index, const Rect& r,
+                  const Lamp* model);
+    QLabel* label(QWidget* parent, const std::string& base, int index, const Label& model,
+                  bool followPlace, const Rect& r, Qt::Alignment align,
+                  LabelMirror::Sizing sizing = LabelMirror::Sizing::Fixed);
+    QScrollBar* bar(QWidget* parent, const std::string& base, int index, Qt::Orientation o,
+                    const Rect& r, ScrollBar& model);
+    QWidget* panelWidget(QWidget* parent, const std::string& base, int index, const Rect& r,
+                         Rgb colour);
+    // Runs one engine handler for a user action, then mirrors the result.
+    void run(const Handler& handler);
+
+    struct ControlName {
+        std::string base;
+        int index;
+    };
+
+    LayoutScale scale_;
+    std::unique_ptr<QtHost> host_;
+    std::array<QtSurface*, 2> surfaces_{};
+    std::unique_ptr<Analyzer> analyzer_;
+
+    QWidget* picframe_ = nullptr;
+    std::array<QWidget*, 2> picback_{};
+    QTimer timsmp_{this}, timred_{this};
+    QFont captionFont_, arrowFont_, readoutFont_;
+
+    std::unordered_map<const QObject*, ControlName> names_;
+    std::vector<PlaceMirror> places_;
+    std::vector<FrameMirror> frames_;
+    std::vector<ButtonMirror> buttons_;
+    std::vector<LampMirror> lamps_;
+    std::vector<LabelMirror> labels_;
+    std::vector<BarMirror> bars_;
+    std::vector<TimerMirror> timers_;
 };
 
 } // namespace tavo::ui

@@ -1,0 +1,63 @@
+// One generator tick at N = 1024 with both screens shown, drawn onto two on-screen plotting
+// areas at 200 %: the engine alone, and the window's whole tick (handler, mirror, repaint).
+#include "core/analyzer.h"
+#include "ui/frm_main.h"
+#include "ui/layout_scale.h"
+#include "ui/qt_surface.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using tavo::Analyzer;
+
+// Both generators on, N = 1024, the Fast transform, a spectrum on the upper screen.
+void prepare(Analyzer& a) {
+    a.cmdPup_click();
+    a.cmdPup_click();
+    a.cmdmethod_click(0);
+    a.cmdgs_click(0);
+    a.cmdgs_click(1);
+    a.cmdsecond_click();
+    a.cmdspec_click(0);
+}
+
+void BM_GeneratorTick(benchmark::State& state) {
+    tavo::NullHost host;
+    const double perUnit = 2.0 / tavo::ui::kUnitsPerPixel;
+    tavo::ui::QtSurface lower(perUnit), upper(perUnit);
+    Analyzer a(host, lower, upper);
+    a.load();
+    prepare(a);
+    for (auto _ : state) {
+        a.timsmp_timer();
+        benchmark::DoNotOptimize(lower.image().constBits());
+    }
+    state.counters["N"] = a.npoint;
+}
+BENCHMARK(BM_GeneratorTick)->Unit(benchmark::kMicrosecond);
+
+void BM_WindowTick(benchmark::State& state) {
+    tavo::ui::FrmMain frm(2.0);
+    prepare(frm.analyzer());
+    frm.sync();
+    auto* timer = frm.findChild<QTimer*>("timsmp");
+    for (auto _ : state) QMetaObject::invokeMethod(timer, "timeout");
+    state.counters["N"] = frm.analyzer().npoint;
+}
+BENCHMARK(BM_WindowTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

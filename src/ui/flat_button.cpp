@@ -1,0 +1,24 @@
+#include "ui/flat_button.h"
+
+#include <QPainter>
+
+namespace tavo::ui {
+
+FlatButton::FlatButton(QWidget* parent) : QPushButton(parent) {
+    setFlat(true);
+}
+
+void FlatButton::paintEvent(QPaintEvent*) {
+    QPainter g(this);
+    const QPalette& pal = palette();
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    g.fillRect(rect(), pal.color(QPalette::Button));
+    // Pressed: a darker border and the caption nudged, as a flat button sinks.
+    g.setPen(isDown() ? QColor(64, 64, 64) : QColor(160, 160, 160));
+    g.drawRect(r);
+    g.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    g.setFont(font());
+    g.drawText(isDown() ? rect().translated(1, 1) : rect(), Qt::AlignCenter, text());
+}
+
+} // namespace tavo::ui

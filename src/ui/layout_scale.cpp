@@ -1,0 +1,35 @@
+#include "ui/layout_scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavo::ui {
+
+int LayoutScale::px(double units) const {
+    return static_cast<int>(std::lround(units * pixelsPerUnit()));
+}
+
+QRect LayoutScale::rect(double left, double top, double width, double height) const {
+    return {px(left), px(top), px(width), px(height)};
+}
+
+int LayoutScale::fontPixels(double points) const {
+    // Points are 1/72 inch; the layout's pixel is 1/96 inch at 100 %.
+    return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0 * zoom_)));
+}
+
+double LayoutScale::chooseZoom(QSize available, double width, double height) {
+    constexpr double step = 0.25;
+    const double room = 0.9;
+    double zoom = 1;
+    while (true) {
+        const double next = zoom + step;
+        if (width * next / kUnitsPerPixel > room * available.width() ||
+            height * next / kUnitsPerPixel > room * available.height())
+            break;
+        zoom = next;
+    }
+    return zoom;
+}
+
+} // namespace tavo::ui

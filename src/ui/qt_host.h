@@ -1,0 +1,42 @@
+#pragma once
+// The platform for the engine: beeps, message and input boxes, the busy pointer, the modal
+// file dialogs and the help window, all over the main window.
+
+#include "core/host.h"
+#include "ui/layout_scale.h"
+
+#include <QWidget>
+
+namespace tavo::ui {
+
+class Frmhelp;
+
+class QtHost : public Host {
+  public:
+    QtHost(QWidget* window, const LayoutScale& scale);
+
+    void beep() override;
+    MessageAnswer message(const std::string& text, const std::string& title, MessageIcon icon,
+                          MessageButtons buttons) override;
+    std::optional<std::string> input(const std::string& prompt, const std::string& title,
+                                     const std::string& defaultText) override;
+    void setBusy(bool busy) override;
+    void chooseInputFiles(FileChooser& chooser) override;
+    void chooseSaveFiles(SaveChooser& chooser) override;
+    void showHelp(const std::string& text) override;
+    void hideHelp() override;
+
+    // How many beeps have sounded (the beep itself leaves no other trace).
+    int beeps() const { return beeps_; }
+    // The help window, once it has been shown.
+    Frmhelp* help() const { return help_; }
+
+  private:
+    QWidget* window_;
+    LayoutScale scale_;
+    Frmhelp* help_ = nullptr;
+    int beeps_ = 0;
+    bool busy_ = false;
+};
+
+} // namespace tavo::ui

@@ -1,0 +1,203 @@
+#include "ui/qt_surface.h"
+
+#include <QPaintEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavo::ui {
+
+namespace {
+QColor qcolour(Rgb c) {
+    return {c.r, c.g, c.b};
+}
+
+bool same(const QtSurface::OverlayLine& a, const QtSurface::OverlayLine& b) {
+    return a.colour == b.colour && a.line.visible == b.line.visible && a.line.x1 == b.line.x1 &&
+           a.line.y1 == b.line.y1 && a.line.x2 == b.line.x2 && a.line.y2 == b.line.y2;
+}
+} // namespace
+
+QtSurface::QtSurface(double pixelsPerUnit, QWidget* parent)
+    : QWidget(parent), pixelsPerUnit_(pixelsPerUnit) {
+    // The picture covers the widget, so Qt need not clear behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QtSurface::~QtSurface() {
+    endPainting();
+}
+
+void QtSurface::setScaleSize(double width, double height) {
+    endPainting();
+    scaleWidth_ = width;
+    scaleHeight_ = height;
+    const int w = std::max(1, static_cast<int>(std::lround(width * pixelsPerUnit_)));
+    const int h = std::max(1, static_cast<int>(std::lround(height * pixelsPerUnit_)));
+    if (image_.width() != w || image_.height() != h) {
+        image_ = QImage(w, h, QImage::Format_RGB32);
+        image_.fill(qcolour(backColour()));
+    }
+    sx_ = width > 0 ? w / width : 1;
+    sy_ = height > 0 ? h / height : 1;
+    dirty_ = true;
+}
+
+QPainter& QtSurface::painter() {
+    if (!painter_.isActive()) {
+        painter_.begin(&image_);
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        penSet_ = false;
+    }
+    return painter_;
+}
+
+void QtSurface::endPainting() {
+    if (painter_.isActive()) painter_.end();
+}
+
+void QtSurface::setPen(Rgb colour) {
+    if (penSet_ && colour == penColour_) return;
+    painter_.setPen(QPen(qcolour(colour), 0));
+    penColour_ = colour;
+    penSet_ = true;
+}
+
+void QtSurface::cls() {
+    endPainting();
+    image_.fill(qcolour(backColour()));
+    cx_ = cy_ = 0;
+    dirty_ = true;
+}
+
+void QtSurface::pset(double x, double y, Rgb colour) {
+    cx_ = x;
+    cy_ = y;
+    const QPointF p = toPixels(x, y);
+    if (p.x() < 0 || p.y() < 0 || p.x() >= image_.width() || p.y() >= image_.height()) return;
+    QPainter& g = painter();
+    setPen(colour);
+    g.drawPoint(QPoint(static_cast<int>(p.x()), static_cast<int>(p.y())));
+    dirty_ = true;
+}
+
+bool QtSurface::clip(QPointF& a, QPointF& b) const {
+    // Liang-Barsky: far-off coordinates (a trace running off the area) must cost nothing.
+    const double xmin = -1, ymin = -1, xmax = image_.width() + 1, ymax = image_.height() + 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - xmin, xmax - a.x(), a.y() - ymin, ymax - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF start = a;
+    a = start + QPointF(dx * t0, dy * t0);
+    b = start + QPointF(dx * t1, dy * t1);
+    return std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) &&
+           std::isfinite(b.y());
+}
+
+void QtSurface::line(double x1, double y1, double x2, double y2, Rgb colour) {
+    cx_ = x2;
+    cy_ = y2;
+    QPointF a = toPixels(x1, y1), b = toPixels(x2, y2);
+    if (!clip(a, b)) return;
+    QPainter& g = painter();
+    setPen(colour);
+    g.drawLine(a, b);
+    dirty_ = true;
+}
+
+void QtSurface::lineTo(double x, double y, Rgb colour) {
+    line(cx_, cy_, x, y, colour);
+}
+
+void QtSurface::box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) {
+    cx_ = x2;
+    cy_ = y2;
+    const QPointF a = toPixels(std::min(x1, x2), std::min(y1, y2));
+    const QPointF b = toPixels(std::max(x1, x2), std::max(y1, y2));
+    const double w = image_.width(), h = image_.height();
+    if (!(a.x() <= w && a.y() <= h && b.x() >= 0 && b.y() >= 0)) return;
+    // Clamped just outside the picture, so edges beyond it stay out of sight.
+    const QPointF lo(std::max(a.x(), -2.0), std::max(a.y(), -2.0));
+    const QPointF hi(std::min(b.x(), w + 2), std::min(b.y(), h + 2));
+    QPainter& g = painter();
+    if (filled) {
+        g.fillRect(QRectF(lo, hi), qcolour(colour));
+    } else {
+        setPen(colour);
+        g.setBrush(Qt::NoBrush);
+        g.drawRect(QRectF(lo, hi));
+    }
+    dirty_ = true;
+}
+
+void QtSurface::circle(double cx, double cy, double radius, Rgb colour) {
+    cx_ = cx;
+    cy_ = cy;
+    const QPointF c = toPixels(cx, cy);
+    const double rx = std::fabs(radius * sx_), ry = std::fabs(radius * sy_);
+    if (!std::isfinite(rx) || !std::isfinite(ry) || c.x() + rx < 0 || c.y() + ry < 0 ||
+        c.x() - rx > image_.width() || c.y() - ry > image_.height())
+        return;
+    QPainter& g = painter();
+    setPen(colour);
+    g.setBrush(Qt::NoBrush);
+    g.drawEllipse(c, rx, ry);
+    dirty_ = true;
+}
+
+void QtSurface::setOverlay(const Overlay& lines, const Shape& frame) {
+    bool unchanged = true;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        unchanged = unchanged && same(lines[i], overlay_[i]);
+    if (unchanged && frame.visible == frame_.visible && frame.place == frame_.place) return;
+    overlay_ = lines;
+    frame_ = frame;
+    update();
+}
+
+bool QtSurface::flush() {
+    if (!dirty_) return false;
+    dirty_ = false;
+    update();
+    return true;
+}
+
+const QImage& QtSurface::image() {
+    endPainting();
+    return image_;
+}
+
+void QtSurface::paintEvent(QPaintEvent*) {
+    endPainting();
+    QPainter g(this);
+    g.fillRect(rect(), qcolour(backColour()));
+    g.drawImage(0, 0, image_);
+    const double s = pixelsPerUnit_;
+    for (const OverlayLine& l : overlay_) {
+        if (!l.line.visible) continue;
+        g.setPen(QPen(qcolour(l.colour), 0));
+        g.drawLine(QPointF(l.line.x1 * s, l.line.y1 * s), QPointF(l.line.x2 * s, l.line.y2 * s));
+    }
+    if (frame_.visible) {
+        g.setPen(QPen(qcolour(colours::green), 0, Qt::DotLine));
+        g.setBrush(Qt::NoBrush);
+        const Rect& r = frame_.place;
+        g.drawRect(QRectF(r.left * s, r.top * s, std::max(0.0, r.width * s - 1),
+                          std::max(0.0, r.height * s - 1)));
+    }
+}
+
+} // namespace tavo::ui

@@ -1,0 +1,72 @@
+#pragma once
+// A plotting area on screen: a persistent picture at the zoomed pixel size that the engine
+// draws on in layout units, blitted on repaint, with the panel's line and frame shapes over it.
+
+#include "core/panel.h"
+#include "display/surface.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <array>
+
+namespace tavo::ui {
+
+class QtSurface : public QWidget, public Surface {
+    Q_OBJECT
+  public:
+    // A shape line over the picture, in the area's layout units, with its colour.
+    struct OverlayLine {
+        Line line;
+        Rgb colour;
+    };
+    using Overlay = std::array<OverlayLine, 4>;
+
+    QtSurface(double pixelsPerUnit, QWidget* parent = nullptr);
+    ~QtSurface() override;
+
+    void setScaleSize(double width, double height) override;
+    double scaleWidth() const override { return scaleWidth_; }
+    double scaleHeight() const override { return scaleHeight_; }
+    void cls() override;
+    void pset(double x, double y, Rgb colour) override;
+    void line(double x1, double y1, double x2, double y2, Rgb colour) override;
+    void lineTo(double x, double y, Rgb colour) override;
+    void box(double x1, double y1, double x2, double y2, Rgb colour, bool filled) override;
+    void circle(double cx, double cy, double radius, Rgb colour) override;
+    double currentX() const override { return cx_; }
+    double currentY() const override { return cy_; }
+
+    // The lines and the dotted frame shown over the picture; repaints only on a change.
+    void setOverlay(const Overlay& lines, const Shape& frame);
+    // Schedules a repaint when something was drawn since the last call; true if it did.
+    bool flush();
+    // The picture as drawn so far (pixel size = scale size times the zoom).
+    const QImage& image();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QPainter& painter();
+    void endPainting();
+    void setPen(Rgb colour);
+    QPointF toPixels(double x, double y) const { return {x * sx_, y * sy_}; }
+    // Cuts the segment to the picture (with a pixel of margin); false when nothing is left.
+    bool clip(QPointF& a, QPointF& b) const;
+
+    double pixelsPerUnit_;
+    double scaleWidth_ = 0, scaleHeight_ = 0;
+    double sx_ = 1, sy_ = 1;
+    double cx_ = 0, cy_ = 0;
+    QImage image_;
+    QPainter painter_;
+    Rgb penColour_{};
+    bool penSet_ = false;
+    bool dirty_ = false;
+    Overlay overlay_{};
+    Shape frame_{};
+};
+
+} // namespace tavo::ui

@@ -1,0 +1,46 @@
+// The main window rendered to PNG. scripts/screenshot.sh runs this test on a virtual display
+// with TAVO_SCREENSHOT naming the file to keep; otherwise the picture goes to a scratch file.
+#include "ui/frm_main.h"
+#include "ui/screenshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tavo::ui {
+namespace {
+
+TEST(Screenshot, MainWindowRendersToPng) {
+    FrmMain frm;
+    frm.show();
+    frm.findChild<QPushButton*>("cmdgs(0)")->click();
+    frm.findChild<QPushButton*>("cmdgs(1)")->click();
+    frm.findChild<QPushButton*>("cmdgsh(1)")->click();
+    // Let a few frames run, as a user would see the window.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 600) QApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    QTemporaryDir scratch;
+    const QString wanted = qEnvironmentVariable("TAVO_SCREENSHOT");
+    const QString path = wanted.isEmpty() ? scratch.filePath("tavo.png") : wanted;
+    ASSERT_TRUE(saveScreenshot(frm, path));
+
+    QImage shot(path);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.size(), frm.size() * frm.devicePixelRatio());
+    // The screen block is blue, the panel light grey.
+    const double r = frm.devicePixelRatio();
+    EXPECT_EQ(shot.pixel(static_cast<int>(5 * r), static_cast<int>(frm.height() / 3 * r)),
+              qRgb(0, 0, 255));
+    EXPECT_EQ(shot.pixel(static_cast<int>((frm.width() - 2) * r),
+                         static_cast<int>((frm.height() - 2) * r)),
+              qRgb(224, 224, 224));
+}
+
+} // namespace
+} // namespace tavo::ui
