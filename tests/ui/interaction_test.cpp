@@ -95,8 +95,7 @@ TEST_F(WindowTest, HelpShowsWhileTheRightButtonIsHeld) {
     QMouseEvent press(QEvent::MouseButtonPress, at, power->mapToGlobal(at), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(power, &press);
-    if (!frm.host().help())
-        GTEST_SKIP() << "the help handlers are placeholders until the help text table is merged";
+    ASSERT_NE(frm.host().help(), nullptr);
     EXPECT_TRUE(frm.host().help()->isVisible());
     EXPECT_TRUE(frm.host().help()->lblhelp()->text().contains(QString::fromUtf8("（発振器）B")));
     QMouseEvent release(QEvent::MouseButtonRelease, at, power->mapToGlobal(at), Qt::RightButton,
@@ -157,9 +156,6 @@ TEST_F(WindowTest, GeneratorTraceAppearsOnTheLowerScreen) {
     const QImage& image = frm.surface(0).image();
     const std::vector<int> rows = traceRows(image);
     const auto drawn = std::count_if(rows.begin(), rows.end(), [](int r) { return r >= 0; });
-    if (drawn == 0)
-        GTEST_SKIP() << "drawscreens leaves the plotting area untouched: the renderer has not "
-                        "been merged yet";
     // One period of 1 Hz over the 1 s frame: the trace climbs and falls across the area.
     int high = image.height(), low = -1;
     for (int r : rows)
@@ -179,9 +175,6 @@ TEST_F(WindowTest, GeneratorTraceAppearsOnTheLowerScreen) {
 
 TEST_F(WindowTest, SpectrumButtonMakesOneScreen) {
     find<QPushButton>("cmdspec(0)")->click();
-    if (find<QLabel>("lblmode(0)")->text() == "TIME ChA")
-        GTEST_SKIP() << "the display-mode handlers are placeholders until the display engine "
-                        "is merged";
     EXPECT_EQ(find<QLabel>("lblmode(0)")->text(), "PWR SP ChA");
     EXPECT_EQ(find<QLabel>("lblm(0)")->text(), "MAG");
     EXPECT_TRUE(find("picback(1)")->isHidden());

@@ -112,7 +112,7 @@ const Place kPlaces[] = {
     {"lblmode(0)", {2160, 1560, 1812, 252}, "TIME ChA"},
     {"lblmode(1)", {2160, 1560, 1812, 252}, "TIME ChB"},
     {"lblwin", {0, 0, 1335, 255}, "Window : RECT"},
-    {"lblforce", {1440, 0, 888, 204}, "( ****-**** )", false},
+    {"lblforce", {1440, 0, 888, 204}, "( 0 - 255 )", false},  // frame set-up at start-up already wrote the whole frame
     {"lblmethod", {4956, 0, 816, 204}, "N=256 Fast"},
     {"lblavg", {4584, 240, 1188, 204}, "AVG : TIME 0/16"},
     {"lblfile", {5280, 480, 645, 4455}, "", false},
