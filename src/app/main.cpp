@@ -2,9 +2,12 @@
 #include "ui/frm_main.h"
 
 #include <QApplication>
+#include <clocale>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Qt adopts the user's locale; numbers in files and labels always use a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     // One style everywhere, so the flat toggle buttons show their back colour alike.
     QApplication::setStyle("Fusion");
     tavo::ui::FrmMain window;

@@ -130,7 +130,10 @@ struct Panel {
     std::array<Frame, 2> frav{{{"ChA"}, {"ChB"}}};
 
     // Input source and file playback.
-    Button cmd_Source{"SOURCE"}, cmdgene{"GENE"}, cmdfile{"FILE"};
+    Button cmd_Source{"SOURCE"};
+    // The two source set-up buttons are never shown; SOURCE runs their handlers.
+    Button cmdgene{"GENE", colours::windowFace, true, false};
+    Button cmdfile{"FILE", colours::windowFace, true, false};
     Button cmdfileselect{"SELECT", colours::toggleOff, false};
     Frame frafile{"FILE", false};
     Label lblfilename, lbladress, lblfile;

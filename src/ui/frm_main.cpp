@@ -146,7 +146,7 @@ QPushButton* FrmMain::button(QWidget* parent, const std::string& base, int index
     b->setFocusPolicy(Qt::NoFocus);
     if (look == Look::Arrow) b->setFont(arrowFont_);
     connect(b, &QPushButton::clicked, this, [this, click] { run(click); });
-    buttons_.emplace_back(model, b, base != "cmdgene" && base != "cmdfile");
+    buttons_.emplace_back(model, b);
     return b;
 }
 

@@ -20,6 +20,10 @@ TEST(Screenshot, MainWindowRendersToPng) {
     frm.findChild<QPushButton*>("cmdgs(0)")->click();
     frm.findChild<QPushButton*>("cmdgs(1)")->click();
     frm.findChild<QPushButton*>("cmdgsh(1)")->click();
+    for (int i = 0; i < 4; ++i) frm.findChild<QPushButton*>("cmdgfup(1)")->click();
+    // The upper screen shows ChB's power spectrum over ChA's waveform.
+    frm.findChild<QPushButton*>("cmdsecond")->click();
+    frm.findChild<QPushButton*>("cmdspec(1)")->click();
     // Let a few frames run, as a user would see the window.
     QElapsedTimer clock;
     clock.start();
