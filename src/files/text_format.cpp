@@ -156,7 +156,8 @@ bool TextFieldScanner::emit(std::string_view content, const Sink& sink) {
 bool TextFieldScanner::scan(std::string_view text, const Sink& sink) {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    if (atStart_) {
+    // The mark can only open the file; an empty first piece does not count as its start.
+    if (atStart_ && n > 0) {
         atStart_ = false;
         if (text.substr(0, 3) == "\xEF\xBB\xBF") i = 3; // a UTF-8 byte order mark
     }

@@ -145,6 +145,16 @@ TEST(TextFieldScanner, PiecesCutAtFieldBoundariesGiveTheSameFields) {
     }
 }
 
+TEST(TextFieldScanner, ByteOrderMarkAfterAnEmptyFirstPieceIsStillSkipped) {
+    Seen seen;
+    TextFieldScanner scanner;
+    scanner.scan("", seen.sink());
+    scanner.scan("\xEF\xBB\xBF"
+                 "1000\n",
+                 seen.sink());
+    EXPECT_EQ(joined(seen.items), "N1000|");
+}
+
 TEST(TextFieldScanner, StopsWhenTheSinkHasEnough) {
     int taken = 0;
     TextFieldScanner scanner;
