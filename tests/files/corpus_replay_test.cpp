@@ -77,7 +77,9 @@ TEST(CorpusReplay, WaveSeedsParseOrAreRefused) {
         if (name == "cut_recording.wav") {
             EXPECT_EQ(info.points, 2);
         }
-        if (name == "list_before_data.wav") EXPECT_EQ(info.points, 5);
+        if (name == "list_before_data.wav") {
+            EXPECT_EQ(info.points, 5);
+        }
     }
 }
 
