@@ -28,7 +28,7 @@ constexpr std::array<std::uint8_t, 14> kPcmGuidTail{0x00, 0x00, 0x00, 0x00, 0x10
 } // namespace
 
 std::size_t MemoryBytes::readAt(std::uint64_t offset, std::span<std::uint8_t> out) {
-    if (offset >= bytes_.size()) return 0;
+    if (offset >= bytes_.size() || out.empty()) return 0;
     const std::size_t n =
         static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), bytes_.size() - offset));
     std::memcpy(out.data(), bytes_.data() + offset, n);

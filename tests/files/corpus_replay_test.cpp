@@ -60,6 +60,8 @@ TEST(CorpusReplay, WaveSeedsParseOrAreRefused) {
     for (const auto& p : files) {
         const auto bytes = bytesOf(p);
         MemoryBytes src(bytes);
+        EXPECT_EQ(src.readAt(0, {}), 0u); // nothing asked, nothing copied
+        EXPECT_EQ(src.readAt(bytes.size() + 5, {}), 0u);
         WaveInfo info;
         const WaveParse parsed = parseWave(src, info);
         const std::string name = p.filename().string();
