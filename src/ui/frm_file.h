@@ -3,6 +3,15 @@
 
 #include <QDialog>
 
+#include <array>
+
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
 namespace tavo {
 class FileChooser;
 }
@@ -14,8 +23,29 @@ class FrmFile : public QDialog {
   public:
     FrmFile(FileChooser& chooser, QWidget* parent = nullptr);
 
+    // Esc and the close box run the chooser's Cancel.
+    void reject() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // Pushes the chooser's state into the widgets, signals blocked.
+    void sync();
+    // After a forwarded action: mirror the chooser and close when it has closed.
+    void after();
+
     FileChooser& chooser_;
+    std::array<QFrame*, 3> ledch_{};
+    std::array<QPushButton*, 3> cmdch_{};
+    std::array<QLineEdit*, 3> txtFileName_{};
+    QComboBox* drvFile_ = nullptr;
+    QListWidget* dirFile_ = nullptr;
+    QListWidget* filFile_ = nullptr;
+    QPushButton* cmdOK_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    QRadioButton* optascii_ = nullptr;
+    QRadioButton* optwave_ = nullptr;
 };
 
 } // namespace tavo::ui

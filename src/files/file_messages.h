@@ -1,0 +1,19 @@
+#pragma once
+// The texts and titles of the data-file messages shared by the readers and the dialog.
+
+namespace tavo::filetext {
+
+inline constexpr const char* kReadTitle = "ファイルの読み込み";
+inline constexpr const char* kChooseTitle = "ファイルの選択";
+inline constexpr const char* kTooMany = "データ点数が多すぎます";
+inline constexpr const char* kFirstOnly = "最初の32,768点だけを読み込みます";
+inline constexpr const char* kWaveInvalid = "このWAVEファイルは無効です";
+inline constexpr const char* kWaveStereo = "このWAVEファイルはステレオです";
+inline constexpr const char* kWaveStereoSlot = "[ChA, ChB]に読み込んで下さい";
+inline constexpr const char* kBadFrequency = "サンプリング周波数が正しくありません";
+inline constexpr const char* kNumberTooLarge = "数値が大きすぎます";
+
+// The last point index a channel may hold: 32,768 points.
+inline constexpr int kMaxLast = 32767;
+
+} // namespace tavo::filetext

@@ -1,0 +1,134 @@
+// The switch between the generators and a loaded file, and the SELECT button that loads one.
+#include "core/analyzer.h"
+#include "files/file_chooser.h"
+#include "files/file_messages.h"
+#include "files/input_file.h"
+
+#include <new>
+
+namespace tavo {
+
+namespace {
+
+void enableGenerators(Panel& p, bool on) {
+    for (std::size_t i = 0; i < 2; ++i) {
+        p.ledgs[i].enabled = on;
+        p.fragene[i].enabled = on;
+        p.cmdgfup[i].enabled = on;
+        p.cmdgfdown[i].enabled = on;
+        p.cmdgvup[i].enabled = on;
+        p.cmdgvdown[i].enabled = on;
+        p.cmdgs[i].enabled = on;
+        p.cmdgsh[i].enabled = on;
+        p.txtgf[i].enabled = on;
+        p.txtgv[i].enabled = on;
+        p.lblgsh[i].enabled = on;
+    }
+}
+
+void enableFilePanel(Panel& p, bool on) {
+    p.frafile.enabled = on;
+    p.lblfilename.enabled = on;
+    p.lbladress.enabled = on;
+    p.hsadress.enabled = on;
+    p.cmdfileselect.enabled = on;
+}
+
+// Shows the busy pointer for as long as it lives.
+class BusyPointer {
+  public:
+    explicit BusyPointer(Host& host) : host_(host) { host_.setBusy(true); }
+    ~BusyPointer() { host_.setBusy(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+  private:
+    Host& host_;
+};
+
+} // namespace
+
+void Analyzer::cmd_Source_click() {
+    if (source == "gene")
+        cmdfile_click();
+    else if (source == "file")
+        cmdgene_click();
+}
+
+void Analyzer::cmdgene_click() {
+    source = "gene";
+    runpause();
+    panel.timred.enabled = false;
+    panel.timsmp.enabled = true;
+    panel.cmdgs[0].back = panel.cmdgs[1].back = colours::activeInput;
+    panel.cmdfileselect.back = colours::silver;
+    enableGenerators(panel, true);
+    enableFilePanel(panel, false);
+    panel.frafreq.enabled = true;
+    panel.vstrange.enabled = true;
+    panel.lblfile.visible = false;
+    vstrange_change();
+}
+
+void Analyzer::cmdfile_click() {
+    source = "file";
+    runpause();
+    panel.timred.enabled = true;
+    panel.timsmp.enabled = false;
+    panel.cmdgs[0].back = panel.cmdgs[1].back = colours::silver;
+    panel.cmdfileselect.back = colours::activeInput;
+    enableGenerators(panel, false);
+    enableFilePanel(panel, true);
+    // The file fixes the frame duration.
+    panel.frafreq.enabled = false;
+    panel.vstrange.enabled = false;
+    panel.lblfile.visible = true;
+    if (nofile) {
+        cmdfileselect_click();
+    } else {
+        rectime = npoint / filefs;
+        settiming();
+        hsadress_change();
+    }
+}
+
+void Analyzer::cmdfileselect_click() {
+    runpause();
+    inslot = -1;
+    {
+        FileChooser chooser(*this);
+        chooser.load();
+        chooser.setPattern(FileChooser::kTextPattern);
+        host().chooseInputFiles(chooser);
+    }
+    BusyPointer busy(host());
+    int result = 1;
+    try {
+        if (inslot >= 10)
+            result = readwave();
+        else if (inslot >= 0)
+            result = readtext();
+    } catch (const std::bad_alloc&) {
+        // Whatever the reader had reached, the buffer can no longer be trusted.
+        host().message("Error " + std::to_string(fileerror::kOutOfMemory), filetext::kReadTitle,
+                       MessageIcon::Warning, MessageButtons::Ok);
+        result = 2;
+    }
+    if (result == 0) {
+        nofile = false;
+        rectime = npoint / filefs;
+        settiming();
+        if (panel.hsadress.value() != 0)
+            panel.hsadress.setValue(0);
+        else
+            hsadress_change();
+        panel.hsadress.setMax(filelast);
+    } else if (result == 1) {
+        if (nofile) cmdgene_click();
+    } else {
+        nofile = true;
+        cmdgene_click();
+    }
+}
+
+} // namespace tavo
