@@ -32,6 +32,13 @@ class TempDir {
 
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // The names of everything in the folder.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(path_))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
     std::string write(const std::string& name, const std::string& bytes) const {
         const std::string p = file(name);
         std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,6 @@
 // The save dialog's logic: its start state, the name boxes and lists, and the OK checks.
 #include "files/save_chooser.h"
-#include "save_temp_folder.h"
+#include "save_fixtures.h"
 #include "support/analyzer_fixture.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ class CurrentDirectoryGuard {
 
 class SaveChooserTest : public AnalyzerTest {
   protected:
-    SaveTempFolder folder;
+    TempDir folder;
     CurrentDirectoryGuard cwd;
     std::string root = folder.path().string();
     // The drives offered: the root and the test folder, plus one that is gone.

@@ -1,7 +1,7 @@
 // The SAVE button: which frames are written, the overwrite question, and what a failed write
 // leaves behind.
 #include "files/save_chooser.h"
-#include "save_temp_folder.h"
+#include "save_fixtures.h"
 #include "support/analyzer_fixture.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@ namespace {
 
 class SaveCommand : public AnalyzerTest {
   protected:
-    SaveTempFolder folder;
+    TempDir folder;
     std::string frame1 = folder.file("frame1.csv");
     std::string frame2 = folder.file("frame2.csv");
     std::string openedPattern;
@@ -170,7 +170,7 @@ class RoomAgainHost : public ScriptedHost {
 };
 
 TEST(SaveRetry, RetryAfterAFailedWriteWritesTheWholeFile) {
-    SaveTempFolder folder;
+    TempDir folder;
     RoomAgainHost host;
     RecordingSurface lower, upper;
     Analyzer a(host, lower, upper);

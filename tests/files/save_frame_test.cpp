@@ -1,7 +1,7 @@
 // The layout and values of saved frame files.
 #include "core/number_text.h"
 #include "files/frame_writer.h"
-#include "save_temp_folder.h"
+#include "save_fixtures.h"
 #include "support/analyzer_fixture.h"
 
 #include <cmath>
@@ -43,7 +43,7 @@ void show(Analyzer& a, int s, const std::string& mode, int ch, const std::string
 
 class SaveFrame : public AnalyzerTest {
   protected:
-    SaveTempFolder folder;
+    TempDir folder;
     int saves = 0;
 
     // Saves the lower screen into a new file and returns its lines, each checked to end in
