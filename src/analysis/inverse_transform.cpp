@@ -1,27 +1,12 @@
 // The IFFT button: rebuilds a time frame from the paused spectrum or transfer function shown
 // on the lower screen.
 #include "core/analyzer.h"
+#include "core/busy_pointer.h"
 
 #include <cmath>
 #include <vector>
 
 namespace tavo {
-
-namespace {
-
-// Shows the busy pointer for the lifetime of the guard, so it is restored on every way out.
-class BusyPointer {
-  public:
-    explicit BusyPointer(Host& host) : host_(host) { host_.setBusy(true); }
-    ~BusyPointer() { host_.setBusy(false); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-  private:
-    Host& host_;
-};
-
-} // namespace
 
 void Analyzer::cmdifft_click() {
     // Running, the next frame would overwrite the rebuilt one at once.

@@ -1,4 +1,5 @@
 #include "core/analyzer.h"
+#include "core/busy_pointer.h"
 #include "core/number_text.h"
 #include "display/surface.h"
 
@@ -108,7 +109,7 @@ void Analyzer::framesetup() {
 }
 
 void Analyzer::stepGeometry(int direction) {
-    host().setBusy(true);
+    const BusyPointer busy(host());
     std::size_t row = 0;
     for (std::size_t r = 0; r < kGeometries.size(); ++r)
         if (kGeometries[r].npoint == npoint) row = r;
@@ -131,7 +132,6 @@ void Analyzer::stepGeometry(int direction) {
         hsadress_change();
     else
         drawscreens();
-    host().setBusy(false);
 }
 
 void Analyzer::cmdPup_click() {

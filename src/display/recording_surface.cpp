@@ -1,5 +1,7 @@
 #include "display/recording_surface.h"
 
+#include "display/clip_line.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -55,28 +57,9 @@ void RecordingSurface::plot(long long col, long long row, Rgb colour) {
 // Works in pixel space on the part of the segment that lies over the raster, so a line to
 // a far-off point costs no more than one across the area.
 void RecordingSurface::rasterLine(double x1, double y1, double x2, double y2, Rgb colour) {
-    double px1 = x1 / pixel_, py1 = y1 / pixel_, px2 = x2 / pixel_, py2 = y2 / pixel_;
-    if (!std::isfinite(px1) || !std::isfinite(py1) || !std::isfinite(px2) || !std::isfinite(py2))
-        return;
-    // Liang-Barsky clip against [0, cols] x [0, rows].
-    const double dx = px2 - px1, dy = py2 - py1;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {px1, cols_ - px1, py1, rows_ - py1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return;
-    }
-    const double ax = px1 + t0 * dx, ay = py1 + t0 * dy;
-    const double bx = px1 + t1 * dx, by = py1 + t1 * dy;
+    Segment seg{x1 / pixel_, y1 / pixel_, x2 / pixel_, y2 / pixel_};
+    if (!clipLine(seg, 0, 0, cols_, rows_)) return;
+    const double ax = seg.x1, ay = seg.y1, bx = seg.x2, by = seg.y2;
     const double span = std::max(std::fabs(bx - ax), std::fabs(by - ay));
     const long long steps = static_cast<long long>(std::ceil(span)) + 1;
     for (long long i = 0; i <= steps; ++i) {

@@ -3,6 +3,7 @@
 #include "files/frame_writer.h"
 
 #include "core/analyzer.h"
+#include "core/busy_pointer.h"
 #include "core/number_text.h"
 #include "files/save_chooser.h"
 
@@ -48,18 +49,6 @@ bool allNumbers(std::initializer_list<double> inputs) {
         if (std::isnan(v)) return false;
     return true;
 }
-
-// Busy pointer for the lifetime of the guard.
-class BusyPointer {
-  public:
-    explicit BusyPointer(Host& host) : host_(host) { host_.setBusy(true); }
-    ~BusyPointer() { host_.setBusy(false); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-  private:
-    Host& host_;
-};
 
 } // namespace
 

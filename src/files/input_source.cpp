@@ -1,5 +1,6 @@
 // The switch between the generators and a loaded file, and the SELECT button that loads one.
 #include "core/analyzer.h"
+#include "core/busy_pointer.h"
 #include "files/file_chooser.h"
 #include "files/file_messages.h"
 #include "files/input_file.h"
@@ -33,18 +34,6 @@ void enableFilePanel(Panel& p, bool on) {
     p.hsadress.enabled = on;
     p.cmdfileselect.enabled = on;
 }
-
-// Shows the busy pointer for as long as it lives.
-class BusyPointer {
-  public:
-    explicit BusyPointer(Host& host) : host_(host) { host_.setBusy(true); }
-    ~BusyPointer() { host_.setBusy(false); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-  private:
-    Host& host_;
-};
 
 } // namespace
 

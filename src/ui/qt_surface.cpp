@@ -1,5 +1,7 @@
 #include "ui/qt_surface.h"
 
+#include "display/clip_line.h"
+
 #include <QPaintEvent>
 
 #include <algorithm>
@@ -82,29 +84,11 @@ void QtSurface::pset(double x, double y, Rgb colour) {
 }
 
 bool QtSurface::clip(QPointF& a, QPointF& b) const {
-    // Liang-Barsky: far-off coordinates (a trace running off the area) must cost nothing.
-    const double xmin = -1, ymin = -1, xmax = image_.width() + 1, ymax = image_.height() + 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - xmin, xmax - a.x(), a.y() - ymin, ymax - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const QPointF start = a;
-    a = start + QPointF(dx * t0, dy * t0);
-    b = start + QPointF(dx * t1, dy * t1);
-    return std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) &&
-           std::isfinite(b.y());
+    Segment s{a.x(), a.y(), b.x(), b.y()};
+    if (!clipLine(s, -1, -1, image_.width() + 1, image_.height() + 1)) return false;
+    a = QPointF(s.x1, s.y1);
+    b = QPointF(s.x2, s.y2);
+    return true;
 }
 
 void QtSurface::line(double x1, double y1, double x2, double y2, Rgb colour) {

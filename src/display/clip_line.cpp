@@ -1,0 +1,33 @@
+#include "display/clip_line.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavo {
+
+bool clipLine(Segment& s, double xmin, double ymin, double xmax, double ymax) {
+    if (!std::isfinite(s.x1) || !std::isfinite(s.y1) || !std::isfinite(s.x2) ||
+        !std::isfinite(s.y2))
+        return false;
+    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {s.x1 - xmin, xmax - s.x1, s.y1 - ymin, ymax - s.y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const double x1 = s.x1, y1 = s.y1;
+    s = {x1 + t0 * dx, y1 + t0 * dy, x1 + t1 * dx, y1 + t1 * dy};
+    return true;
+}
+
+} // namespace tavo
