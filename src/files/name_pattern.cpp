@@ -42,6 +42,8 @@ bool matchesPattern(std::string_view name, std::string_view patterns) {
         std::string_view one = patterns.substr(start, end - start);
         while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
         while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+        // "*.*" has always meant every file, names without a dot included.
+        if (one == "*.*") one = "*";
         if (!one.empty() && matchOne(name, one)) return true;
         start = end + 1;
     }

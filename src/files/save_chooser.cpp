@@ -1,13 +1,12 @@
 #include "files/save_chooser.h"
 
 #include "core/analyzer.h"
+#include "files/name_pattern.h"
+#include "files/volumes.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <system_error>
 
 namespace tavo {
@@ -33,23 +32,6 @@ std::string cleanFolder(const std::string& path) {
     return s.empty() ? "/" : s;
 }
 
-// /proc/mounts writes blanks, tabs, newlines and backslashes in paths as \ooo.
-std::string unescapeMountPath(const std::string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 3 < s.size()) {
-            const std::string oct = s.substr(i + 1, 3);
-            if (std::all_of(oct.begin(), oct.end(), [](char c) { return c >= '0' && c <= '7'; })) {
-                out += static_cast<char>(std::stoi(oct, nullptr, 8));
-                i += 3;
-                continue;
-            }
-        }
-        out += s[i];
-    }
-    return out;
-}
-
 bool reachable(const std::string& folder) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
@@ -63,29 +45,6 @@ bool lessNoCase(const std::string& x, const std::string& y) {
     });
 }
 
-// Glob match with * and ?, letters compared without case.
-bool globMatch(const char* name, const char* pat) {
-    const char* starPat = nullptr;
-    const char* starName = nullptr;
-    while (*name) {
-        if (*pat == '*') {
-            starPat = ++pat;
-            starName = name;
-        } else if (*pat == '?' || (*pat && std::tolower(static_cast<unsigned char>(*pat)) ==
-                                               std::tolower(static_cast<unsigned char>(*name)))) {
-            ++pat;
-            ++name;
-        } else if (starPat) {
-            pat = starPat;
-            name = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (*pat == '*') ++pat;
-    return *pat == '\0';
-}
-
 } // namespace
 
 SaveChooser::SaveChooser(Analyzer& analyzer, VolumeLister volumes) : a_(analyzer) {
@@ -94,7 +53,7 @@ SaveChooser::SaveChooser(Analyzer& analyzer, VolumeLister volumes) : a_(analyzer
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
     dirPath_ = ec ? std::string("/") : cleanFolder(here.generic_string());
-    drive_ = volumeOf(dirPath_, drives_);
+    drive_ = drives_[volumeOf(drives_, dirPath_)];
     refreshLists();
     load();
 }
@@ -131,13 +90,13 @@ void SaveChooser::filFile_click(const std::string& name) {
 
 void SaveChooser::dirFile_change(const std::string& path) {
     dirPath_ = cleanFolder(path);
-    drive_ = volumeOf(dirPath_, drives_);
+    drive_ = drives_[volumeOf(drives_, dirPath_)];
     refreshLists();
     names_[idx(selframe_)] = withSlash(dirPath_);
 }
 
 void SaveChooser::drvFile_change(const std::string& drive) {
-    const std::string shown = volumeOf(dirPath_, drives_);
+    const std::string shown = drives_[volumeOf(drives_, dirPath_)];
     drive_ = drive;
     while (!reachable(drive)) {
         const MessageAnswer answer =
@@ -215,54 +174,6 @@ void SaveChooser::refreshLists() {
     std::sort(files_.begin(), files_.end(), lessNoCase);
     for (const auto& name : subdirs)
         dirEntries_.push_back({withSlash(dirPath_) + name, name, depth});
-}
-
-std::vector<std::string> SaveChooser::mountedVolumes() {
-    // Kernel and pseudo file systems hold nothing a user saves to.
-    static const std::set<std::string> pseudo{
-        "proc",     "sysfs",      "cgroup",     "cgroup2",         "devpts",   "mqueue",
-        "debugfs",  "tracefs",    "securityfs", "pstore",          "bpf",      "autofs",
-        "configfs", "fusectl",    "hugetlbfs",  "binfmt_misc",     "devtmpfs", "efivarfs",
-        "nsfs",     "rpc_pipefs", "selinuxfs",  "overlay_internal"};
-    std::set<std::string> found{"/"};
-    std::ifstream in("/proc/mounts");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string device, mountPoint, type;
-        if (!(fields >> device >> mountPoint >> type)) continue;
-        if (pseudo.count(type) != 0) continue;
-        found.insert(unescapeMountPath(mountPoint));
-    }
-    std::vector<std::string> volumes(found.begin(), found.end()); // "/" sorts first
-    return volumes;
-}
-
-bool SaveChooser::matchesPattern(const std::string& name, const std::string& patterns) {
-    std::size_t start = 0;
-    while (start <= patterns.size()) {
-        std::size_t end = patterns.find(';', start);
-        if (end == std::string::npos) end = patterns.size();
-        std::string pat = patterns.substr(start, end - start);
-        pat.erase(0, pat.find_first_not_of(' '));
-        pat.erase(pat.find_last_not_of(' ') + 1);
-        // "*.*" has always meant every file, names without a dot included.
-        if (pat == "*.*") pat = "*";
-        if (!pat.empty() && globMatch(name.c_str(), pat.c_str())) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-std::string SaveChooser::volumeOf(const std::string& path,
-                                  const std::vector<std::string>& volumes) {
-    std::string best = "/";
-    for (const auto& v : volumes) {
-        const std::string root = v == "/" ? v : withSlash(v);
-        const bool under = v == "/" || path == v || path.rfind(root, 0) == 0;
-        if (under && v.size() >= best.size()) best = v;
-    }
-    return best;
 }
 
 } // namespace tavo

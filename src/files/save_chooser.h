@@ -5,6 +5,7 @@
 // outcancel.
 
 #include "core/rgb.h"
+#include "files/volumes.h"
 
 #include <array>
 #include <functional>
@@ -74,14 +75,6 @@ class SaveChooser {
     const std::vector<std::string>& files() const { return files_; }
     // True once OK or Cancel has closed the dialog.
     bool closed() const { return closed_; }
-
-    // ---- List helpers ------------------------------------------------------------------
-    // The mount points of the machine's file systems (read from /proc/mounts), "/" first.
-    static std::vector<std::string> mountedVolumes();
-    // True when name matches one of the ";"-separated patterns (* and ?, any letter case).
-    static bool matchesPattern(const std::string& name, const std::string& patterns);
-    // The entry of volumes that holds path: the longest mount point it lies under.
-    static std::string volumeOf(const std::string& path, const std::vector<std::string>& volumes);
 
   private:
     static std::size_t idx(int i) { return static_cast<std::size_t>(i); }

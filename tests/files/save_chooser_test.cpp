@@ -1,5 +1,7 @@
 // The save dialog's logic: its start state, the name boxes and lists, and the OK checks.
+#include "files/name_pattern.h"
 #include "files/save_chooser.h"
+#include "files/volumes.h"
 #include "save_fixtures.h"
 #include "support/analyzer_fixture.h"
 
@@ -198,8 +200,7 @@ TEST(SaveChooserPattern, MatchesWithoutLetterCase) {
                           Case{"data.csv", "*.txt;*.prn", false}, Case{"a1.dat", "a?.dat", true},
                           Case{"a12.dat", "a?.dat", false}, Case{"x.wav", "*.wav", true},
                           Case{"x.wave", "*.wav", false}, Case{"anything", "", false}}) {
-        EXPECT_EQ(SaveChooser::matchesPattern(c.name, c.patterns), c.match)
-            << c.name << " ~ " << c.patterns;
+        EXPECT_EQ(matchesPattern(c.name, c.patterns), c.match) << c.name << " ~ " << c.patterns;
     }
 }
 
@@ -212,12 +213,12 @@ TEST(SaveChooserVolumes, AFolderBelongsToTheDeepestMountPoint) {
     for (const Case& c : {Case{"/", "/"}, Case{"/etc", "/"}, Case{"/home", "/home"},
                           Case{"/home/user", "/home"}, Case{"/home/user/usb/x", "/home/user/usb"},
                           Case{"/homework", "/"}, Case{"/media", "/media"}}) {
-        EXPECT_EQ(SaveChooser::volumeOf(c.path, volumes), c.volume) << c.path;
+        EXPECT_EQ(volumes[volumeOf(volumes, c.path)], c.volume) << c.path;
     }
 }
 
 TEST(SaveChooserVolumes, MountedVolumesStartAtTheRoot) {
-    const auto volumes = SaveChooser::mountedVolumes();
+    const auto volumes = mountedVolumes();
     ASSERT_FALSE(volumes.empty());
     EXPECT_EQ(volumes.front(), "/");
     EXPECT_EQ(std::count(volumes.begin(), volumes.end(), "/proc"), 0);
