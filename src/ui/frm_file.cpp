@@ -16,11 +16,6 @@ namespace tavo::ui {
 
 namespace {
 
-// Layout units are 1/1440 inch; at the usual 96 pixels per inch one pixel is 15 units.
-QRect place(int left, int top, int width, int height) {
-    return {left / 15, top / 15, width / 15, height / 15};
-}
-
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -50,9 +45,19 @@ void setItems(QListWidget* list, const std::vector<std::string>& items) {
 
 } // namespace
 
-FrmFile::FrmFile(FileChooser& chooser, QWidget* parent) : QDialog(parent), chooser_(chooser) {
+// Layout units are 1/1440 inch; at the usual 96 pixels per inch one pixel is 15 units.
+QRect FrmFile::place(int left, int top, int width, int height) const {
+    const auto px = [this](int v) { return static_cast<int>(v * zoom_ / 15 + 0.5); };
+    return {px(left), px(top), px(width), px(height)};
+}
+
+FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
+    : QDialog(parent), chooser_(chooser), zoom_(zoom) {
     setWindowTitle(FileChooser::kCaption);
-    setFixedSize(5745 / 15, 4185 / 15);
+    QFont scaled = font();
+    scaled.setPointSizeF(scaled.pointSizeF() * zoom);
+    setFont(scaled);
+    setFixedSize(place(0, 0, 5745, 4185).size());
     static const int tops[3] = {600, 960, 120};
     static const char* const captions[3] = {"ChA", "ChB", "ChA, ChB"};
     for (int i = 0; i < 3; ++i) {

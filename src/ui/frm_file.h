@@ -21,7 +21,8 @@ namespace tavo::ui {
 class FrmFile : public QDialog {
     Q_OBJECT
   public:
-    FrmFile(FileChooser& chooser, QWidget* parent = nullptr);
+    // zoom scales the dialog's layout and fonts as the main window's are scaled.
+    FrmFile(FileChooser& chooser, QWidget* parent = nullptr, double zoom = 1);
 
     // Esc and the close box run the chooser's Cancel.
     void reject() override;
@@ -36,6 +37,9 @@ class FrmFile : public QDialog {
     void after();
 
     FileChooser& chooser_;
+    double zoom_;
+    // A place in layout units, in pixels at the dialog's zoom.
+    QRect place(int left, int top, int width, int height) const;
     std::array<QFrame*, 3> ledch_{};
     std::array<QPushButton*, 3> cmdch_{};
     std::array<QLineEdit*, 3> txtFileName_{};

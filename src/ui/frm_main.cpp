@@ -96,6 +96,15 @@ FrmMain::~FrmMain() {
 }
 
 void FrmMain::run(const Handler& handler) {
+    // Handlers never interrupt one another. A modal dialog or message box opened by a handler
+    // runs a nested event loop in which the timers still fire: such a tick is dropped, and
+    // the timer simply fires again once the handler has finished.
+    if (handlerRunning_) return;
+    handlerRunning_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{handlerRunning_};
     handler();
     sync();
 }

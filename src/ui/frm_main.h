@@ -75,6 +75,7 @@ class FrmMain : public QWidget {
                          Rgb colour);
     // Runs one engine handler for a user action, then mirrors the result.
     void run(const Handler& handler);
+    bool handlerRunning_ = false;
 
     struct ControlName {
         std::string base;

@@ -20,11 +20,15 @@ QString qs(const std::string& s) {
 
 } // namespace
 
-Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent) : QDialog(parent), chooser_(chooser) {
+Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
+    : QDialog(parent), chooser_(chooser) {
     setObjectName("Frmoutput");
     setWindowTitle(QString::fromUtf8(SaveChooser::caption));
     setModal(true);
-    scale_ = logicalDpiX() / 1440.0;
+    scale_ = zoom / 15;
+    QFont scaled = font();
+    scaled.setPointSizeF(scaled.pointSizeF() * zoom);
+    setFont(scaled);
     setFixedSize(place(0, 0, 5745, 4185).size());
 
     static constexpr int kBoxTop[2] = {660, 180};

@@ -20,7 +20,8 @@ namespace tavo::ui {
 class Frmoutput : public QDialog {
     Q_OBJECT
   public:
-    Frmoutput(SaveChooser& chooser, QWidget* parent = nullptr);
+    // zoom scales the dialog's layout and fonts as the main window's are scaled.
+    Frmoutput(SaveChooser& chooser, QWidget* parent = nullptr, double zoom = 1);
 
     // Cancel, Esc and the close box all end here.
     void reject() override;

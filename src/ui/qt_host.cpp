@@ -94,12 +94,12 @@ void QtHost::setBusy(bool busy) {
 }
 
 void QtHost::chooseInputFiles(FileChooser& chooser) {
-    FrmFile dlg(chooser, window_);
+    FrmFile dlg(chooser, window_, scale_.zoom());
     dlg.exec();
 }
 
 void QtHost::chooseSaveFiles(SaveChooser& chooser) {
-    Frmoutput dlg(chooser, window_);
+    Frmoutput dlg(chooser, window_, scale_.zoom());
     dlg.exec();
 }
 
