@@ -17,6 +17,8 @@ namespace tavo {
 
 class Surface;
 
+// The window's caption, which also heads every saved frame file.
+inline constexpr const char* kCaption = "TAVO - Ver.1.3β";
 // Width and height of a plotting area in the design layout, layout units.
 inline constexpr double kPlotWidth = 4692;
 inline constexpr double kPlotHeight = 1512;

@@ -165,7 +165,7 @@ void Analyzer::saveframe(int s) {
     }
 
     const std::string& mode = dispmode[static_cast<std::size_t>(s)];
-    std::string text = std::string(kFrameFileTitle) + kLineEnd;
+    std::string text = std::string(kCaption) + kLineEnd;
     if (mode == "TIME" || mode == "CORR") {
         text += std::string("//sampling[Hz]") + kLineEnd;
         text += frameValueText(1 / dt, dt, true, allNumbers({dt})) + kLineEnd;

@@ -1,14 +1,11 @@
 #pragma once
 // The frame writer: the SAVE button, saveframe and framerows live on the Analyzer (declared
-// in core/analyzer.h); this header holds what they share with the outside: the title line,
-// the text of one saved value and the file that replaces its target only when complete.
+// in core/analyzer.h); this header holds what they share with the outside: the text of one
+// saved value and the file that replaces its target only when complete.
 
 #include <string>
 
 namespace tavo {
-
-// The main window's caption, written as the first line of every frame file.
-inline constexpr const char* kFrameFileTitle = "TAVO - Ver.1.3β";
 
 // One value of a frame file: the decimal text of x, or the error text for a value that could
 // not be computed. d is the value's divisor (1 when it divides by nothing), divides tells

@@ -42,7 +42,7 @@ const QStringList kGothic{"Noto Sans CJK JP", "Droid Sans Fallback"};
 FrmMain::FrmMain(double zoom, QWidget* parent)
     : QWidget(parent), scale_(startZoom(zoom)), host_(std::make_unique<QtHost>(this, scale_)) {
     setObjectName("FrmMain");
-    setWindowTitle(QString::fromUtf8("TAVO - Ver.1.3β"));
+    setWindowTitle(QString::fromUtf8(kCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
