@@ -13,11 +13,11 @@ namespace {
 
 using tavo::Analyzer;
 
-// Both generators on, N = 1024, the Fast transform, a spectrum on the upper screen.
-void prepare(Analyzer& a) {
-    a.cmdPup_click();
-    a.cmdPup_click();
-    a.cmdmethod_click(0);
+// Both generators on, N = 256 · 2^steps, the given method (0 Fast, 1 Normal), a spectrum on
+// the upper screen.
+void prepare(Analyzer& a, int steps = 2, int method = 0) {
+    for (int i = 0; i < steps; ++i) a.cmdPup_click();
+    a.cmdmethod_click(method);
     a.cmdgs_click(0);
     a.cmdgs_click(1);
     a.cmdsecond_click();
@@ -30,14 +30,17 @@ void BM_GeneratorTick(benchmark::State& state) {
     tavo::ui::QtSurface lower(perUnit), upper(perUnit);
     Analyzer a(host, lower, upper);
     a.load();
-    prepare(a);
+    prepare(a, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         a.timsmp_timer();
         benchmark::DoNotOptimize(lower.image().constBits());
     }
     state.counters["N"] = a.npoint;
 }
-BENCHMARK(BM_GeneratorTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GeneratorTick)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"steps", "method"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_WindowTick(benchmark::State& state) {
     tavo::ui::FrmMain frm(2.0);
