@@ -480,6 +480,10 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     const auto it = names_.find(watched);
     if (it == names_.end()) return QWidget::eventFilter(watched, event);
+    // A disabled or hidden control takes no mouse input, and so shows no help either.
+    const auto* control = qobject_cast<QWidget*>(watched);
+    if (!control || !control->isEnabled() || !control->isVisibleTo(this))
+        return QWidget::eventFilter(watched, event);
     const bool right = static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
     if (type == QEvent::MouseButtonRelease) {
         run([this] { analyzer_->help_mouseup(); });

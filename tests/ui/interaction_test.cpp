@@ -207,3 +207,20 @@ TEST_F(WindowTest, ATimerTickDuringAModalDialogWaitsForTheHandler) {
 
 } // namespace
 } // namespace tavo::ui::test
+
+namespace tavo::ui::test {
+namespace {
+
+TEST_F(WindowTest, DisabledControlsShowNoHelp) {
+    QWidget* select = find("cmdfileselect");
+    ASSERT_NE(select, nullptr);
+    ASSERT_FALSE(select->isEnabled()); // inside the FILE frame, disabled at start
+    const QPointF at(select->width() / 2.0, select->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, select->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(select, &press);
+    EXPECT_TRUE(frm.host().help() == nullptr || !frm.host().help()->isVisible());
+}
+
+} // namespace
+} // namespace tavo::ui::test
