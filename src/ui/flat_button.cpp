@@ -16,7 +16,10 @@ void FlatButton::paintEvent(QPaintEvent*) {
     // Pressed: a darker border and the caption nudged, as a flat button sinks.
     g.setPen(isDown() ? QColor(64, 64, 64) : QColor(160, 160, 160));
     g.drawRect(r);
-    g.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    // The silver of an inactive input button is close to the style's greyed text colour, so a
+    // disabled caption is drawn in a darker grey that stays readable on it.
+    g.setPen(isEnabled() ? pal.color(QPalette::Active, QPalette::ButtonText)
+                         : QColor(110, 110, 110));
     g.setFont(font());
     g.drawText(isDown() ? rect().translated(1, 1) : rect(), Qt::AlignCenter, text());
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 namespace tavo::test {
 namespace {
@@ -15,6 +16,9 @@ struct LadderCase {
     double expected;
     bool frequency; // else amplitude
 };
+void PrintTo(const LadderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Ladder : public ::testing::TestWithParam<LadderCase> {};
 
@@ -162,6 +166,9 @@ struct UnitCase {
     double unit;
     int messages;
 };
+void PrintTo(const UnitCase& c, std::ostream* os) {
+    *os << (c.answer ? *c.answer : "(Cancel)");
+}
 
 class UnitAnswer : public ::testing::TestWithParam<UnitCase> {};
 

@@ -1,6 +1,7 @@
 #include "core/number_text.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace tavo {
 namespace {
@@ -9,6 +10,9 @@ struct TextCase {
     double x;
     const char* text;
 };
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class GeneralText : public ::testing::TestWithParam<TextCase> {};
 TEST_P(GeneralText, ShortestDecimal) {

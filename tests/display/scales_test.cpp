@@ -1,6 +1,7 @@
 #include "support/analyzer_fixture.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace tavo::test {
 namespace {
@@ -9,6 +10,9 @@ struct SiCase {
     double x;
     const char* text;
 };
+void PrintTo(const SiCase& c, std::ostream* os) {
+    *os << c.x;
+}
 
 class FmtSi : public ::testing::TestWithParam<SiCase> {};
 TEST_P(FmtSi, PicksThePrefix) {
@@ -25,6 +29,9 @@ INSTANTIATE_TEST_SUITE_P(Values, FmtSi,
 struct PhaseCase {
     double re, im, deg;
 };
+void PrintTo(const PhaseCase& c, std::ostream* os) {
+    *os << c.re << ", " << c.im;
+}
 class PhaseDeg : public ::testing::TestWithParam<PhaseCase> {};
 TEST_P(PhaseDeg, Quadrants) {
     EXPECT_NEAR(phasedeg(GetParam().re, GetParam().im), GetParam().deg, 1e-9);
@@ -76,6 +83,9 @@ struct RefusalCase {
     int snapsTo;
     double range;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << "unit " << c.unit << ", bar moved to " << c.moveTo;
+}
 
 class VoltageRefusal : public ::testing::TestWithParam<RefusalCase> {};
 

@@ -9,6 +9,9 @@ struct HelpCase {
     int index;
     const char* text;
 };
+void PrintTo(const HelpCase& c, std::ostream* os) {
+    *os << c.control << "(" << c.index << ")";
+}
 
 class HelpTable : public ::testing::TestWithParam<HelpCase> {};
 

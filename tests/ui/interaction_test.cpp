@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <ostream>
 
 #include <algorithm>
 
@@ -25,6 +26,9 @@ struct ClickCase {
     QPalette::ColorRole role; // for the colour
     Rgb colour;
 };
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.button << " -> " << c.widget;
+}
 
 const ClickCase kClicks[] = {
     {"cmdgs(0)", "ledgs(0)", nullptr, QPalette::Window, colours::lampPower},

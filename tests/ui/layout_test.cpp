@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <ostream>
 
 #include <optional>
 
@@ -19,6 +20,9 @@ struct Place {
     bool visible = true;
     bool enabled = true;
 };
+void PrintTo(const Place& p, std::ostream* os) {
+    *os << p.name;
+}
 
 QString captionOf(QWidget* w) {
     if (auto* b = qobject_cast<QPushButton*>(w)) return b->text();
@@ -112,7 +116,10 @@ const Place kPlaces[] = {
     {"lblmode(0)", {2160, 1560, 1812, 252}, "TIME ChA"},
     {"lblmode(1)", {2160, 1560, 1812, 252}, "TIME ChB"},
     {"lblwin", {0, 0, 1335, 255}, "Window : RECT"},
-    {"lblforce", {1440, 0, 888, 204}, "( 0 - 255 )", false},  // frame set-up at start-up already wrote the whole frame
+    {"lblforce",
+     {1440, 0, 888, 204},
+     "( 0 - 255 )",
+     false}, // frame set-up at start-up already wrote the whole frame
     {"lblmethod", {4956, 0, 816, 204}, "N=256 Fast"},
     {"lblavg", {4584, 240, 1188, 204}, "AVG : TIME 0/16"},
     {"lblfile", {5280, 480, 645, 4455}, "", false},
@@ -162,6 +169,9 @@ struct Colour {
     QPalette::ColorRole role;
     Rgb colour;
 };
+void PrintTo(const Colour& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Colour kColours[] = {
     {"cmdylog", QPalette::Button, colours::toggleOn},
