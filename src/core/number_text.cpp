@@ -10,10 +10,11 @@ namespace {
 
 // A fixed format that rounds to zero shows no minus sign ("-0.0" would read oddly).
 std::string fixed(double x, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
-    std::string s = buf;
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    // Sized by a first pass: a large value in a fixed format has hundreds of digits.
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, x);
+    std::string s(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+    std::snprintf(s.data(), s.size() + 1, "%.*f", decimals, x);
+    if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;
 }
 

@@ -38,6 +38,14 @@ TEST(FixedFormats, RoundAndPad) {
     EXPECT_EQ(fmtE(1e-100), "1.00E-100");
 }
 
+TEST(FixedFormats, HugeValuesKeepEveryDigit) {
+    const std::string text = fmt1(1e300);
+    EXPECT_EQ(text.size(), 303u); // 301 digits, the point and one decimal
+    EXPECT_EQ(text.substr(0, 2), "10");
+    EXPECT_EQ(text.substr(text.size() - 2), ".0");
+    EXPECT_EQ(fmt2(-1e200).size(), 204u); // the sign, 200 digits, the point and two decimals
+}
+
 TEST(RoundEven, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(roundEven(2.5), 2);
     EXPECT_EQ(roundEven(3.5), 4);
