@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,12 @@ class ScreenLayout : public AnalyzerTest {
     int levelRuns = 0;
     struct Tops {
         double pv, m, dim, mv, mode, f, mf, search, octall;
+        friend bool operator==(const Tops&, const Tops&) = default;
+        friend void PrintTo(const Tops& t, std::ostream* os) {
+            *os << "pv " << t.pv << ", m " << t.m << ", dim " << t.dim << ", mv " << t.mv
+                << ", mode " << t.mode << ", f " << t.f << ", mf " << t.mf << ", search "
+                << t.search << ", octall " << t.octall;
+        }
     };
     Tops tops(std::size_t s) const {
         const Panel& p = a.panel;
@@ -281,16 +288,8 @@ TEST_F(ScreenLayout, OneScreenStretchesTheLowerScreen) {
     EXPECT_EQ(p.picback[0].place.height, 4080);
     EXPECT_EQ(p.picfore[0].place.top, 0);
     EXPECT_EQ(p.picfore[0].place.height, 3576);
-    const Tops t = tops(0);
-    EXPECT_EQ(t.pv, 0);
-    EXPECT_EQ(t.m, 1536);
-    EXPECT_EQ(t.dim, 1788);
-    EXPECT_EQ(t.mv, 3324);
-    EXPECT_EQ(t.mode, 3576);
-    EXPECT_EQ(t.f, 3576);
-    EXPECT_EQ(t.mf, 3576);
-    EXPECT_EQ(t.search, 3828);
-    EXPECT_EQ(t.octall, 3828);
+    // Label tops: value, view, unit, bottom value, caption row, readout row.
+    EXPECT_EQ(tops(0), (Tops{0, 1536, 1788, 3324, 3576, 3576, 3576, 3828, 3828}));
     EXPECT_EQ(a.ycentre[0], (3576 - 10) * 0.5);
     EXPECT_EQ(p.shforce[0].place.height, 3576);
     EXPECT_EQ(a.picfore(0).scaleWidth(), 4692);
@@ -315,16 +314,8 @@ TEST_F(ScreenLayout, SecondRestoresTheHalfGeometry) {
     EXPECT_EQ(p.picback[0].place.height, 2040);
     EXPECT_EQ(p.picfore[0].place.top, 0);
     EXPECT_EQ(p.picfore[0].place.height, 1512);
-    const Tops t = tops(0);
-    EXPECT_EQ(t.pv, 0);
-    EXPECT_EQ(t.m, 516);
-    EXPECT_EQ(t.dim, 768);
-    EXPECT_EQ(t.mv, 1272);
-    EXPECT_EQ(t.mode, 1560);
-    EXPECT_EQ(t.f, 1560);
-    EXPECT_EQ(t.mf, 1560);
-    EXPECT_EQ(t.search, 1740);
-    EXPECT_EQ(t.octall, 1740);
+    // Label tops: value, view, unit, bottom value, caption row, readout row.
+    EXPECT_EQ(tops(0), (Tops{0, 516, 768, 1272, 1560, 1560, 1560, 1740, 1740}));
     EXPECT_EQ(a.ycentre[0], 751);
     EXPECT_EQ(a.ycentre[1], 751);
     EXPECT_EQ(p.shforce[0].place.height, 1512);
