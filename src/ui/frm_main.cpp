@@ -248,6 +248,9 @@ void FrmMain::buildStatusLabels() {
     label(f, "lblavg", -1, p.lblavg, false, {4584, 240, 1188, 204}, Qt::AlignLeft);
     QLabel* file = label(f, "lblfile", -1, p.lblfile, false, {5280, 480, 645, 4455}, Qt::AlignLeft);
     file->setWordWrap(true);
+    // The file information runs down a narrow strip beside the screens: a smaller face keeps
+    // its longest words ("[ChA,ChB]") inside the window.
+    file->setFont(makeFont(kSerif, scale_.fontPixels(6)));
     file->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     static constexpr double x[6] = {120, 600, 1680, 2520, 3240, 3840};
     static constexpr double w[6] = {492, 1092, 852, 612, 372, 732};
