@@ -1,7 +1,8 @@
 #include "files/file_chooser.h"
 
+#include "files/folder_listing.h"
+
 #include "core/analyzer.h"
-#include "files/name_pattern.h"
 #include "files/volumes.h"
 #include "files/wave_reader.h"
 
@@ -192,27 +193,13 @@ void FileChooser::cmdCancel_click() {
 }
 
 void FileChooser::listDirectory() {
-    dirEntries.clear();
-    std::error_code ec;
-    for (fs::directory_iterator it(dirPath, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_directory(typeError)) dirEntries.push_back(it->path().filename().string());
-    }
+    dirEntries = listFolder(dirPath, "").folders;
     std::sort(dirEntries.begin(), dirEntries.end());
     if (fs::path(dirPath).has_relative_path()) dirEntries.insert(dirEntries.begin(), "..");
 }
 
 void FileChooser::listFiles() {
-    files.clear();
-    std::error_code ec;
-    for (fs::directory_iterator it(dirPath, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_directory(typeError)) continue;
-        const std::string name = it->path().filename().string();
-        if (matchesPattern(name, pattern)) files.push_back(name);
-    }
+    files = listFolder(dirPath, pattern).files;
     std::sort(files.begin(), files.end());
 }
 

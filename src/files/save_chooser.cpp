@@ -1,13 +1,14 @@
 #include "files/save_chooser.h"
 
 #include "core/analyzer.h"
-#include "files/name_pattern.h"
+#include "files/folder_listing.h"
 #include "files/volumes.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace tavo {
 
@@ -32,17 +33,17 @@ std::string cleanFolder(const std::string& path) {
     return s.empty() ? "/" : s;
 }
 
-bool reachable(const std::string& folder) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    return !ec;
-}
-
 bool lessNoCase(const std::string& x, const std::string& y) {
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
         return std::tolower(static_cast<unsigned char>(p)) <
                std::tolower(static_cast<unsigned char>(q));
     });
+}
+
+bool reachable(const std::string& folder) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    return !ec;
 }
 
 } // namespace
@@ -158,21 +159,11 @@ void SaveChooser::refreshLists() {
         dirEntries_.push_back({p, p == "/" ? "/" : part.generic_string(), depth++});
     }
 
-    std::vector<std::string> subdirs;
-    std::error_code ec;
-    fs::directory_iterator it(current, fs::directory_options::skip_permission_denied, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().generic_string();
-        if (name.empty() || name[0] == '.') continue; // hidden entries stay hidden
-        std::error_code tec;
-        if (it->is_directory(tec))
-            subdirs.push_back(name);
-        else if (it->is_regular_file(tec) && matchesPattern(name, pattern_))
-            files_.push_back(name);
-    }
-    std::sort(subdirs.begin(), subdirs.end(), lessNoCase);
-    std::sort(files_.begin(), files_.end(), lessNoCase);
-    for (const auto& name : subdirs)
+    FolderListing listing = listFolder(dirPath_, pattern_);
+    std::sort(listing.folders.begin(), listing.folders.end(), lessNoCase);
+    std::sort(listing.files.begin(), listing.files.end(), lessNoCase);
+    files_ = std::move(listing.files);
+    for (const auto& name : listing.folders)
         dirEntries_.push_back({withSlash(dirPath_) + name, name, depth});
 }
 
