@@ -45,30 +45,24 @@ void setItems(QListWidget* list, const std::vector<std::string>& items) {
 
 } // namespace
 
-// Layout units are 1/1440 inch; at the usual 96 pixels per inch one pixel is 15 units.
-QRect FrmFile::place(int left, int top, int width, int height) const {
-    const auto px = [this](int v) { return static_cast<int>(v * zoom_ / 15 + 0.5); };
-    return {px(left), px(top), px(width), px(height)};
-}
-
 FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
-    : QDialog(parent), chooser_(chooser), zoom_(zoom) {
+    : QDialog(parent), chooser_(chooser), scale_(zoom) {
     setWindowTitle(FileChooser::kCaption);
     QFont scaled = font();
     scaled.setPointSizeF(scaled.pointSizeF() * zoom);
     setFont(scaled);
-    setFixedSize(place(0, 0, 5745, 4185).size());
+    setFixedSize(scale_.rect(0, 0, 5745, 4185).size());
     static const int tops[3] = {600, 960, 120};
     static const char* const captions[3] = {"ChA", "ChB", "ChA, ChB"};
     for (int i = 0; i < 3; ++i) {
         const auto u = static_cast<std::size_t>(i);
         auto* led = new QFrame(this);
         led->setObjectName(QString("ledch%1").arg(i));
-        led->setGeometry(place(120, tops[i], 132, 132));
+        led->setGeometry(scale_.rect(120, tops[i], 132, 132));
         ledch_[u] = led;
         auto* button = new QPushButton(captions[i], this);
         button->setObjectName(QString("cmdch%1").arg(i));
-        button->setGeometry(place(240, tops[i], i == 2 ? 1212 : 612, 252));
+        button->setGeometry(scale_.rect(240, tops[i], i == 2 ? 1212 : 612, 252));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] {
             chooser_.cmdch_click(i);
@@ -77,7 +71,8 @@ FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
         cmdch_[u] = button;
         auto* box = new QLineEdit(this);
         box->setObjectName(QString("txtFileName%1").arg(i));
-        box->setGeometry(i == 2 ? place(1560, 120, 3972, 264) : place(960, tops[i], 4572, 264));
+        box->setGeometry(i == 2 ? scale_.rect(1560, 120, 3972, 264)
+                                : scale_.rect(960, tops[i], 4572, 264));
         box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, [this, i](const QString& text) {
             chooser_.txtFileName_change(i, text.toStdString());
@@ -87,21 +82,21 @@ FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
 
     drvFile_ = new QComboBox(this);
     drvFile_->setObjectName("drvFile");
-    drvFile_->setGeometry(place(120, 1320, 3132, 276));
+    drvFile_->setGeometry(scale_.rect(120, 1320, 3132, 276));
     connect(drvFile_, &QComboBox::activated, this, [this](int index) {
         chooser_.drvFile_change(index);
         after();
     });
     dirFile_ = new QListWidget(this);
     dirFile_->setObjectName("dirFile");
-    dirFile_->setGeometry(place(120, 1800, 3132, 1860));
+    dirFile_->setGeometry(scale_.rect(120, 1800, 3132, 1860));
     connect(dirFile_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         chooser_.dirFile_open(dirFile_->row(item));
         after();
     });
     filFile_ = new QListWidget(this);
     filFile_->setObjectName("filFile");
-    filFile_->setGeometry(place(3360, 1320, 2172, 2250));
+    filFile_->setGeometry(scale_.rect(3360, 1320, 2172, 2250));
     connect(filFile_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         chooser_.filFile_click(filFile_->row(item));
         after();
@@ -109,7 +104,7 @@ FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
 
     cmdOK_ = new QPushButton("OK", this);
     cmdOK_->setObjectName("cmdOK");
-    cmdOK_->setGeometry(place(240, 3780, 1332, 252));
+    cmdOK_->setGeometry(scale_.rect(240, 3780, 1332, 252));
     cmdOK_->setDefault(true);
     connect(cmdOK_, &QPushButton::clicked, this, [this] {
         chooser_.cmdOK_click();
@@ -117,16 +112,16 @@ FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
     });
     cmdCancel_ = new QPushButton("Cancel", this);
     cmdCancel_->setObjectName("cmdCancel");
-    cmdCancel_->setGeometry(place(1800, 3780, 1332, 252));
+    cmdCancel_->setGeometry(scale_.rect(1800, 3780, 1332, 252));
     cmdCancel_->setAutoDefault(false);
     connect(cmdCancel_, &QPushButton::clicked, this, &FrmFile::reject);
 
     optascii_ = new QRadioButton("ASCII", this);
     optascii_->setObjectName("optascii");
-    optascii_->setGeometry(place(3600, 3840, 732, 180));
+    optascii_->setGeometry(scale_.rect(3600, 3840, 732, 180));
     optwave_ = new QRadioButton("WAVE", this);
     optwave_->setObjectName("optwave");
-    optwave_->setGeometry(place(4500, 3840, 792, 180));
+    optwave_->setGeometry(scale_.rect(4500, 3840, 792, 180));
     auto* group = new QButtonGroup(this);
     group->addButton(optascii_);
     group->addButton(optwave_);

@@ -1,6 +1,8 @@
 #pragma once
 // The input file dialog: mirrors a FileChooser and forwards every click to it.
 
+#include "ui/layout_scale.h"
+
 #include <QDialog>
 
 #include <array>
@@ -37,9 +39,7 @@ class FrmFile : public QDialog {
     void after();
 
     FileChooser& chooser_;
-    double zoom_;
-    // A place in layout units, in pixels at the dialog's zoom.
-    QRect place(int left, int top, int width, int height) const;
+    LayoutScale scale_;
     std::array<QFrame*, 3> ledch_{};
     std::array<QPushButton*, 3> cmdch_{};
     std::array<QLineEdit*, 3> txtFileName_{};

@@ -21,15 +21,14 @@ QString qs(const std::string& s) {
 } // namespace
 
 Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
-    : QDialog(parent), chooser_(chooser) {
+    : QDialog(parent), chooser_(chooser), scale_(zoom) {
     setObjectName("Frmoutput");
     setWindowTitle(QString::fromUtf8(SaveChooser::caption));
     setModal(true);
-    scale_ = zoom / 15;
     QFont scaled = font();
     scaled.setPointSizeF(scaled.pointSizeF() * zoom);
     setFont(scaled);
-    setFixedSize(place(0, 0, 5745, 4185).size());
+    setFixedSize(scale_.rect(0, 0, 5745, 4185).size());
 
     static constexpr int kBoxTop[2] = {660, 180};
     static constexpr int kCheckTop[2] = {720, 240};
@@ -37,7 +36,7 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
         const auto u = static_cast<std::size_t>(i);
         auto* check = new QCheckBox(QStringLiteral("Frame%1").arg(i + 1), this);
         check->setObjectName(QStringLiteral("Chfra%1").arg(i));
-        check->setGeometry(place(60, kCheckTop[i], 852, 192));
+        check->setGeometry(scale_.rect(60, kCheckTop[i], 852, 192));
         connect(check, &QCheckBox::clicked, this, [this, i](bool ticked) {
             chooser_.chfra_click(i, ticked);
             sync();
@@ -46,7 +45,7 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
 
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtFileName%1").arg(i));
-        box->setGeometry(place(960, kBoxTop[i], 4632, 264));
+        box->setGeometry(scale_.rect(960, kBoxTop[i], 4632, 264));
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, i](const QString& text) {
             chooser_.txtFileName_change(i, text.toStdString());
@@ -56,7 +55,7 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
 
     drvFile_ = new QComboBox(this);
     drvFile_->setObjectName("drvFile");
-    drvFile_->setGeometry(place(120, 1200, 3132, 276));
+    drvFile_->setGeometry(scale_.rect(120, 1200, 3132, 276));
     connect(drvFile_, &QComboBox::activated, this, [this](int index) {
         chooser_.drvFile_change(drvFile_->itemData(index).toString().toStdString());
         sync();
@@ -64,7 +63,7 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
 
     dirFile_ = new QListWidget(this);
     dirFile_->setObjectName("dirFile");
-    dirFile_->setGeometry(place(120, 1620, 3132, 2064));
+    dirFile_->setGeometry(scale_.rect(120, 1620, 3132, 2064));
     connect(dirFile_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         chooser_.dirFile_change(item->data(Qt::UserRole).toString().toStdString());
         sync();
@@ -72,7 +71,7 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
 
     filFile_ = new QListWidget(this);
     filFile_->setObjectName("filFile");
-    filFile_->setGeometry(place(3360, 1200, 2172, 2610));
+    filFile_->setGeometry(scale_.rect(3360, 1200, 2172, 2610));
     connect(filFile_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         chooser_.filFile_click(item->text().toStdString());
         sync();
@@ -80,7 +79,7 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
 
     cmdOK_ = new QPushButton("OK", this);
     cmdOK_->setObjectName("cmdOK");
-    cmdOK_->setGeometry(place(240, 3840, 1332, 252));
+    cmdOK_->setGeometry(scale_.rect(240, 3840, 1332, 252));
     cmdOK_->setDefault(true);
     connect(cmdOK_, &QPushButton::clicked, this, [this] {
         chooser_.cmdOK_click();
@@ -90,7 +89,7 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
 
     cmdCancel_ = new QPushButton("Cancel", this);
     cmdCancel_->setObjectName("cmdCancel");
-    cmdCancel_->setGeometry(place(1800, 3840, 1332, 252));
+    cmdCancel_->setGeometry(scale_.rect(1800, 3840, 1332, 252));
     connect(cmdCancel_, &QPushButton::clicked, this, &Frmoutput::reject);
 
     sync();
@@ -111,11 +110,6 @@ bool Frmoutput::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-QRect Frmoutput::place(int left, int top, int width, int height) const {
-    auto px = [this](int v) { return static_cast<int>(v * scale_ + 0.5); };
-    return QRect(px(left), px(top), px(width), px(height));
 }
 
 void Frmoutput::sync() {

@@ -1,6 +1,8 @@
 #pragma once
 // The save dialog: mirrors a SaveChooser and forwards every click to it.
 
+#include "ui/layout_scale.h"
+
 #include <QDialog>
 
 #include <array>
@@ -32,11 +34,9 @@ class Frmoutput : public QDialog {
   private:
     // Pushes the chooser's state into the widgets, signals blocked so nothing echoes back.
     void sync();
-    // A rectangle given in layout units, in pixels.
-    QRect place(int left, int top, int width, int height) const;
 
     SaveChooser& chooser_;
-    double scale_ = 1.0 / 15;
+    LayoutScale scale_;
     std::array<QCheckBox*, 2> chfra_{};
     std::array<QLineEdit*, 2> txtFileName_{};
     QComboBox* drvFile_ = nullptr;
