@@ -43,7 +43,7 @@ struct Frame {
 };
 
 // A drawing area or panel whose place and visibility the behaviour changes.
-struct Panel_ {
+struct Area {
     Rect place;
     bool visible = true;
 };
@@ -116,7 +116,7 @@ struct Panel {
     Lamp ledsecond;
 
     // Screens (index 0 lower, 1 upper) and their labels.
-    std::array<Panel_, 2> picback, picfore;
+    std::array<Area, 2> picback, picfore;
     std::array<Label, 2> lblpv, lblm, lbldim, lblmv, lblmf, lblmode, lblf, lblsearch, lbloctall;
     Label lblerror, lblrange;
 

@@ -106,10 +106,10 @@ void FrameMirror::push() {
 }
 
 void PlaceMirror::push() {
-    const Panel_& m = *model_;
+    const Area& m = *model_;
     if (last_ && last_->place == m.place && last_->visible == m.visible) return;
-    if (changed(last_, &Panel_::place, m.place)) widget_->setGeometry(scale_.rect(m.place));
-    if (changed(last_, &Panel_::visible, m.visible)) widget_->setVisible(m.visible);
+    if (changed(last_, &Area::place, m.place)) widget_->setGeometry(scale_.rect(m.place));
+    if (changed(last_, &Area::visible, m.visible)) widget_->setVisible(m.visible);
     last_ = m;
 }
 

@@ -80,15 +80,15 @@ class FrameMirror {
 // A panel or drawing area whose place and visibility the model holds.
 class PlaceMirror {
   public:
-    PlaceMirror(const Panel_& model, QWidget* widget, const LayoutScale& scale)
+    PlaceMirror(const Area& model, QWidget* widget, const LayoutScale& scale)
         : model_(&model), widget_(widget), scale_(scale) {}
     void push();
 
   private:
-    const Panel_* model_;
+    const Area* model_;
     QWidget* widget_;
     LayoutScale scale_;
-    std::optional<Panel_> last_;
+    std::optional<Area> last_;
 };
 
 class BarMirror {
