@@ -3,7 +3,7 @@
 # Cheap when everything is already there: apt runs only for missing packages.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-noto-cjk fonts-dejavu-core xvfb xauth)
+      fonts-noto-cjk fonts-dejavu-core xvfb xauth ccache)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,5 +1,5 @@
 // TAVO: a two-channel FFT analyzer.
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <clocale>
@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
     // One style everywhere, so the flat toggle buttons show their back colour alike.
     QApplication::setStyle("Fusion");
-    tavo::ui::FrmMain window;
+    tavo::ui::MainWindow window;
     window.show();
     return app.exec();
 }

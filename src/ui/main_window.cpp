@@ -1,0 +1,46 @@
+#include "ui/main_window.h"
+
+#include "ui/frm_main.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+namespace tavo::ui {
+
+MainWindow::MainWindow(double zoom, QWidget* parent) : QMainWindow(parent) {
+    setObjectName("MainWindow");
+    form_ = new FrmMain(zoom, this);
+    // The form is a window of its own when it stands alone (the tests use it so); here it is
+    // the central part of this one.
+    form_->setWindowFlags(Qt::Widget);
+    setCentralWidget(form_);
+    setWindowTitle(form_->windowTitle());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    fileMenu_ = menuBar()->addMenu(tr("&File"));
+    inputMenu_ = menuBar()->addMenu(tr("&Input"));
+    outputMenu_ = menuBar()->addMenu(tr("&Output"));
+    viewMenu_ = menuBar()->addMenu(tr("&View"));
+    helpMenu_ = menuBar()->addMenu(tr("&Help"));
+    buildFileMenu();
+    buildInputMenu();
+    buildOutputMenu();
+    buildViewMenu();
+    buildHelpMenu();
+    // Empty menus stay off the bar.
+    for (QMenu* m : {fileMenu_, inputMenu_, outputMenu_, viewMenu_, helpMenu_})
+        m->menuAction()->setVisible(!m->isEmpty());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The form ends the analyzer and its timers as when it is closed on its own.
+    form_->close();
+    event->accept();
+}
+
+} // namespace tavo::ui
