@@ -70,7 +70,9 @@ void Analyzer::analyseframe() {
         }
     }
 
-    if (roundEven(avgcount) == panel.hsavg.value()) {
+    // A count lowered to the frames already averaged is passed by this frame: that too
+    // completes the average.
+    if (roundEven(avgcount) >= panel.hsavg.value()) {
         runpause();
         host().beep();
     }

@@ -14,6 +14,9 @@ constexpr double kOffPlot = 65536;
 
 void Analyzer::nyquistplot(int s) {
     const auto u = static_cast<std::size_t>(s);
+    // The overall value belongs to a channel's magnitude spectrum; this screen has none, so
+    // it blanks the readout as the time-domain drawer does.
+    panel.lbloctall[u].caption.assign(1, ' ');
     const double yc = ycentre[u];
     const double scale = yc / vrange[2];
     for (int k = 0; k <= nline; ++k) {

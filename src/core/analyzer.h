@@ -56,7 +56,9 @@ class Analyzer {
     std::array<double, 2> gentime{0, 0};
     double unitval = 1;
     // The waveform of generator i: the caption of its shape label.
-    const std::string& genshape(int i) const { return panel.lblgsh[static_cast<std::size_t>(i)].caption; }
+    const std::string& genshape(int i) const {
+        return panel.lblgsh[static_cast<std::size_t>(i)].caption;
+    }
 
     // ---- Display settings ---------------------------------------------------------------
     std::array<double, 4> vrange{1, 1, 100, 1};
@@ -123,7 +125,8 @@ class Analyzer {
     // Closes what is open and hides the help window.
     void unload();
     // Re-creates every frame array for the current N, K, P and fills the tables; resets the
-    // search, trigger-position and force-window bars.
+    // search, trigger-position and force-window bars and restarts the average's count (0, label),
+    // leaving avgon and paused as they are.
     void framesetup();
     // Step the frame geometry up or down the (N, K, P) cycle and redo the frame.
     void cmdPup_click();

@@ -106,6 +106,11 @@ void Analyzer::framesetup() {
     panel.hsforceright.setValue(1);
     panel.hsforceright.setMax(lastpt);
     panel.hsforceright.setValue(lastpt);
+
+    // The averaging buffers are empty now: an average that went on counting would weigh its
+    // next frame against zeros, so it starts again from its first frame.
+    avgcount = 0;
+    panel.lblavg.caption = avglabel();
 }
 
 void Analyzer::stepGeometry(int direction) {

@@ -144,15 +144,27 @@ double leadingNumber(const std::string& text) {
     return v;
 }
 
+// The top of the amplitude ladder, volts.
+constexpr double kLargestAmplitude = 10;
+
+// The largest value any waveform reaches: the triangle's peak, |atan| = π/2 scaled by the
+// shorter π of trianglewave, lies just above the sine's and the square's 1.
+constexpr double kLargestWaveValue = 1.5707963267948966 * 4 / 3.1415926 - 1;
+
+// Whether every generator sample stays a finite number at unit v.
+bool usableUnit(double v) {
+    return std::isfinite(kLargestAmplitude * kLargestWaveValue / v);
+}
+
 } // namespace
 
 void Analyzer::cmd_UNIT_click() {
     const auto answer =
         host().input("正規化単位量を入力してください", "正規化単位", gtext(unitval));
     const double v = answer ? leadingNumber(*answer) : 0;
-    if (v > 0) {
+    if (v > 0 && usableUnit(v)) {
         unitval = v;
-    } else if (v < 0) {
+    } else if (v != 0) {
         host().message("不適当な値が入力されました", "不適当な値", MessageIcon::Error,
                        MessageButtons::Ok);
     }

@@ -8,9 +8,13 @@ namespace tavo {
 
 namespace {
 
+// Beyond this magnitude a fixed format would write a number of up to 309 digits, of which
+// only the first 17 mean anything; such values take the exponent form instead.
+constexpr double kLargestFixed = 1e15;
+
 // A fixed format that rounds to zero shows no minus sign ("-0.0" would read oddly).
 std::string fixed(double x, int decimals) {
-    // Sized by a first pass: a large value in a fixed format has hundreds of digits.
+    if (std::isfinite(x) && std::fabs(x) > kLargestFixed) return fmtE(x);
     const int length = std::snprintf(nullptr, 0, "%.*f", decimals, x);
     std::string s(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
     std::snprintf(s.data(), s.size() + 1, "%.*f", decimals, x);

@@ -9,7 +9,8 @@ namespace tavo {
 // Shortest general decimal text, at most 15 significant digits, trailing zeros dropped
 // ("1", "0.1", "1000", "0.333333333333333", "1E+20").
 std::string gtext(double x);
-// Display format "0": a whole number.
+// Display format "0": a whole number. This and the two below write a value beyond 1E+15 in
+// magnitude in the "0.00E+00" form instead of its hundreds of digits.
 std::string fmt0(double x);
 // Display format "0.0".
 std::string fmt1(double x);

@@ -1,4 +1,5 @@
 #include "core/analyzer.h"
+#include "core/number_text.h"
 
 namespace tavo {
 
@@ -9,7 +10,7 @@ void Analyzer::runpause() {
 }
 
 void Analyzer::runresume() {
-    if (avgon && avgcount == panel.hsavg.value()) {
+    if (avgon && roundEven(avgcount) >= panel.hsavg.value()) {
         host().beep();
         return;
     }

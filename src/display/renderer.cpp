@@ -2,6 +2,7 @@
 // and hands the trace to the drawers.
 #include "core/analyzer.h"
 #include "core/number_text.h"
+#include "display/octave_bands.h"
 #include "display/surface.h"
 
 #include <cmath>
@@ -47,9 +48,15 @@ double quotient(double num, double den) {
     return den == 0 ? kNaN : num / den;
 }
 
-// safelog10 turns a failed value into -32767; a failure must stay a failure instead.
+// safelog10 turns a failed value into -32767; a failure must stay a failure instead, and a
+// value that is no longer a finite number has failed.
 double logOf(double x) {
-    return std::isnan(x) ? kNaN : safelog10(x);
+    return std::isfinite(x) ? safelog10(x) : kNaN;
+}
+
+// phasedeg reads a part that is not a finite number as an ordinary angle; such a point fails.
+double phaseOf(double re, double im) {
+    return std::isfinite(re) && std::isfinite(im) ? phasedeg(re, im) : kNaN;
 }
 
 struct Screen {
@@ -214,12 +221,10 @@ void autocorrPoints(Screen& sc) {
 void octavePoints(Screen& sc, double scale) {
     Analyzer& a = sc.a;
     const int ch = sc.ch;
-    int n = -15;
-    while (n <= 10 && !(a.fmax < 1414 * std::exp2(n))) ++n;
-    const double ay = 1414.21356 * std::exp2(n - 1);
-    n = -15;
-    while (n <= 10 && !(a.df < 1414.21356 * std::exp2(n))) ++n;
-    double az = 1414.21356 * std::exp2(n);
+    // The last band ends at the highest edge at or below fmax, so that a line reaches it and
+    // the band is written; the first starts at the lowest edge above line 1.
+    const double ay = kOctaveEdge * std::exp2(octaveAbove(a.fmax) - 1);
+    double az = kOctaveEdge * std::exp2(octaveAbove(a.df));
     int b = 0;
     double total = 0;
     for (int i = 0; i <= a.nline; ++i) {
@@ -285,7 +290,7 @@ void specPoints(Screen& sc) {
     case View::Phase: {
         const double scale = sc.yc / 200;
         for (int i = 0; i <= k; ++i)
-            sc.point(i, sc.yc - scale * phasedeg(a.specre(i, ch), -a.specim(i, ch)));
+            sc.point(i, sc.yc - scale * phaseOf(a.specre(i, ch), -a.specim(i, ch)));
         break;
     }
     case View::Real: {
@@ -331,7 +336,7 @@ void crossPoints(Screen& sc, bool perPaa) {
         break;
     case View::Phase: {
         const double scale = sc.yc / 200;
-        for (int i = 0; i <= k; ++i) sc.point(i, sc.yc - scale * phasedeg(a.crsre(i), a.crsim(i)));
+        for (int i = 0; i <= k; ++i) sc.point(i, sc.yc - scale * phaseOf(a.crsre(i), a.crsim(i)));
         break;
     }
     case View::Real: {

@@ -18,9 +18,10 @@ enum class Axis { time, lag, line, nyquist };
 
 struct Reading {
     Axis axis = Axis::time;
-    double x = 0;         // the value
+    double x = 0;         // the value; on a dB scale the value before its logarithm
     double d = 1;         // the divisor in force while the value was computed
     bool divides = false; // whether the value was divided by d
+    double decibels = 0;  // 10 or 20 on a dB scale: the readout is decibels * log10(x)
 };
 
 // A zero divisor fails the division whatever the dividend (0/0 included); a result or a
@@ -50,6 +51,20 @@ Reading plain(Axis axis, double x) {
 Reading divided(Axis axis, double x, double d) {
     return {axis, x, d, true};
 }
+// A magnitude read in dB when ylog is on: the value itself is checked before the logarithm,
+// which would turn a failed value into a number (safelog10 reads NaN as -32767).
+Reading scaled(Reading r, bool ylog, double decibels) {
+    if (ylog) r.decibels = decibels;
+    return r;
+}
+
+// The phase of a finite value; a part that is not a number leaves the phase undefined (NaN),
+// an infinite one makes it too large (infinity), so that the readout reads the failure.
+double finitePhase(double re, double im) {
+    if (std::isfinite(re) && std::isfinite(im)) return phasedeg(re, im);
+    if (std::isnan(re) || std::isnan(im)) return std::nan("");
+    return HUGE_VAL;
+}
 
 // The value of screen i at the cursor, or nothing for a mode, channel and view that the
 // screen cannot show (the readout then leaves that screen alone).
@@ -70,10 +85,12 @@ std::optional<Reading> reading(const Analyzer& a, int i) {
         }
         if (mode != "SPEC") return std::nullopt;
         if (view == "MAG") {
-            const double power = a.octave != 0 ? a.linebuf(l, c) : a.pwrsp(l, c);
-            return plain(Axis::line, a.ylog ? 10 * safelog10(power) : power);
+            // linebuf holds band totals only where the renderer grouped the lines into octaves.
+            const bool bands = a.octave == 1 && a.ylog;
+            const double power = bands ? a.linebuf(l, c) : a.pwrsp(l, c);
+            return scaled(plain(Axis::line, power), a.ylog, 10);
         }
-        if (view == "PHASE") return plain(Axis::line, phasedeg(a.specre(l, c), -a.specim(l, c)));
+        if (view == "PHASE") return plain(Axis::line, finitePhase(a.specre(l, c), -a.specim(l, c)));
         if (view == "REAL") return plain(Axis::line, a.specre(l, c));
         if (view == "IMAG") return plain(Axis::line, -a.specim(l, c));
         return std::nullopt;
@@ -85,24 +102,20 @@ std::optional<Reading> reading(const Analyzer& a, int i) {
     if (mode == "CORR") return divided(Axis::lag, a.corrbuf(p, 2) / a.pwrsum, a.pwrsum);
     if (mode == "nyq") return plain(Axis::nyquist, 0);
     if (mode == "CRSP") {
-        if (view == "MAG") {
-            const double m = std::sqrt(re * re + im * im);
-            return plain(Axis::line, a.ylog ? 10 * safelog10(m) : m);
-        }
-        if (view == "PHASE") return plain(Axis::line, phasedeg(re, im));
+        if (view == "MAG")
+            return scaled(plain(Axis::line, std::sqrt(re * re + im * im)), a.ylog, 10);
+        if (view == "PHASE") return plain(Axis::line, finitePhase(re, im));
         if (view == "REAL") return plain(Axis::line, re);
         if (view == "IMAG") return plain(Axis::line, im);
         return std::nullopt;
     }
     if (mode == "XFER") {
         const double d = a.pwrsp(l, 0);
-        if (view == "MAG") {
-            const double g = std::sqrt(re * re + im * im) / d;
-            return divided(Axis::line, a.ylog ? 20 * safelog10(g) : g, d);
-        }
-        // ChA's power is positive wherever the phase means anything, so it is the phase of
-        // the cross spectrum; no division takes place.
-        if (view == "PHASE") return Reading{Axis::line, phasedeg(re, im), d, false};
+        if (view == "MAG")
+            return scaled(divided(Axis::line, std::sqrt(re * re + im * im) / d, d), a.ylog, 20);
+        // The transfer function's phase is that of the cross spectrum: no division by ChA's
+        // power takes place, so only the cross spectrum itself can make it fail.
+        if (view == "PHASE") return plain(Axis::line, finitePhase(re, im));
         if (view == "REAL") return divided(Axis::line, re / d, d);
         if (view == "IMAG") return divided(Axis::line, im / d, d);
         return std::nullopt;
@@ -134,7 +147,8 @@ void Analyzer::searchreadout() {
             v = nyqreadout();
         } else {
             const Failure f = classify(r->x, r->d, r->divides);
-            v = f == Failure::none ? fmtsi(r->x) : std::string(failureText(f)) + "  ";
+            const double x = r->decibels != 0 ? r->decibels * safelog10(r->x) : r->x;
+            v = f == Failure::none ? fmtsi(x) : std::string(failureText(f)) + "  ";
         }
 
         const std::string& unit = panel.lbldim[u].caption;

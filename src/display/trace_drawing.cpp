@@ -2,6 +2,7 @@
 // readout of one screen.
 #include "core/analyzer.h"
 #include "core/number_text.h"
+#include "display/octave_bands.h"
 #include "display/surface.h"
 
 #include <cmath>
@@ -68,17 +69,16 @@ void frame(Surface& surface) {
 
 void overallReadout(Drawer& d) {
     const Analyzer& a = d.a;
+    // A failed sum stays a failure; its logarithm would read as a number.
+    if (!std::isfinite(a.ovall)) return d.fail();
     std::string text;
     if (a.ylog) {
         if (a.ovall == 0) {
             text = "Ov.ALL= Under";
         } else {
-            const double db = 10 * safelog10(a.ovall);
-            if (!std::isfinite(db)) return d.fail();
-            text = "Ov.ALL=" + fmt1(db) + "dB";
+            text = "Ov.ALL=" + fmt1(10 * safelog10(a.ovall)) + "dB";
         }
     } else {
-        if (!std::isfinite(a.ovall)) return d.fail();
         text = "Ov.ALL=" + fmtsi(a.ovall);
     }
     d.a.panel.lbloctall[static_cast<std::size_t>(d.s)].caption = text;
@@ -88,13 +88,13 @@ void overallReadout(Drawer& d) {
 void octaveBars(Drawer& d, double sw, double sh) {
     Analyzer& a = d.a;
     const int k = a.nline;
-    int n = -15;
-    while (n <= 10 && !(a.df < 1414 * std::exp2(n))) ++n;
-    --n;
+    int n = octaveAbove(a.df) - 1;
     int count = 0;
     for (int j = 1; j <= k; ++j) {
-        if (!(a.df * j >= 1414 * std::exp2(n))) continue;
+        if (!(a.df * j >= kOctaveEdge * std::exp2(n))) continue;
         if (++count > 8) break;
+        // The bar stands on 1414 * 2^(n + 0.5) Hz, within a fifth of a unit of the band's
+        // exact centre, where the bars have always been drawn.
         const double centre = 10 + (sw - 20) * std::log(k * 1414 * std::exp2(n + 0.5) / a.fmax) /
                                        std::log(static_cast<double>(k));
         ++n;
@@ -135,7 +135,13 @@ void Analyzer::plotfreq(int s) {
     } else {
         d.trace(1, nline, [this, row](int k) { return plotxl(row, k); });
     }
-    overallReadout(d);
+    // Only a channel's magnitude spectrum has an overall value; the others blank the readout
+    // rather than show what an earlier spectrum left.
+    const auto u = static_cast<std::size_t>(s);
+    if (dispmode[u] == "SPEC" && panel.lblm[u].caption == "MAG")
+        overallReadout(d);
+    else
+        panel.lbloctall[u].caption = " ";
 }
 
 } // namespace tavo

@@ -2,6 +2,7 @@
 #include "support/analyzer_fixture.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace tavo::test {
 namespace {
@@ -233,37 +234,149 @@ TEST_F(Averaging, CountBeyondTheBarMaximumRefusesOnce) {
     EXPECT_EQ(a.panel.lblavg.caption, "AVG : TIME 300/256");
 }
 
-TEST_F(Averaging, CountSetEqualToTheFramesAveragedKeepsCounting) {
+// "Count reached" is avgcount at or past the count: a count set to the frames already
+// averaged is passed by the next frame, which completes the average.
+struct CountCase {
+    int framesBefore;    // frames averaged before the count is set
+    int count;           // the count then set (never below the frames: that snaps back)
+    int framesAfter;     // frames offered afterwards
+    const char* label;   // the label after the last frame
+    bool completeBefore; // whether the last of framesBefore already completed it
+};
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.framesBefore << " frames, count " << c.count;
+}
+
+class AveragingCountReached : public Averaging, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(AveragingCountReached, StopsAtOrPastTheCount) {
+    const CountCase& c = GetParam();
     startAveraging(0, 16);
-    for (int i = 0; i < 5; ++i) analyseCosine(1);
-    a.panel.hsavg.setValue(5);
+    for (int i = 0; i < c.framesBefore; ++i) analyseCosine(1);
+    a.panel.hsavg.setValue(c.count);
     EXPECT_EQ(host.beeps, 0);
     EXPECT_FALSE(a.paused);
+    for (int i = 0; i < c.framesAfter; ++i) analyseCosine(1);
+    EXPECT_TRUE(a.paused);
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_EQ(a.panel.lblavg.caption, c.label);
+    // Held: further frames are analysed raw and leave the count alone.
     analyseCosine(1);
-    EXPECT_EQ(a.panel.lblavg.caption, "AVG : TIME 6/5");
-    analyseCosine(1);
-    EXPECT_EQ(a.panel.lblavg.caption, "AVG : TIME 7/5");
+    EXPECT_EQ(a.panel.lblavg.caption, c.label);
+    // The complete average refuses PAUSE.
+    a.cmdpause_click();
+    EXPECT_TRUE(a.paused);
+    EXPECT_EQ(host.beeps, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AveragingCountReached,
+                         ::testing::Values(CountCase{5, 5, 1, "AVG : TIME 6/5", false},
+                                           CountCase{5, 6, 1, "AVG : TIME 6/6", false},
+                                           CountCase{0, 1, 1, "AVG : TIME 1/1", false},
+                                           CountCase{3, 8, 5, "AVG : TIME 8/8", false}));
+
+struct ResumeCase {
+    double avgcount;
+    int count;
+    bool refused;
+};
+void PrintTo(const ResumeCase& c, std::ostream* os) {
+    *os << c.avgcount << "/" << c.count;
+}
+
+class AveragingResumeRule : public Averaging, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(AveragingResumeRule, PauseRefusesAtOrPastTheCount) {
+    const ResumeCase& c = GetParam();
+    a.panel.hsavg.setValue(c.count);
+    a.cmdavgon_click(); // pauses
+    a.avgcount = c.avgcount;
+    a.cmdpause_click();
+    EXPECT_EQ(a.paused, c.refused);
+    EXPECT_EQ(host.beeps, c.refused ? 1 : 0);
+    EXPECT_EQ(a.panel.ledstart.colour, c.refused ? colours::lampOff : colours::lampOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AveragingResumeRule,
+                         ::testing::Values(ResumeCase{4, 5, false}, ResumeCase{5, 5, true},
+                                           ResumeCase{7, 5, true}, ResumeCase{300, 256, true},
+                                           ResumeCase{0, 1, false}));
+
+// Averaging switched off: neither the frame step nor PAUSE looks at the count.
+TEST_F(Averaging, CountPassedWithAveragingOffDoesNotHold) {
+    a.panel.hsavg.setValue(2);
+    a.avgcount = 5;
+    a.runpause();
+    a.cmdpause_click();
     EXPECT_FALSE(a.paused);
-    a.panel.hsavg.setValue(8);
+    analyseCosine(1);
+    EXPECT_FALSE(a.paused);
+    EXPECT_EQ(host.beeps, 0);
+}
+
+// framesetup re-creates the averaging buffers empty, so the average starts again: count 0,
+// label, then a full count of frames of full weight. avgon and paused stay as they were.
+struct NStepCase {
+    int mode;  // 0 TIME, 1 pwr sp, 2 Fourier
+    bool up;   // N button
+    bool held; // paused by PAUSE before the step
+};
+void PrintTo(const NStepCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << (c.up ? " up" : " down") << (c.held ? " held" : " counting");
+}
+
+class AveragingNStep : public Averaging, public ::testing::WithParamInterface<NStepCase> {};
+
+TEST_P(AveragingNStep, RestartsTheCount) {
+    const NStepCase& c = GetParam();
+    startAveraging(c.mode, 4);
+    for (int i = 0; i < 2; ++i) analyseCosine(1);
+    if (c.held) a.cmdpause_click();
+    if (c.up)
+        a.cmdPup_click();
+    else
+        a.cmdPdown_click();
+    ASSERT_EQ(a.npoint, c.up ? 512 : 1024);
+    EXPECT_EQ(a.avgcount, 0);
+    EXPECT_EQ(a.panel.lblavg.caption, "AVG : " + a.avgmode + " 0/4");
+    EXPECT_TRUE(a.avgon);
+    EXPECT_EQ(a.paused, c.held);
+    EXPECT_EQ(host.beeps, 0);
+    if (c.held) a.cmdpause_click(); // continues: nothing is complete
+    ASSERT_FALSE(a.paused);
+    for (int i = 0; i < 3; ++i) analyseCosine(1);
+    EXPECT_FALSE(a.paused);
     analyseCosine(1);
     EXPECT_TRUE(a.paused);
     EXPECT_EQ(host.beeps, 1);
+    EXPECT_EQ(a.panel.lblavg.caption, "AVG : " + a.avgmode + " 4/4");
+    // Four frames of a 1 V cosine average to that cosine, not to a scaled-down one.
+    EXPECT_NEAR(a.wave(0, 0), 1, 1e-12);
+    EXPECT_NEAR(a.specre(10, 0), 1, 1e-9);
+    EXPECT_NEAR(a.pwrsp(10, 0), 1, 1e-9);
 }
 
-// framesetup re-creates the buffers empty but keeps the count, so the next frame enters the
-// mean with weight 1 / avgcount against zeros.
-TEST_F(Averaging, NChangedWhileCountingScalesTheRestartedAverage) {
-    startAveraging(0, 16);
-    for (int i = 0; i < 3; ++i) analyseCosine(1);
+INSTANTIATE_TEST_SUITE_P(Cases, AveragingNStep,
+                         ::testing::Values(NStepCase{0, true, false}, NStepCase{1, true, false},
+                                           NStepCase{2, true, false}, NStepCase{0, false, false},
+                                           NStepCase{1, true, true}, NStepCase{2, false, true}));
+
+// The generator cycle end to end: a 1 V, 1 Hz sine averaged in power, with a step of N in the
+// middle of the count. Its power on line 1 is 1 whatever phase each frame catches, so the
+// complete average must read 1 (it read 0.5 when the count ran on against emptied buffers).
+TEST_F(Averaging, GeneratorAverageAcrossAnNStepKeepsItsLevel) {
+    a.cmdgs_click(0);
+    a.cmdavgmode_click(1); // pwr sp: the power of a sine does not depend on its phase
+    a.panel.hsavg.setValue(4);
+    a.cmdavgon_click();
+    a.cmdstart_click();
+    a.timsmp_timer();
+    a.timsmp_timer();
     a.cmdPup_click();
-    ASSERT_EQ(a.npoint, 512);
-    EXPECT_EQ(a.avgcount, 3);
-    EXPECT_EQ(a.avgwave(0, 0), 0);
-    analyseCosine(1);
-    EXPECT_EQ(a.avgcount, 4);
-    EXPECT_EQ(a.panel.lblavg.caption, "AVG : TIME 4/16");
-    EXPECT_NEAR(a.wave(0, 0), 0.25, 1e-12);
-    EXPECT_NEAR(a.specre(10, 0), 0.25, 1e-9);
+    for (int i = 0; i < 4; ++i) a.timsmp_timer();
+    EXPECT_TRUE(a.paused);
+    EXPECT_EQ(a.panel.lblavg.caption, "AVG : pwr sp 4/4");
+    EXPECT_NEAR(a.pwrsp(1, 0), 1, 1e-6);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/analyzer_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -188,13 +189,44 @@ TEST_P(UnitAnswer, OnlyPositiveNumbersAreTaken) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, UnitAnswer,
-                         ::testing::Values(UnitCase{"2.5", 2.5, 0}, UnitCase{"  0.5 volts", 0.5, 0},
-                                           UnitCase{"-1", 3, 1}, UnitCase{"0", 3, 0},
-                                           UnitCase{"abc", 3, 0}, UnitCase{"", 3, 0},
-                                           UnitCase{std::nullopt, 3, 0}, UnitCase{"1e999", 3, 0},
-                                           UnitCase{"nan", 3, 0}, UnitCase{"inf", 3, 0},
-                                           UnitCase{"1e3", 1000, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UnitAnswer,
+    ::testing::Values(UnitCase{"2.5", 2.5, 0}, UnitCase{"  0.5 volts", 0.5, 0},
+                      UnitCase{"-1", 3, 1}, UnitCase{"0", 3, 0}, UnitCase{"abc", 3, 0},
+                      UnitCase{"", 3, 0}, UnitCase{std::nullopt, 3, 0}, UnitCase{"1e999", 3, 0},
+                      UnitCase{"nan", 3, 0}, UnitCase{"inf", 3, 0}, UnitCase{"1e3", 1000, 0},
+                      // Units at which a 10 V generator overflows.
+                      UnitCase{"1e-320", 3, 1}, UnitCase{"1e-308", 3, 1},
+                      UnitCase{"5.5e-308", 3, 1}, UnitCase{"5.6e-308", 5.6e-308, 0},
+                      UnitCase{"1e-160", 1e-160, 0}));
+
+// At the smallest unit the box takes, every waveform at the top of the amplitude ladder still
+// gives finite samples; at the largest it refuses, the unit in force stays.
+class UnitEdge : public ::testing::TestWithParam<int> {};
+
+TEST_P(UnitEdge, LargestGeneratorStaysFinite) {
+    Bench b;
+    for (const char* answer : {"5.6e-308", "5.5e-308"}) {
+        b.host.inputs.push_back(std::string(answer));
+        b.a.cmd_UNIT_click();
+    }
+    ASSERT_EQ(b.a.unitval, 5.6e-308);
+    for (int i = 0; i < 20; ++i) b.a.cmdgvup_click(0);
+    ASSERT_EQ(b.a.genamp[0], 10);
+    for (int i = 0; i < GetParam(); ++i) b.a.cmdgsh_click(0);
+    b.a.cmdgs_click(0);
+    double peak = 0;
+    for (int tick = 0; tick < 8; ++tick) {
+        b.a.timsmp_timer();
+        for (int n = 0; n <= b.a.lastpt; ++n) {
+            ASSERT_TRUE(std::isfinite(b.a.wave(n, 0))) << b.a.genshape(0) << " " << n;
+            peak = std::max(peak, std::abs(b.a.wave(n, 0)));
+        }
+    }
+    EXPECT_GT(peak, 1e308);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, UnitEdge, ::testing::Values(0, 1, 2)); // sin, step, saw
 
 } // namespace
 } // namespace tavo::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
 
 namespace tavo {
 namespace {
@@ -38,13 +39,30 @@ TEST(FixedFormats, RoundAndPad) {
     EXPECT_EQ(fmtE(1e-100), "1.00E-100");
 }
 
-TEST(FixedFormats, HugeValuesKeepEveryDigit) {
-    const std::string text = fmt1(1e300);
-    EXPECT_EQ(text.size(), 303u); // 301 digits, the point and one decimal
-    EXPECT_EQ(text.substr(0, 2), "10");
-    EXPECT_EQ(text.substr(text.size() - 2), ".0");
-    EXPECT_EQ(fmt2(-1e200).size(), 204u); // the sign, 200 digits, the point and two decimals
+// Up to 1E+15 in magnitude the fixed formats write every digit; beyond, the exponent form.
+struct LargeCase {
+    std::string (*format)(double);
+    double x;
+    const char* text;
+};
+void PrintTo(const LargeCase& c, std::ostream* os) {
+    *os << c.x;
 }
+
+class LargeValues : public ::testing::TestWithParam<LargeCase> {};
+TEST_P(LargeValues, ExponentFormBeyondOneE15) {
+    EXPECT_EQ(GetParam().format(GetParam().x), GetParam().text);
+}
+INSTANTIATE_TEST_SUITE_P(Values, LargeValues,
+                         ::testing::Values(LargeCase{fmt1, 1e15, "1000000000000000.0"},
+                                           LargeCase{fmt2, -1e15, "-1000000000000000.00"},
+                                           LargeCase{fmt0, 999999999999999.0, "999999999999999"},
+                                           LargeCase{fmt1, 1.0000000000000002e15, "1.00E+15"},
+                                           LargeCase{fmt0, 2.5e15, "2.50E+15"},
+                                           LargeCase{fmt1, 1e300, "1.00E+300"},
+                                           LargeCase{fmt2, -1e200, "-1.00E+200"},
+                                           LargeCase{fmt1, 1.797e308, "1.80E+308"},
+                                           LargeCase{fmt0, -3e16, "-3.00E+16"}));
 
 TEST(RoundEven, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(roundEven(2.5), 2);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -457,6 +459,88 @@ TEST_F(Renderer, OctaveNeedsTheLogarithmicScale) {
     EXPECT_DOUBLE_EQ(a.ovall, 0.5 * 101);
 }
 
+// The last band ends at the highest edge at or below fmax, found with the same edges that
+// bound the bands: with fmax just above 1414 * 2^m but below the edge 1414.21356 * 2^m the band
+// below fmax is written and every line above it hidden, none keeping an older value.
+struct OctaveEndCase {
+    int upPresses; // N buttons: 0 (K 100), 2 (K 400)
+    double fmax;
+};
+
+std::ostream& operator<<(std::ostream& os, const OctaveEndCase& c) {
+    return os << "K step " << c.upPresses << " fmax " << c.fmax;
+}
+
+class OctaveBandEnd : public Renderer, public ::testing::WithParamInterface<OctaveEndCase> {};
+
+TEST_P(OctaveBandEnd, EveryLineIsInACompleteBandOrHidden) {
+    const auto& c = GetParam();
+    for (int i = 0; i < c.upPresses; ++i) a.cmdPup_click();
+    a.rectime = a.nline / c.fmax;
+    a.settiming();
+    ASSERT_NEAR(a.fmax, c.fmax, 1e-9 * c.fmax);
+    a.xlog = 1;
+    a.octave = 1;
+    show(0, "SPEC", 0, "MAG");
+    for (int k = 0; k <= a.nline; ++k) {
+        a.pwrsp(k, 0) = 1e-4 * (1 + k % 5);
+        a.ploty(k, 0) = 123; // left from an earlier pass
+        a.linebuf(k, 0) = 7;
+    }
+    a.drawscreens();
+
+    // From the definition: line k (f = df * k) lies in the octave [E 2^n, E 2^(n+1)) with
+    // E = 1414.21356; it shows when that octave starts above line 1 and ends at or below fmax.
+    const double edge = 1414.21356;
+    const double first = edge * std::exp2(std::floor(std::log2(a.df / edge)) + 1);
+    std::vector<int> bandOf(static_cast<std::size_t>(a.nline) + 1, -1000);
+    for (int k = 1; k <= a.nline; ++k) {
+        const double f = a.df * k;
+        const int n = static_cast<int>(std::floor(std::log2(f / edge)));
+        if (edge * std::exp2(n) >= first && edge * std::exp2(n + 1) <= a.fmax)
+            bandOf[static_cast<std::size_t>(k)] = n;
+    }
+    double overall = 0;
+    std::map<int, double> bandY; // the level of every band shown
+    for (int k = 0; k <= a.nline; ++k) {
+        const int n = bandOf[static_cast<std::size_t>(k)];
+        if (n == -1000) {
+            EXPECT_EQ(a.ploty(k, 0), 65536) << k;
+            EXPECT_EQ(a.linebuf(k, 0), 0) << k;
+            continue;
+        }
+        double total = 0;
+        for (int m = 1; m <= a.nline; ++m)
+            if (bandOf[static_cast<std::size_t>(m)] == n) total += a.pwrsp(m, 0);
+        const double y = sh() - sh() / 60 * (10 * std::log10(total) + 60);
+        EXPECT_NEAR(a.linebuf(k, 0), total, 1e-15) << k;
+        EXPECT_NEAR(a.ploty(k, 0), y, 1e-9) << k;
+        if (!bandY.contains(n)) overall += total;
+        bandY[n] = y;
+    }
+    EXPECT_FALSE(bandY.empty());
+    EXPECT_NEAR(a.ovall, overall, 1e-12);
+    // Each bar, found by its centre 1414 * 2^(n + 0.5) Hz, stands at its own band's level, or
+    // wholly below the area for a band not shown; none at a level an earlier pass left.
+    const double width = 4692 - 20;
+    int bars = 0;
+    for (const auto& it : bench.lower.items()) {
+        if (it.op != Op::FilledBox) continue;
+        ++bars;
+        const double x = (it.x1 + it.x2) / 2;
+        const double f = a.fmax * std::pow(a.nline, (x - 10) / width) / a.nline;
+        const int n = static_cast<int>(std::lround(std::log2(f / 1414) - 0.5));
+        EXPECT_NEAR(it.y2, bandY.contains(n) ? bandY[n] : 65536, 1e-9) << "bar at " << x;
+    }
+    EXPECT_GT(bars, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OctaveBandEnd,
+                         ::testing::Values(OctaveEndCase{0, 1414.1}, OctaveEndCase{0, 707.05},
+                                           OctaveEndCase{0, 2828.3}, OctaveEndCase{2, 5656.5},
+                                           OctaveEndCase{0, 1000}, OctaveEndCase{0, 1414.3},
+                                           OctaveEndCase{2, 40000}));
+
 // ---- What is and is not drawn ------------------------------------------------------------
 
 struct IgnoredCase {
@@ -511,6 +595,121 @@ TEST_F(Renderer, FailedArithmeticNeverStopsThePass) {
     EXPECT_EQ(a.plotok(3, 1), 0);
     EXPECT_DOUBLE_EQ(a.ploty(4, 1), yc() - yc() / 100);
     EXPECT_TRUE(a.panel.lblerror.caption.empty());
+}
+
+// A value that is not a finite number fails its point before any logarithm or angle is
+// taken: safelog10 would put it at -32767 dB, phasedeg at some ordinary angle.
+struct NonFiniteCase {
+    const char* mode;
+    int ch;
+    const char* view;
+    bool ylog;
+    double value;
+    bool cross; // the value goes into the cross spectrum, else into ChA's spectra
+};
+
+std::ostream& operator<<(std::ostream& os, const NonFiniteCase& c) {
+    return os << c.mode << " " << c.view << (c.ylog ? " log " : " lin ") << c.value;
+}
+
+class NonFinitePoint : public Renderer, public ::testing::WithParamInterface<NonFiniteCase> {};
+
+TEST_P(NonFinitePoint, Fails) {
+    const auto& c = GetParam();
+    sameSignalOnBoth(0.5);
+    if (c.cross) {
+        a.crsre(9) = c.value;
+    } else {
+        a.pwrsp(9, 0) = c.value;
+        a.specre(9, 0) = c.value;
+    }
+    show(0, c.mode, c.ch, c.view);
+    a.ylog = c.ylog;
+    a.drawscreens();
+    EXPECT_EQ(a.ploty(9, 0), -20);
+    EXPECT_EQ(a.plotok(9, 0), 0);
+    EXPECT_EQ(a.plotok(8, 0), 1);
+    EXPECT_EQ(a.plotok(10, 0), 1);
+}
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NonFinitePoint,
+    ::testing::Values(NonFiniteCase{"SPEC", 0, "MAG", true, kNotANumber, false},
+                      NonFiniteCase{"SPEC", 0, "MAG", true, kInfinity, false},
+                      NonFiniteCase{"SPEC", 0, "MAG", true, -kInfinity, false},
+                      NonFiniteCase{"SPEC", 0, "PHASE", true, kNotANumber, false},
+                      NonFiniteCase{"SPEC", 0, "PHASE", true, kInfinity, false},
+                      NonFiniteCase{"CRSP", 2, "MAG", true, kNotANumber, true},
+                      NonFiniteCase{"CRSP", 2, "PHASE", true, -kInfinity, true},
+                      NonFiniteCase{"XFER", 2, "MAG", true, kNotANumber, true},
+                      NonFiniteCase{"XFER", 2, "PHASE", true, kNotANumber, true},
+                      NonFiniteCase{"XFER", 2, "PHASE", true, kInfinity, true}));
+
+// The phase of the transfer function is the cross spectrum's: ChA's power, whatever it is,
+// does not enter it.
+TEST_F(Renderer, TransferPhaseNeedsOnlyAFiniteCrossSpectrum) {
+    sameSignalOnBoth(0.5);
+    a.crsim(4) = a.crsre(4); // 45 degrees
+    a.pwrsp(3, 0) = kInfinity;
+    a.pwrsp(4, 0) = kNotANumber;
+    show(0, "XFER", 2, "PHASE");
+    a.drawscreens();
+    EXPECT_NEAR(a.ploty(3, 0), yc(), 1e-9);
+    EXPECT_NEAR(a.ploty(4, 0), yc() - yc() / 200 * 45, 1e-9);
+    EXPECT_EQ(a.plotok(3, 0), 1);
+    EXPECT_EQ(a.plotok(4, 0), 1);
+}
+
+struct OverallScreenCase {
+    const char* mode;
+    int ch;
+    const char* view;
+};
+
+std::ostream& operator<<(std::ostream& os, const OverallScreenCase& c) {
+    return os << c.mode << " " << c.view;
+}
+
+class OverallOnSpecMagOnly : public Renderer,
+                             public ::testing::WithParamInterface<OverallScreenCase> {};
+
+// The lower screen's SPEC MAG trace leaves its overall value; the upper screen, in any other
+// mode or view, shows a blank readout instead of that value.
+TEST_P(OverallOnSpecMagOnly, OtherModesBlankTheReadout) {
+    const auto& c = GetParam();
+    sameSignalOnBoth(0.5);
+    a.ylog = false;
+    show(0, "SPEC", 0, "MAG");
+    show(1, c.mode, c.ch, c.view);
+    a.drawscreens();
+    EXPECT_EQ(a.panel.lbloctall[0].caption, "Ov.ALL=2.6 k");
+    EXPECT_EQ(a.panel.lbloctall[1].caption, " ");
+    // Drawn first, the upper screen still shows nothing of the lower one's value.
+    show(0, c.mode, c.ch, c.view);
+    show(1, "SPEC", 1, "MAG");
+    a.drawscreens();
+    EXPECT_EQ(a.panel.lbloctall[0].caption, " ");
+    EXPECT_EQ(a.panel.lbloctall[1].caption, "Ov.ALL=2.6 k");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverallOnSpecMagOnly,
+    ::testing::Values(OverallScreenCase{"XFER", 2, "MAG"}, OverallScreenCase{"XFER", 2, "PHASE"},
+                      OverallScreenCase{"CRSP", 2, "MAG"}, OverallScreenCase{"CRSP", 2, "IMAG"},
+                      OverallScreenCase{"COH", 2, "MAG"}, OverallScreenCase{"nyq", 2, "MAG"},
+                      OverallScreenCase{"SPEC", 0, "PHASE"}, OverallScreenCase{"SPEC", 1, "REAL"},
+                      OverallScreenCase{"TIME", 0, "MAG"}, OverallScreenCase{"CORR", 2, "MAG"}));
+
+// A failed power on a dB scale: the readout keeps no number and the window reports the failure.
+TEST_F(Renderer, FailedOverallReportsDrawError) {
+    show(0, "SPEC", 0, "MAG");
+    a.pwrsp(3, 0) = kNotANumber;
+    a.drawscreens();
+    EXPECT_EQ(a.panel.lblerror.caption, "Error!! DRAW_Hz");
+    EXPECT_EQ(a.panel.lbloctall[0].caption.find("Ov.ALL=-"), std::string::npos);
 }
 
 TEST_F(Renderer, DrawsBothScreensEachTime) {

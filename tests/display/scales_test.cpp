@@ -18,13 +18,15 @@ class FmtSi : public ::testing::TestWithParam<SiCase> {};
 TEST_P(FmtSi, PicksThePrefix) {
     EXPECT_EQ(fmtsi(GetParam().x), GetParam().text);
 }
-INSTANTIATE_TEST_SUITE_P(Values, FmtSi,
-                         ::testing::Values(SiCase{25600, "25.6 k"}, SiCase{256, "256.0 "},
-                                           SiCase{5, "5.00 "}, SiCase{0.05, "50.0m"},
-                                           SiCase{0.0005, "5.00E-04"}, SiCase{-0.5, "-0.50 "},
-                                           SiCase{0, "0.0 "}, SiCase{2500000, "2.5 M"},
-                                           SiCase{1000, "1.0 k"}, SiCase{0.1, "0.10 "},
-                                           SiCase{0.001, "1.0m"}, SiCase{-1e-9, "-1.00E-09"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, FmtSi,
+    ::testing::Values(SiCase{25600, "25.6 k"}, SiCase{256, "256.0 "}, SiCase{5, "5.00 "},
+                      SiCase{0.05, "50.0m"}, SiCase{0.0005, "5.00E-04"}, SiCase{-0.5, "-0.50 "},
+                      SiCase{0, "0.0 "}, SiCase{2500000, "2.5 M"}, SiCase{1000, "1.0 k"},
+                      SiCase{0.1, "0.10 "}, SiCase{0.001, "1.0m"}, SiCase{-1e-9, "-1.00E-09"},
+                      // Beyond 1E+15 M the mantissa takes the exponent form.
+                      SiCase{1e21, "1000000000000000.0 M"}, SiCase{1e300, "1.00E+294 M"},
+                      SiCase{-1e160, "-1.00E+154 M"}));
 
 struct PhaseCase {
     double re, im, deg;

@@ -190,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"SpecMagLog", "SPEC", 0, "MAG", true, 0, 0, "dBV", "X=49.0 Hz            Y=-20.0 dBV"},
         FormatCase{"SpecMagLinear", "SPEC", 0, "MAG", false, 0, 0, "V^2", "X=49.0 Hz            Y=10.0mV^2"},
         FormatCase{"SpecMagOctave", "SPEC", 0, "MAG", true, 1, 1, "dBV", "X=49.0 Hz            Y=-3.01 dBV"},
+        // The octave display groups lines only on the dB scale; linearly each line reads its own power.
+        FormatCase{"SpecMagOctaveLinear", "SPEC", 0, "MAG", false, 1, 1, "V^2", "X=49.0 Hz            Y=10.0mV^2"},
         FormatCase{"SpecPhase", "SPEC", 0, "PHASE", true, 0, 0, "deg", "X=49.0 Hz            Y=53.1 deg"},
         FormatCase{"SpecReal", "SPEC", 0, "REAL", true, 0, 1, "V", "X=49.0 Hz            Y=0.30 V"},
         FormatCase{"SpecImag", "SPEC", 0, "IMAG", true, 0, 0, "V", "X=49.0 Hz            Y=0.40 V"},
@@ -256,6 +258,7 @@ TEST_P(ReadoutError, FailedValueReadsItsErrorText) {
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
@@ -267,6 +270,23 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"XferImagNoPower", "XFER", 2, "IMAG", true, 0, 1, 0, 0, "", "X=49.0 Hz            Y=Err_DivisionByZero  "},
         ErrorCase{"XferRealNonZeroDividend", "XFER", 2, "REAL", true, 0, 1, 2, 0, "", "X=49.0 Hz            Y=Err_DivisionByZero  "},
         ErrorCase{"XferPhaseNoPowerReadsZero", "XFER", 2, "PHASE", true, 0, 1, 0, 0, "deg", "X=49.0 Hz            Y=0.0 deg"},
+        // The phase divides by nothing: ChA's power does not matter, the cross spectrum does.
+        ErrorCase{"XferPhaseInfinitePower", "XFER", 2, "PHASE", true, kInf, 1, 0.03, -0.04, "deg", "X=49.0 Hz            Y=-53.1 deg"},
+        ErrorCase{"XferPhaseUndefinedPower", "XFER", 2, "PHASE", true, kNaN, 1, 0.03, -0.04, "deg", "X=49.0 Hz            Y=-53.1 deg"},
+        ErrorCase{"XferPhaseUndefinedCross", "XFER", 2, "PHASE", true, 1, 1, kNaN, -0.04, "deg", "X=49.0 Hz            Y=Err_Illegal function call  deg"},
+        ErrorCase{"XferPhaseInfiniteCross", "XFER", 2, "PHASE", true, 1, 1, 0.03, kInf, "deg", "X=49.0 Hz            Y=Err_Over flow  deg"},
+        ErrorCase{"CrspPhaseUndefined", "CRSP", 2, "PHASE", true, 1, 1, 0.03, kNaN, "deg", "X=49.0 Hz            Y=Err_Illegal function call  deg"},
+        // A failed value on a dB scale reads its error, not the -32767 of the logarithm's guard.
+        ErrorCase{"SpecMagLogUndefined", "SPEC", 0, "MAG", true, kNaN, 1, 0, 0, "dBV", "X=49.0 Hz            Y=Err_Illegal function call  dBV"},
+        ErrorCase{"SpecMagLogInfinite", "SPEC", 0, "MAG", true, kInf, 1, 0, 0, "dBV", "X=49.0 Hz            Y=Err_Over flow  dBV"},
+        ErrorCase{"SpecMagLogNegativeInfinite", "SPEC", 0, "MAG", true, -kInf, 1, 0, 0, "dBV", "X=49.0 Hz            Y=Err_Over flow  dBV"},
+        ErrorCase{"SpecMagLinearUndefined", "SPEC", 0, "MAG", false, kNaN, 1, 0, 0, "V^2", "X=49.0 Hz            Y=Err_Illegal function call  V^2"},
+        ErrorCase{"CrspMagLogUndefined", "CRSP", 2, "MAG", true, 1, 1, kNaN, 0, "dBV", "X=49.0 Hz            Y=Err_Illegal function call  dBV"},
+        ErrorCase{"CrspMagLogInfinite", "CRSP", 2, "MAG", true, 1, 1, kInf, 0, "dBV", "X=49.0 Hz            Y=Err_Over flow  dBV"},
+        ErrorCase{"XferMagLogUndefined", "XFER", 2, "MAG", true, 1, 1, kNaN, 0, "dB", "X=49.0 Hz            Y=Err_Illegal function call  dB"},
+        ErrorCase{"XferMagLogUndefinedPower", "XFER", 2, "MAG", true, kNaN, 1, 1, 0, "dB", "X=49.0 Hz            Y=Err_Illegal function call  dB"},
+        ErrorCase{"XferMagLogOverflow", "XFER", 2, "MAG", true, 1e-300, 1, 1e300, 0, "dB", "X=49.0 Hz            Y=Err_Over flow  dB"},
+        ErrorCase{"XferMagLogZeroReadsTheGuard", "XFER", 2, "MAG", true, 1, 1, 0, 0, "dB", "X=49.0 Hz            Y=-655.3 kdB"},
         ErrorCase{"XferRealOverflow", "XFER", 2, "REAL", true, 1e-300, 1, 1e300, 0, "", "X=49.0 Hz            Y=Err_Over flow  "},
         ErrorCase{"XferRealUndefined", "XFER", 2, "REAL", true, 1, 1, kNaN, 0, "", "X=49.0 Hz            Y=Err_Illegal function call  "},
         ErrorCase{"CoherenceNoPower", "COH", 2, "MAG", true, 1, 0, 0, 0, "", "X=49.0 Hz            Y=Err_DivisionByZero  "},
@@ -276,6 +296,53 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NyquistUndefined", "nyq", 2, "MAG", true, 1, 1, 1, kNaN, "", "49.0 Hz  REAL:1.00E+00  IMAG:Err_Illegal function call"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// The octave display's band total, when it reads as an undefined value, is an error too.
+TEST_F(Readout, UndefinedBandTotalReadsItsError) {
+    show("SPEC", 0, "MAG", "dBV");
+    a.xlog = 1;
+    a.octave = 1;
+    a.linebuf(kLine, 0) = kNaN;
+    moveCursor();
+    EXPECT_EQ(a.panel.lblsearch[0].caption,
+              "X=49.0 Hz            Y=Err_Illegal function call  dBV");
+}
+
+// Octave display on, YLOG switched off: the screen shows each line again, and so does the
+// readout, instead of the band total the screen no longer shows.
+TEST_F(Readout, OctaveDisplayWithYlogOffReadsTheLine) {
+    a.panel.vstrange.setValue(4); // T = 0.1 s: line 49 (490 Hz) lies in the band 354..707 Hz
+    a.dispmode[0] = "SPEC";
+    a.dispch[0] = 0;
+    a.panel.lblm[0].caption = "MAG";
+    a.actscreen = 0;
+    for (int k = 0; k <= a.nline; ++k) a.pwrsp(k, 0) = 0.001;
+    a.cmdxlog_click();
+    a.cmdoct_click(); // draws the bands
+    ASSERT_EQ(a.octave, 1);
+    moveCursor();
+    // 36 .. 70: 35 lines of 1 mW make -14.56 dB.
+    EXPECT_EQ(a.panel.lblsearch[0].caption, "X=490.0 Hz            Y=-14.6 dBV");
+    a.cmdylog_click();
+    ASSERT_FALSE(a.ylog);
+    EXPECT_EQ(a.panel.lblsearch[0].caption, "X=490.0 Hz            Y=1.0mV^2");
+}
+
+// A tiny unit makes huge samples; the readout writes them in the exponent form, not in
+// hundreds of digits.
+TEST_F(Readout, HugeValueReadsInTheExponentForm) {
+    host.inputs.push_back(std::string("1e-160"));
+    a.cmd_UNIT_click();
+    ASSERT_EQ(a.unitval, 1e-160);
+    a.cmdgs_click(0);
+    a.cmdgsh_click(0); // step: every sample is +1 or -1 unit
+    a.timsmp_timer();
+    moveCursor(0);
+    const std::string& caption = a.panel.lblsearch[0].caption;
+    EXPECT_EQ(caption.substr(caption.find("Y=")),
+              "Y=" + std::string(a.wave(0, 0) < 0 ? "-" : "") + "1.00E+154 MU");
+    EXPECT_LT(caption.size(), 50u);
+}
 
 TEST_F(Readout, SilentCorrelationsReadDivisionByZero) {
     a.corrbuf(128, 0) = 0;

@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrequencyAxis,
 struct OvallCase {
     bool ylog;
     double ovall;
-    const char* text;
+    const char* text; // the readout; "kept" when it stays as it was
+    const char* error;
 };
 
 std::ostream& operator<<(std::ostream& os, const OvallCase& c) {
@@ -164,20 +165,67 @@ std::ostream& operator<<(std::ostream& os, const OvallCase& c) {
 
 class OverallReadout : public TraceDrawing, public ::testing::WithParamInterface<OvallCase> {};
 
+// A failed overall value (not a finite number) is a drawing failure on either scale: it must
+// not read as a number such as the -327670.0 dB that the logarithm's guard would give.
 TEST_P(OverallReadout, ReadsInItsScale) {
+    a.dispmode[1] = "SPEC";
+    a.panel.lblm[1].caption = "MAG";
+    a.panel.lbloctall[1].caption = "kept";
     a.ylog = GetParam().ylog;
     a.ovall = GetParam().ovall;
     for (int k = 0; k <= a.nline; ++k) a.ploty(k, 1) = 800;
     a.plotfreq(1);
     EXPECT_EQ(a.panel.lbloctall[1].caption, GetParam().text);
+    EXPECT_EQ(a.panel.lblerror.caption, GetParam().error);
 }
 
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 INSTANTIATE_TEST_SUITE_P(Cases, OverallReadout,
-                         ::testing::Values(OvallCase{true, 0, "Ov.ALL= Under"},
-                                           OvallCase{true, 0.001, "Ov.ALL=-30.0dB"},
-                                           OvallCase{true, 1, "Ov.ALL=0.0dB"},
-                                           OvallCase{false, 2500, "Ov.ALL=2.5 k"},
-                                           OvallCase{false, 0, "Ov.ALL=0.0 "}));
+                         ::testing::Values(OvallCase{true, 0, "Ov.ALL= Under", ""},
+                                           OvallCase{true, 0.001, "Ov.ALL=-30.0dB", ""},
+                                           OvallCase{true, 1, "Ov.ALL=0.0dB", ""},
+                                           OvallCase{false, 2500, "Ov.ALL=2.5 k", ""},
+                                           OvallCase{false, 0, "Ov.ALL=0.0 ", ""},
+                                           OvallCase{true, kNaN, "kept", "Error!! DRAW_Hz"},
+                                           OvallCase{true, kInf, "kept", "Error!! DRAW_Hz"},
+                                           OvallCase{false, kNaN, "kept", "Error!! DRAW_Hz"},
+                                           OvallCase{false, kInf, "kept", "Error!! DRAW_Hz"}));
+
+struct BlankCase {
+    const char* mode;
+    const char* view;
+};
+
+std::ostream& operator<<(std::ostream& os, const BlankCase& c) {
+    return os << c.mode << " " << c.view;
+}
+
+class OverallOnlyUnderSpecMag : public TraceDrawing,
+                                public ::testing::WithParamInterface<BlankCase> {};
+
+// Whatever an earlier SPEC MAG trace left in ovall, another frequency screen shows no overall.
+TEST_P(OverallOnlyUnderSpecMag, OtherScreensBlankIt) {
+    a.dispmode[1] = GetParam().mode;
+    a.panel.lblm[1].caption = GetParam().view;
+    a.panel.lbloctall[1].caption = "Ov.ALL=1.98";
+    a.ovall = 1.98;
+    for (int k = 0; k <= a.nline; ++k) a.ploty(k, 1) = 800;
+    a.plotfreq(1);
+    EXPECT_EQ(a.panel.lbloctall[1].caption, " ");
+    // A failed overall value is none of these screens' business either.
+    a.ovall = kNaN;
+    a.plotfreq(1);
+    EXPECT_EQ(a.panel.lbloctall[1].caption, " ");
+    EXPECT_TRUE(a.panel.lblerror.caption.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverallOnlyUnderSpecMag,
+                         ::testing::Values(BlankCase{"SPEC", "PHASE"}, BlankCase{"SPEC", "REAL"},
+                                           BlankCase{"SPEC", "IMAG"}, BlankCase{"XFER", "MAG"},
+                                           BlankCase{"XFER", "PHASE"}, BlankCase{"CRSP", "MAG"},
+                                           BlankCase{"CRSP", "REAL"}, BlankCase{"COH", "MAG"}));
 
 TEST_F(TraceDrawing, OctaveBarsForHundredLinesAtATenthOfASecond) {
     a.panel.vstrange.setValue(4); // T = 0.1 s: df 10 Hz, fmax 1000 Hz
@@ -185,6 +233,7 @@ TEST_F(TraceDrawing, OctaveBarsForHundredLinesAtATenthOfASecond) {
     a.xlog = 1;
     a.octave = 1;
     a.ylog = true;
+    a.dispmode[0] = "SPEC";
     a.panel.lblm[0].caption = "MAG";
     for (int k = 0; k <= a.nline; ++k) a.ploty(k, 0) = 1000 + k; // tells the lines apart
     a.ploty(1, 0) = 65536;
