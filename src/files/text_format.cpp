@@ -1,5 +1,6 @@
 #include "files/text_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -110,24 +111,26 @@ void DecimalReader::put(char c) {
 }
 
 NumberParse DecimalReader::finish(double& value) const {
-    if (state_ != State::Int && state_ != State::Frac && state_ != State::Exp)
-        return NumberParse::NotNumber;
+    if (!complete()) return NumberParse::NotNumber;
     double v = 0;
     if (!digits_.empty()) {
         const long long e = pointExp_ + (expNegative_ ? -exponent_ : exponent_);
         if (e > kOverflowExponent) return NumberParse::Overflow;
         if (e >= kUnderflowExponent) {
             // from_chars reads the C locale's form whatever the user's locale.
-            std::string text = "0." + digits_;
-            if (sticky_) text += '1';
-            text += 'e';
-            text += std::to_string(e);
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v,
-                                                   std::chars_format::general);
+            char text[kSignificantDigits + 16];
+            char* p = text;
+            *p++ = '0';
+            *p++ = '.';
+            p = std::copy(digits_.begin(), digits_.end(), p);
+            if (sticky_) *p++ = '1';
+            *p++ = 'e';
+            p = std::to_chars(p, text + sizeof text, e).ptr;
+            const auto [end, ec] = std::from_chars(text, p, v, std::chars_format::general);
             if (ec == std::errc::result_out_of_range) {
                 if (e > 0) return NumberParse::Overflow;
                 v = 0;
-            } else if (ec != std::errc() || end != text.data() + text.size()) {
+            } else if (ec != std::errc() || end != p) {
                 return NumberParse::NotNumber;
             }
         }
@@ -165,6 +168,16 @@ void TextFieldScanner::endToken() {
     inToken_ = false;
     ++tokens_;
     if (!allNumbers_) return;
+    if (held_.size() >= kHeldNumbers) {
+        // Past the numbers held only whether the field stays all numbers matters.
+        if (!token_.complete()) {
+            allNumbers_ = false;
+            held_.clear();
+            heldOverflow_.clear();
+            overflowTexts_.clear();
+        }
+        return;
+    }
     double v = 0;
     const NumberParse parsed = token_.finish(v);
     if (parsed == NumberParse::NotNumber) {
@@ -175,7 +188,6 @@ void TextFieldScanner::endToken() {
         overflowTexts_.clear();
         return;
     }
-    if (held_.size() >= kHeldNumbers) return;
     held_.push_back(v);
     heldOverflow_.push_back(parsed == NumberParse::Overflow);
     if (parsed == NumberParse::Overflow) overflowTexts_.push_back(tokenText_);
@@ -306,9 +318,44 @@ bool TextFieldScanner::step(char c, const Sink& sink) {
     return go;
 }
 
+// The inside of an unquoted field, up to its separator, without the per-character dispatch;
+// a field already known to be text whose beginning is kept is only searched for its end.
+std::size_t TextFieldScanner::plainRun(std::string_view piece, std::size_t i) {
+    const std::size_t n = piece.size();
+    if (!allNumbers_ && kept_.size() >= kKeptText) {
+        const std::size_t start = i;
+        bool text = false;
+        for (; i < n; ++i) {
+            const char c = piece[i];
+            if (c == ',' || c == '\r' || c == '\n') break;
+            text = text || !isBlank(c);
+        }
+        contentLength_ += i - start;
+        truncated_ = truncated_ || text;
+        return i;
+    }
+    for (; i < n; ++i) {
+        const char c = piece[i];
+        if (c == ',' || c == '\r' || c == '\n') break;
+        content(c);
+        if (!allNumbers_ && kept_.size() >= kKeptText) return plainRun(piece, i + 1);
+    }
+    return i;
+}
+
 bool TextFieldScanner::scan(std::string_view piece, const Sink& sink) {
     if (stopped_) return false;
-    for (const char c : piece) {
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (bomDone_ && raw_ == Raw::Plain) {
+            i = plainRun(piece, i);
+            if (i == piece.size()) break;
+            if (!step(piece[i], sink)) {
+                stopped_ = true;
+                return false;
+            }
+            continue;
+        }
         if (!bomDone_) {
             // A UTF-8 byte order mark can only open the file.
             if (c == kByteOrderMark[static_cast<std::size_t>(bomMatched_)]) {

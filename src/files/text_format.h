@@ -25,6 +25,10 @@ class DecimalReader {
     void put(char c);
     // False once the text seen can no longer be a number.
     bool possible() const { return state_ != State::Bad; }
+    // Whether the text seen is a whole number (finish then gives Ok or Overflow).
+    bool complete() const {
+        return state_ == State::Int || state_ == State::Frac || state_ == State::Exp;
+    }
     // The value of the text seen so far: Ok with the nearest double, Overflow for a number too
     // large for a double (one too small reads as 0), NotNumber otherwise.
     NumberParse finish(double& value) const;
@@ -89,6 +93,7 @@ class TextFieldScanner {
     enum class Raw : std::uint8_t { Lead, Plain, Quoted, QuoteSeen, AfterQuote };
 
     bool step(char c, const Sink& sink);
+    std::size_t plainRun(std::string_view piece, std::size_t i);
     void content(char c);
     void endToken();
     bool endField(const Sink& sink);
