@@ -1,8 +1,7 @@
 #include "files/text_format.h"
 
-#include <cctype>
+#include <algorithm>
 #include <charconv>
-#include <limits>
 #include <system_error>
 
 namespace tavo {
@@ -16,209 +15,387 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
+// Enough significant digits to decide the nearest double in every case; a non-zero digit
+// beyond them only matters as a tie-breaker, which one more "1" keeps.
+constexpr std::size_t kSignificantDigits = 800;
+constexpr long long kExponentCap = 1000000000;
+// Beyond these decimal exponents of 0.<digits> the value is certainly infinite or zero.
+constexpr long long kOverflowExponent = 400;
+constexpr long long kUnderflowExponent = -400;
 
-// Decimal exponent of the leading significant digit of a number whose text is out of the
-// double range: tells an overflow (large) from an underflow (tiny).
-long long leadingExponent(std::string_view mantissa, long long exponent) {
-    long long pointPos = static_cast<long long>(mantissa.size());
-    long long firstDigit = -1;
-    long long digits = 0;
-    for (std::size_t i = 0; i < mantissa.size(); ++i) {
-        const char c = mantissa[i];
-        if (c == '.') {
-            pointPos = digits;
-            continue;
-        }
-        if (firstDigit < 0 && c != '0') firstDigit = digits;
-        ++digits;
-    }
-    if (pointPos == static_cast<long long>(mantissa.size())) pointPos = digits;
-    if (firstDigit < 0) return std::numeric_limits<long long>::min();
-    return pointPos - firstDigit - 1 + exponent;
-}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kOverflowTextLength = 64;
 
 } // namespace
 
-NumberParse parseDecimal(std::string_view s, double& value) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    const std::size_t mantStart = i;
-    std::size_t digits = 0;
-    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
-    }
-    if (digits == 0) return NumberParse::NotNumber;
-    const std::string_view mantissa = s.substr(mantStart, i - mantStart);
-    long long exponent = 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        bool expNegative = false;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) expNegative = s[i++] == '-';
-        std::size_t expDigits = 0;
-        while (i < s.size() && isDigit(s[i])) {
-            if (exponent < 1000000) exponent = exponent * 10 + (s[i] - '0');
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0) return NumberParse::NotNumber;
-        if (expNegative) exponent = -exponent;
-    }
-    if (i != s.size()) return NumberParse::NotNumber;
+void DecimalReader::reset() {
+    *this = DecimalReader{};
+}
 
-    // from_chars reads the C locale's form whatever the user's locale; it takes no "+".
-    const std::string_view body = s.substr(mantStart);
-    double v = 0;
-    const auto [end, ec] =
-        std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) {
-        if (leadingExponent(mantissa, exponent) >= 0) return NumberParse::Overflow;
-        v = 0;
-    } else if (ec != std::errc() || end != body.data() + body.size()) {
-        return NumberParse::NotNumber;
+void DecimalReader::put(char c) {
+    auto digit = [this, c](bool integerPart) {
+        if (digits_.empty() && c == '0') {
+            // Leading zeros: only those after the point move the value.
+            if (!integerPart) --pointExp_;
+            return;
+        }
+        if (digits_.size() < kSignificantDigits)
+            digits_ += c;
+        else if (c != '0')
+            sticky_ = true;
+        if (integerPart) ++pointExp_;
+    };
+    switch (state_) {
+    case State::Start:
+        if (c == '+' || c == '-') {
+            negative_ = c == '-';
+            state_ = State::Sign;
+            return;
+        }
+        [[fallthrough]];
+    case State::Sign:
+        if (isDigit(c)) {
+            digit(true);
+            state_ = State::Int;
+        } else if (c == '.') {
+            state_ = State::PointNoInt;
+        } else {
+            state_ = State::Bad;
+        }
+        return;
+    case State::Int:
+        if (isDigit(c))
+            digit(true);
+        else if (c == '.')
+            state_ = State::Frac;
+        else if (c == 'e' || c == 'E')
+            state_ = State::ExpMark;
+        else
+            state_ = State::Bad;
+        return;
+    case State::PointNoInt:
+        if (isDigit(c)) {
+            digit(false);
+            state_ = State::Frac;
+        } else {
+            state_ = State::Bad;
+        }
+        return;
+    case State::Frac:
+        if (isDigit(c))
+            digit(false);
+        else if (c == 'e' || c == 'E')
+            state_ = State::ExpMark;
+        else
+            state_ = State::Bad;
+        return;
+    case State::ExpMark:
+        if (c == '+' || c == '-') {
+            expNegative_ = c == '-';
+            state_ = State::ExpSign;
+            return;
+        }
+        [[fallthrough]];
+    case State::ExpSign:
+    case State::Exp:
+        if (isDigit(c)) {
+            if (exponent_ < kExponentCap) exponent_ = exponent_ * 10 + (c - '0');
+            state_ = State::Exp;
+        } else {
+            state_ = State::Bad;
+        }
+        return;
+    case State::Bad:
+        return;
     }
-    value = negative ? -v : v;
+}
+
+NumberParse DecimalReader::finish(double& value) const {
+    if (!complete()) return NumberParse::NotNumber;
+    double v = 0;
+    if (!digits_.empty()) {
+        const long long e = pointExp_ + (expNegative_ ? -exponent_ : exponent_);
+        if (e > kOverflowExponent) return NumberParse::Overflow;
+        if (e >= kUnderflowExponent) {
+            // from_chars reads the C locale's form whatever the user's locale.
+            char text[kSignificantDigits + 16];
+            char* p = text;
+            *p++ = '0';
+            *p++ = '.';
+            p = std::copy(digits_.begin(), digits_.end(), p);
+            if (sticky_) *p++ = '1';
+            *p++ = 'e';
+            p = std::to_chars(p, text + sizeof text, e).ptr;
+            const auto [end, ec] = std::from_chars(text, p, v, std::chars_format::general);
+            if (ec == std::errc::result_out_of_range) {
+                if (e > 0) return NumberParse::Overflow;
+                v = 0;
+            } else if (ec != std::errc() || end != p) {
+                return NumberParse::NotNumber;
+            }
+        }
+    }
+    value = negative_ ? -v : v;
     return NumberParse::Ok;
 }
 
-bool TextFieldScanner::emit(std::string_view content, const Sink& sink) {
-    content = trim(content);
-    if (content.empty()) return true;
-    TextField f;
-    f.line = line_;
-    f.text = content;
-    if (content.size() >= 2 && content[0] == '/' && content[1] == '/') {
-        f.kind = TextField::Kind::Comment;
-        return sink(f);
+NumberParse parseDecimal(std::string_view s, double& value) {
+    DecimalReader reader;
+    for (const char c : s) {
+        reader.put(c);
+        if (!reader.possible()) return NumberParse::NotNumber;
     }
-    switch (parseDecimal(content, f.value)) {
-    case NumberParse::Ok:
-        f.kind = TextField::Kind::Number;
-        return sink(f);
-    case NumberParse::Overflow:
-        f.kind = TextField::Kind::Overflow;
-        return sink(f);
-    case NumberParse::NotNumber:
-        break;
-    }
-    // Columns separated only by blanks or tabs: a field made wholly of numbers is several
-    // numbers; any word among them makes the whole field descriptive text.
-    bool allNumbers = false;
-    for (std::size_t i = 0; i < content.size(); ++i) {
-        if (isBlank(content[i])) {
-            allNumbers = true;
-            break;
-        }
-    }
-    if (allNumbers) {
-        std::size_t pos = 0;
-        while (pos < content.size() && allNumbers) {
-            while (pos < content.size() && isBlank(content[pos])) ++pos;
-            std::size_t end = pos;
-            while (end < content.size() && !isBlank(content[end])) ++end;
-            double v = 0;
-            if (end > pos &&
-                parseDecimal(content.substr(pos, end - pos), v) == NumberParse::NotNumber)
-                allNumbers = false;
-            pos = end;
-        }
-    }
-    if (allNumbers) {
-        std::size_t pos = 0;
-        while (pos < content.size()) {
-            while (pos < content.size() && isBlank(content[pos])) ++pos;
-            std::size_t end = pos;
-            while (end < content.size() && !isBlank(content[end])) ++end;
-            if (end > pos) {
-                TextField part;
-                part.line = line_;
-                part.text = content.substr(pos, end - pos);
-                part.kind = parseDecimal(part.text, part.value) == NumberParse::Ok
-                                ? TextField::Kind::Number
-                                : TextField::Kind::Overflow;
-                if (!sink(part)) return false;
-            }
-            pos = end;
-        }
-        return true;
-    }
-    f.kind = TextField::Kind::Note;
-    return sink(f);
+    return reader.finish(value);
 }
 
-bool TextFieldScanner::scan(std::string_view text, const Sink& sink) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    // The mark can only open the file; an empty first piece does not count as its start.
-    if (atStart_ && n > 0) {
-        atStart_ = false;
-        if (text.substr(0, 3) == "\xEF\xBB\xBF") i = 3; // a UTF-8 byte order mark
-    }
-    while (i < n) {
-        while (i < n && isBlank(text[i])) ++i;
-        std::string_view content;
-        if (i < n && text[i] == '"') {
-            // A quoted field: commas inside belong to it, "" stands for one quote, and a line
-            // end closes it even without the closing quote.
-            unquoted_.clear();
-            ++i;
-            while (i < n && text[i] != '\r' && text[i] != '\n') {
-                if (text[i] == '"') {
-                    if (i + 1 < n && text[i + 1] == '"') {
-                        unquoted_ += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                unquoted_ += text[i++];
-            }
-            // Anything between the closing quote and the separator is dropped.
-            while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n') ++i;
-            content = unquoted_;
-        } else {
-            const std::size_t start = i;
-            while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n') ++i;
-            content = text.substr(start, i - start);
+// ---- TextFieldScanner --------------------------------------------------------------------
+
+void TextFieldScanner::resetField() {
+    contentLength_ = 0;
+    kept_.clear();
+    keptEnd_ = 0;
+    truncated_ = false;
+    comment_ = false;
+    allNumbers_ = true;
+    inToken_ = false;
+    tokens_ = 0;
+    held_.clear();
+    heldOverflow_.clear();
+    overflowTexts_.clear();
+}
+
+void TextFieldScanner::endToken() {
+    inToken_ = false;
+    ++tokens_;
+    if (!allNumbers_) return;
+    if (held_.size() >= kHeldNumbers) {
+        // Past the numbers held only whether the field stays all numbers matters.
+        if (!token_.complete()) {
+            allNumbers_ = false;
+            held_.clear();
+            heldOverflow_.clear();
+            overflowTexts_.clear();
         }
-        if (!emit(content, sink)) return false;
-        if (i < n) {
-            if (text[i] == ',') {
-                ++i;
-            } else {
-                if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-                ++i;
-                ++line_;
+        return;
+    }
+    double v = 0;
+    const NumberParse parsed = token_.finish(v);
+    if (parsed == NumberParse::NotNumber) {
+        // One word among the numbers makes the whole field descriptive text.
+        allNumbers_ = false;
+        held_.clear();
+        heldOverflow_.clear();
+        overflowTexts_.clear();
+        return;
+    }
+    held_.push_back(v);
+    heldOverflow_.push_back(parsed == NumberParse::Overflow);
+    if (parsed == NumberParse::Overflow) overflowTexts_.push_back(tokenText_);
+}
+
+void TextFieldScanner::content(char c) {
+    const bool blank = isBlank(c);
+    if (contentLength_ == 0 && blank) return;
+    ++contentLength_;
+    if (kept_.size() < kKeptText) {
+        kept_ += c;
+        if (!blank) keptEnd_ = kept_.size();
+    } else if (!blank) {
+        truncated_ = true;
+    }
+    if (contentLength_ == 2 && kept_[0] == '/' && kept_[1] == '/') {
+        comment_ = true;
+        allNumbers_ = false;
+    }
+    if (!allNumbers_) return;
+    // Columns separated only by blanks or tabs: a field made wholly of numbers is several
+    // numbers.
+    if (blank) {
+        if (inToken_) endToken();
+        return;
+    }
+    if (!inToken_) {
+        inToken_ = true;
+        token_.reset();
+        tokenText_.clear();
+    }
+    token_.put(c);
+    if (tokenText_.size() < kOverflowTextLength) tokenText_ += c;
+}
+
+bool TextFieldScanner::emitHeld(const Sink& sink) {
+    std::size_t overflow = 0;
+    for (std::size_t k = 0; k < held_.size(); ++k) {
+        TextField f;
+        f.line = line_;
+        if (heldOverflow_[k]) {
+            f.kind = TextField::Kind::Overflow;
+            f.text = overflowTexts_[overflow++];
+        } else {
+            f.kind = TextField::Kind::Number;
+            f.value = held_[k];
+        }
+        if (!sink(f)) return false;
+    }
+    return true;
+}
+
+bool TextFieldScanner::endField(const Sink& sink) {
+    raw_ = Raw::Lead;
+    if (contentLength_ == 0) return true;
+    if (inToken_) endToken();
+    bool go = true;
+    if (allNumbers_ && tokens_ > 0) {
+        go = emitHeld(sink);
+    } else {
+        TextField f;
+        f.kind = comment_ ? TextField::Kind::Comment : TextField::Kind::Note;
+        f.line = line_;
+        f.truncated = truncated_;
+        f.text = std::string_view(kept_).substr(0, truncated_ ? kept_.size() : keptEnd_);
+        go = sink(f);
+    }
+    resetField();
+    return go;
+}
+
+bool TextFieldScanner::step(char c, const Sink& sink) {
+    const bool lineEnd = c == '\r' || c == '\n';
+    const bool afterCr = lastCr_;
+    lastCr_ = false;
+    switch (raw_) {
+    case Raw::Lead:
+        if (isBlank(c)) return true;
+        if (c == '"') {
+            // A quoted field: commas inside belong to it, "" stands for one quote, and a
+            // line end closes it even without the closing quote.
+            raw_ = Raw::Quoted;
+            return true;
+        }
+        if (c != ',' && !lineEnd) {
+            raw_ = Raw::Plain;
+            content(c);
+            return true;
+        }
+        break;
+    case Raw::Plain:
+        if (c != ',' && !lineEnd) {
+            content(c);
+            return true;
+        }
+        break;
+    case Raw::Quoted:
+        if (c == '"') {
+            raw_ = Raw::QuoteSeen;
+            return true;
+        }
+        if (!lineEnd) {
+            content(c);
+            return true;
+        }
+        break;
+    case Raw::QuoteSeen:
+        if (c == '"') {
+            content(c);
+            raw_ = Raw::Quoted;
+            return true;
+        }
+        // Anything between the closing quote and the separator is dropped.
+        raw_ = Raw::AfterQuote;
+        [[fallthrough]];
+    case Raw::AfterQuote:
+        if (c != ',' && !lineEnd) return true;
+        break;
+    }
+    // A separator: a comma or a line end (CR, LF or CR LF).
+    const bool go = endField(sink);
+    if (c == '\n') {
+        if (!afterCr) ++line_;
+    } else if (c == '\r') {
+        ++line_;
+        lastCr_ = true;
+    }
+    return go;
+}
+
+// The inside of an unquoted field, up to its separator, without the per-character dispatch;
+// a field already known to be text whose beginning is kept is only searched for its end.
+std::size_t TextFieldScanner::plainRun(std::string_view piece, std::size_t i) {
+    const std::size_t n = piece.size();
+    if (!allNumbers_ && kept_.size() >= kKeptText) {
+        const std::size_t start = i;
+        bool text = false;
+        for (; i < n; ++i) {
+            const char c = piece[i];
+            if (c == ',' || c == '\r' || c == '\n') break;
+            text = text || !isBlank(c);
+        }
+        contentLength_ += i - start;
+        truncated_ = truncated_ || text;
+        return i;
+    }
+    for (; i < n; ++i) {
+        const char c = piece[i];
+        if (c == ',' || c == '\r' || c == '\n') break;
+        content(c);
+        if (!allNumbers_ && kept_.size() >= kKeptText) return plainRun(piece, i + 1);
+    }
+    return i;
+}
+
+bool TextFieldScanner::scan(std::string_view piece, const Sink& sink) {
+    if (stopped_) return false;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (bomDone_ && raw_ == Raw::Plain) {
+            i = plainRun(piece, i);
+            if (i == piece.size()) break;
+            if (!step(piece[i], sink)) {
+                stopped_ = true;
+                return false;
             }
+            continue;
+        }
+        if (!bomDone_) {
+            // A UTF-8 byte order mark can only open the file.
+            if (c == kByteOrderMark[static_cast<std::size_t>(bomMatched_)]) {
+                if (++bomMatched_ == 3) bomDone_ = true;
+                continue;
+            }
+            bomDone_ = true;
+            for (int k = 0; k < bomMatched_; ++k)
+                if (!step(kByteOrderMark[static_cast<std::size_t>(k)], sink)) {
+                    stopped_ = true;
+                    return false;
+                }
+        }
+        if (!step(c, sink)) {
+            stopped_ = true;
+            return false;
         }
     }
     return true;
 }
 
-std::size_t fieldBoundary(std::string_view text, std::size_t longLine) {
-    const std::size_t nl = text.find_last_of('\n');
-    if (nl != std::string_view::npos) return nl + 1;
-    // Lines ended by a lone carriage return; a return at the very end might be the first half
-    // of a CR LF pair cut in two, so it waits for the next piece.
-    const std::size_t cr = text.find_last_of('\r');
-    if (cr != std::string_view::npos && cr + 1 < text.size()) return cr + 1;
-    if (cr != std::string_view::npos && cr > 0) {
-        const std::size_t earlier = text.find_last_of('\r', cr - 1);
-        if (earlier != std::string_view::npos) return earlier + 1;
+bool TextFieldScanner::finish(const Sink& sink) {
+    if (stopped_) return false;
+    if (!bomDone_) {
+        bomDone_ = true;
+        for (int k = 0; k < bomMatched_; ++k)
+            if (!step(kByteOrderMark[static_cast<std::size_t>(k)], sink)) {
+                stopped_ = true;
+                return false;
+            }
     }
-    if (text.size() >= longLine) {
-        const std::size_t comma = text.find_last_of(',');
-        if (comma != std::string_view::npos) return comma + 1;
+    if (!endField(sink)) {
+        stopped_ = true;
+        return false;
     }
-    return 0;
+    return true;
+}
+
+bool TextFieldScanner::scanAll(std::string_view text, const Sink& sink) {
+    return scan(text, sink) && finish(sink);
 }
 
 } // namespace tavo
