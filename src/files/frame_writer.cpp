@@ -10,19 +10,12 @@
 #include "files/save_target.h"
 
 #include <cmath>
-#include <initializer_list>
 
 namespace tavo {
 
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-
-bool allNumbers(std::initializer_list<double> inputs) {
-    for (double v : inputs)
-        if (std::isnan(v)) return false;
-    return true;
-}
 
 } // namespace
 
@@ -31,6 +24,30 @@ std::string frameValueText(double x, double d, bool divides, bool inputsValid) {
     if (divides && d == 0) return "Err_DivisionByZero";
     if (!std::isfinite(x)) return d == 0 ? "Err_DivisionByZero" : "Err_Over flow";
     return gtext(x);
+}
+
+FrameData screenFrameData(const Analyzer& a, int s) {
+    const auto su = static_cast<std::size_t>(s);
+    FrameData d;
+    d.mode = a.dispmode[su];
+    d.ch = a.dispch[su];
+    d.caption = a.panel.lblmode[su].caption;
+    d.view = a.panel.lblm[su].caption;
+    d.npoint = a.npoint;
+    d.nline = a.nline;
+    d.dt = a.dt;
+    d.df = a.df;
+    for (int c = 0; c < 2; ++c) {
+        d.wave[c] = a.wave.column(c);
+        d.specre[c] = a.specre.column(c);
+        d.specim[c] = a.specim.column(c);
+        d.pwrsp[c] = a.pwrsp.column(c);
+    }
+    d.crsre = a.crsre.data();
+    d.crsim = a.crsim.data();
+    for (int c = 0; c < 3; ++c) d.corrbuf[c] = a.corrbuf.column(c);
+    d.pwrsum = a.pwrsum;
+    return d;
 }
 
 // ---- Handlers ----------------------------------------------------------------------------
@@ -77,117 +94,16 @@ void Analyzer::saveframe(int s) {
         if (!retry(code)) return;
     }
 
-    const std::string& mode = dispmode[static_cast<std::size_t>(s)];
-    std::string text = std::string(kCaption) + kLineEnd;
-    if (mode == "TIME" || mode == "CORR") {
-        text += std::string("//sampling[Hz]") + kLineEnd;
-        text += frameValueText(1 / dt, dt, true, allNumbers({dt})) + kLineEnd;
-        text += std::string("//N[point]") + kLineEnd;
-        text += "//" + std::to_string(npoint) + kLineEnd;
-    } else {
-        text += std::string("//f[Hz]") + kLineEnd;
-        text += frameValueText(df, 1, false, allNumbers({df})) + kLineEnd;
-        text += std::string("//K[line]") + kLineEnd;
-        text += "//" + std::to_string(nline) + kLineEnd;
-    }
-    framerows(s);
+    const FrameData data = screenFrameData(*this, s);
+    outrows = frameRows(data);
+    std::string text = frameFileHead(data);
     for (const auto& row : outrows) text += row + kLineEnd;
 
     writeTarget(name, text, retry);
 }
 
 void Analyzer::framerows(int s) {
-    const auto su = static_cast<std::size_t>(s);
-    const std::string& mode = dispmode[su];
-    const int ch = dispch[su];
-    const std::string& m = panel.lblmode[su].caption;
-    const std::string& v = panel.lblm[su].caption;
-    const bool timeMode = mode == "TIME" || mode == "CORR";
-    const int last = timeMode ? lastpt : nline;
-    outrows.assign(static_cast<std::size_t>(last) + 2, std::string());
-    auto row = [&](int r) -> std::string& { return outrows[static_cast<std::size_t>(r) + 1]; };
-    const bool single = ch == 0 || ch == 1;
-    const bool cross = ch == 2;
-
-    // Each row is computed on its own, so one failed value costs only its own row.
-    auto fill = [&](const std::string& heading, auto value) {
-        row(-1) = heading;
-        for (int r = 0; r <= last; ++r) row(r) = value(r);
-    };
-    auto plain = [](double x, std::initializer_list<double> in) {
-        return frameValueText(x, 1, false, allNumbers(in));
-    };
-    auto ratio = [](double num, double d, std::initializer_list<double> in) {
-        return frameValueText(num / d, d, true, allNumbers(in));
-    };
-    const std::string head = m + "_" + v;
-
-    if (mode == "TIME" && single) {
-        fill(head + "[V]", [&](int r) { return plain(wave(r, ch), {wave(r, ch)}); });
-    } else if (mode == "CORR" && (single || cross)) {
-        const double d = single ? corrbuf(npoint / 2, ch) : pwrsum;
-        fill(head + "[V]", [&](int r) {
-            const double x = corrbuf(r, ch);
-            return ratio(x, d, {x, d});
-        });
-    } else if (mode == "SPEC" && single) {
-        auto re = [&](int r) { return specre(r, ch); };
-        auto im = [&](int r) { return specim(r, ch); };
-        if (v == "MAG")
-            fill(head + "[V^2]", [&](int r) { return plain(pwrsp(r, ch), {pwrsp(r, ch)}); });
-        else if (v == "PHASE")
-            fill(head + "[deg]", [&](int r) {
-                return plain(phasedeg(re(r), -im(r)), {re(r), im(r)});
-            });
-        else if (v == "REAL")
-            fill(head + "[V]", [&](int r) { return plain(re(r), {re(r)}); });
-        else if (v == "IMAG")
-            fill(head + "[V]", [&](int r) { return plain(-im(r), {im(r)}); });
-    } else if (mode == "CRSP" && cross) {
-        if (v == "MAG")
-            fill(head + "[V^2]", [&](int r) {
-                const double cr = crsre(r), ci = crsim(r);
-                return plain(std::sqrt(cr * cr + ci * ci), {cr, ci});
-            });
-        else if (v == "PHASE")
-            fill(head + "[deg]", [&](int r) {
-                return plain(phasedeg(crsre(r), crsim(r)), {crsre(r), crsim(r)});
-            });
-        else if (v == "REAL")
-            fill(head + "[V^2]", [&](int r) { return plain(crsre(r), {crsre(r)}); });
-        else if (v == "IMAG")
-            fill(head + "[V^2]", [&](int r) { return plain(crsim(r), {crsim(r)}); });
-    } else if (mode == "XFER" && cross) {
-        if (v == "MAG")
-            fill(head, [&](int r) {
-                const double cr = crsre(r), ci = crsim(r), p = pwrsp(r, 0);
-                return ratio(std::sqrt(cr * cr + ci * ci), p, {cr, ci, p});
-            });
-        else if (v == "PHASE")
-            // The phase needs no division: where ChA has no power it reads 0, as on screen.
-            fill(head + "[deg]", [&](int r) {
-                const double cr = crsre(r), ci = crsim(r), p = pwrsp(r, 0);
-                return frameValueText(phasedeg(cr, ci), p, false, allNumbers({cr, ci, p}));
-            });
-        else if (v == "REAL")
-            fill(head, [&](int r) {
-                return ratio(crsre(r), pwrsp(r, 0), {crsre(r), pwrsp(r, 0)});
-            });
-        else if (v == "IMAG")
-            fill(head, [&](int r) {
-                return ratio(crsim(r), pwrsp(r, 0), {crsim(r), pwrsp(r, 0)});
-            });
-    } else if (mode == "COH" && cross) {
-        fill(head, [&](int r) {
-            const double cr = crsre(r), ci = crsim(r), p0 = pwrsp(r, 0), p1 = pwrsp(r, 1);
-            return ratio(cr * cr + ci * ci, p0 * p1, {cr, ci, p0, p1});
-        });
-    } else if (mode == "nyq" && cross) {
-        fill(std::string("Nyquist") + kLineEnd + "XFER_REAL,XFER_IMAG", [&](int r) {
-            const double p = pwrsp(r, 0);
-            return ratio(crsre(r), p, {crsre(r), p}) + "," + ratio(crsim(r), p, {crsim(r), p});
-        });
-    }
+    outrows = frameRows(screenFrameData(*this, s));
 }
 
 } // namespace tavo

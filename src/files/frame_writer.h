@@ -3,9 +3,16 @@
 // in core/analyzer.h); this header holds what they share with the outside: the text of one
 // saved value.
 
+#include "files/frame_rows.h"
+
 #include <string>
 
 namespace tavo {
+
+class Analyzer;
+
+// The view of screen s's analysis buffers that its saved file is written from.
+FrameData screenFrameData(const Analyzer& a, int s);
 
 // One value of a frame file: the decimal text of x, or the error text for a value that could
 // not be computed. d is the value's divisor (1 when it divides by nothing), divides tells
