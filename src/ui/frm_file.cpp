@@ -1,6 +1,7 @@
 #include "ui/frm_file.h"
 
 #include "files/file_chooser.h"
+#include "ui/directory_list_view.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -47,10 +48,9 @@ void setItems(QListWidget* list, const std::vector<std::string>& items) {
 
 FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
     : QDialog(parent), chooser_(chooser), scale_(zoom) {
+    setObjectName("FrmFile");
     setWindowTitle(FileChooser::kCaption);
-    QFont scaled = font();
-    scaled.setPointSizeF(scaled.pointSizeF() * zoom);
-    setFont(scaled);
+    setFont(scale_.zoomed(font()));
     setFixedSize(scale_.rect(0, 0, 5745, 4185).size());
     static const int tops[3] = {600, 960, 120};
     static const char* const captions[3] = {"ChA", "ChB", "ChA, ChB"};
@@ -87,11 +87,11 @@ FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
         chooser_.drvFile_change(index);
         after();
     });
-    dirFile_ = new QListWidget(this);
+    dirFile_ = new DirectoryListView(this);
     dirFile_->setObjectName("dirFile");
     dirFile_->setGeometry(scale_.rect(120, 1800, 3132, 1860));
-    connect(dirFile_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        chooser_.dirFile_open(dirFile_->row(item));
+    connect(dirFile_, &DirectoryListView::opened, this, [this](int row) {
+        chooser_.dirFile_open(row);
         after();
     });
     filFile_ = new QListWidget(this);
@@ -181,8 +181,7 @@ void FrmFile::sync() {
     }
     {
         const QSignalBlocker block(dirFile_);
-        setItems(dirFile_, chooser_.dirEntries);
-        dirFile_->setToolTip(qs(chooser_.dirPath));
+        dirFile_->showList({chooser_.dirEntries, chooser_.dirIndex});
     }
     {
         const QSignalBlocker block(filFile_);

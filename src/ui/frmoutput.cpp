@@ -1,6 +1,7 @@
 #include "ui/frmoutput.h"
 
 #include "files/save_chooser.h"
+#include "ui/directory_list_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,9 +26,7 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
     setObjectName("Frmoutput");
     setWindowTitle(QString::fromUtf8(SaveChooser::caption));
     setModal(true);
-    QFont scaled = font();
-    scaled.setPointSizeF(scaled.pointSizeF() * zoom);
-    setFont(scaled);
+    setFont(scale_.zoomed(font()));
     setFixedSize(scale_.rect(0, 0, 5745, 4185).size());
 
     static constexpr int kBoxTop[2] = {660, 180};
@@ -61,11 +60,11 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
         sync();
     });
 
-    dirFile_ = new QListWidget(this);
+    dirFile_ = new DirectoryListView(this);
     dirFile_->setObjectName("dirFile");
     dirFile_->setGeometry(scale_.rect(120, 1620, 3132, 2064));
-    connect(dirFile_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        chooser_.dirFile_change(item->data(Qt::UserRole).toString().toStdString());
+    connect(dirFile_, &DirectoryListView::opened, this, [this](int row) {
+        chooser_.dirFile_open(row);
         sync();
     });
 
@@ -134,16 +133,7 @@ void Frmoutput::sync() {
         for (const auto& d : chooser_.drives()) drvFile_->addItem(qs(d), qs(d));
         drvFile_->setCurrentIndex(drvFile_->findData(qs(chooser_.drive())));
     }
-    {
-        const QSignalBlocker block(dirFile_);
-        dirFile_->clear();
-        for (const auto& e : chooser_.dirEntries()) {
-            auto* item =
-                new QListWidgetItem(QString(e.depth * 2, QChar(' ')) + qs(e.name), dirFile_);
-            item->setData(Qt::UserRole, qs(e.path));
-            if (e.path == chooser_.dirPath()) dirFile_->setCurrentItem(item);
-        }
-    }
+    dirFile_->showList({chooser_.dirEntries(), chooser_.dirIndex()});
     {
         const QSignalBlocker block(filFile_);
         filFile_->clear();
