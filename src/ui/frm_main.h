@@ -4,6 +4,7 @@
 // model back into the widgets.
 
 #include "core/analyzer.h"
+#include "ui/context_menu_blocker.h"
 #include "ui/layout_scale.h"
 #include "ui/panel_mirror.h"
 #include "ui/qt_host.h"
@@ -75,7 +76,15 @@ class FrmMain : public QWidget {
                          Rgb colour);
     // Runs one engine handler for a user action, then mirrors the result.
     void run(const Handler& handler);
+    // One tick of timer t (0 timsmp, 1 timred).
+    void tick(std::size_t t);
     bool handlerRunning_ = false;
+
+    struct TimerTick {
+        QTimer* timer = nullptr;
+        Handler handler;
+        bool due = false; // fell due while a handler was running
+    };
 
     struct ControlName {
         std::string base;
@@ -90,6 +99,8 @@ class FrmMain : public QWidget {
     QWidget* picframe_ = nullptr;
     std::array<QWidget*, 2> picback_{};
     QTimer timsmp_{this}, timred_{this};
+    std::array<TimerTick, 2> ticks_;
+    ContextMenuBlocker noContextMenus_{this};
     QFont captionFont_, arrowFont_, readoutFont_;
 
     std::unordered_map<const QObject*, ControlName> names_;

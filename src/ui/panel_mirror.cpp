@@ -1,5 +1,7 @@
 #include "ui/panel_mirror.h"
 
+#include "ui/fit_label.h"
+
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -76,6 +78,7 @@ void LabelMirror::push() {
     if (followPlace_ && changed(last_, &Label::place, m.place)) replace = true;
     last_ = m;
     if (replace) placeWidget();
+    if (auto* fit = qobject_cast<FitLabel*>(widget_)) fit->refit();
 }
 
 void LabelMirror::placeWidget() {
