@@ -16,6 +16,9 @@ void DirectoryListView::showList(const DirectoryList& list) {
     if (filled_ && list.entries == shown_.entries && list.current == shown_.current) return;
     const QSignalBlocker block(this);
     clear();
+    // The folder icons grow with the dialog's face.
+    const int side = fontMetrics().height();
+    setIconSize(QSize(side, side));
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     for (std::size_t i = 0; i < list.entries.size(); ++i) {

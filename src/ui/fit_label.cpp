@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <algorithm>
@@ -82,12 +83,41 @@ void FitLabel::paintEvent(QPaintEvent*) {
     g.setFont(shown_);
     const QRectF box = contentsRect();
     if (fit_ == Fit::Wrap) {
-        QTextOption option(alignment());
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        g.drawText(box, text(), option);
+        paintWrapped(g);
         return;
     }
     g.drawText(box, static_cast<int>(alignment()), lines_.join('\n'));
+}
+
+void FitLabel::setKeepClear(const QList<QRect>& areas) {
+    if (areas == keepClear_) return;
+    keepClear_ = areas;
+    update();
+}
+
+void FitLabel::paintWrapped(QPainter& g) {
+    const QRectF box = contentsRect();
+    QString lines = text();
+    lines.replace('\n', QChar::LineSeparator);
+    QTextLayout layout(lines, shown_, this);
+    QTextOption option(alignment());
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const QFontMetricsF m(shown_);
+    const qreal gap = std::max(1.0, m.averageCharWidth() / 2);
+    qreal y = box.top();
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        qreal left = box.left();
+        for (const QRect& r : keepClear_)
+            if (r.top() < y + m.height() && r.bottom() + 1 > y)
+                left = std::max(left, r.right() + 1 + gap);
+        line.setLineWidth(std::max(1.0, box.right() + 1 - left));
+        line.setPosition(QPointF(left, y));
+        y += line.height() + m.leading();
+    }
+    layout.endLayout();
+    layout.draw(&g, QPointF(0, 0));
 }
 
 void FitLabel::resizeEvent(QResizeEvent* event) {

@@ -5,7 +5,8 @@
 //   that its lines are cut short with "…".
 // - Elide: lines wider than the box are cut short with "…" at once (file names).
 // - Wrap: the caption wraps at word boundaries, inside a word only where one word is wider than
-//   the box, so no word is cut off at the edge.
+//   the box, so no word is cut off at the edge; lines step aside from areas kept clear (other
+//   labels lying over the box).
 // Whenever a line is cut short the whole caption becomes the label's tooltip.
 
 #include <QLabel>
@@ -29,6 +30,10 @@ class FitLabel : public QLabel {
     const QFont& shownFont() const { return shown_; }
     // True when a line had to be cut short.
     bool elided() const { return elided_; }
+    // Wrap: areas (in the label's coordinates) that the text must leave clear; a line that
+    // would run into one starts right of it instead.
+    void setKeepClear(const QList<QRect>& areas);
+    const QList<QRect>& keepClear() const { return keepClear_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,7 +41,10 @@ class FitLabel : public QLabel {
     void changeEvent(QEvent* event) override;
 
   private:
+    void paintWrapped(QPainter& g);
+
     Fit fit_;
+    QList<QRect> keepClear_;
     QFont shown_;
     QStringList lines_;
     bool elided_ = false;

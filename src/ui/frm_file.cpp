@@ -1,6 +1,7 @@
 #include "ui/frm_file.h"
 
 #include "files/file_chooser.h"
+#include "ui/button_fit.h"
 #include "ui/directory_list_view.h"
 
 #include <QButtonGroup>
@@ -133,6 +134,7 @@ FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
         chooser_.optwave_click();
         after();
     });
+    fitButtonCaptions(*this);
     sync();
 }
 

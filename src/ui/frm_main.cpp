@@ -149,6 +149,25 @@ void FrmMain::sync() {
         surfaces_[s]->flush();
     }
     for (auto& m : timers_) m.push();
+    keepFileStripClear();
+}
+
+void FrmMain::keepFileStripClear() {
+    // The strip's left edge lies under the right ends of the screens, where their axis labels
+    // end: its lines step aside from every screen label that reaches into it.
+    if (!fileStrip_ || !fileStrip_->isVisibleTo(this)) return;
+    QList<QRect> areas;
+    const QPoint strip = fileStrip_->pos(); // both lie in the screen block picframe
+    for (QWidget* back : picback_) {
+        if (!back->isVisibleTo(this)) continue;
+        const QRect screen = back->geometry().translated(-strip);
+        for (QLabel* l : back->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (!l->isVisibleTo(this) || l->text().isEmpty()) continue;
+            const QRect r = l->geometry().translated(back->pos() - strip) & screen;
+            if (r.intersects(fileStrip_->rect())) areas << r;
+        }
+    }
+    fileStrip_->setKeepClear(areas);
 }
 
 // ---- Building blocks ---------------------------------------------------------------------
@@ -268,11 +287,12 @@ void FrmMain::buildStatusLabels() {
     label(f, "lblforce", -1, p.lblforce, false, {1440, 0, 888, 204}, Qt::AlignLeft);
     label(f, "lblerror", -1, p.lblerror, false, {3456, 0, 60, 240}, Qt::AlignLeft,
           S::ToTextFromLeft);
-    label(f, "lblmethod", -1, p.lblmethod, false, {4956, 0, 816, 204}, Qt::AlignLeft);
+    // "N=1024 Normal" needs more than the design's box; the free room lies to the left.
+    label(f, "lblmethod", -1, p.lblmethod, false, {4956, 0, 816, 204}, Qt::AlignLeft, S::GrowLeft);
     // The sampling readout grows with its numbers; sized to its text so nothing is cut.
     label(f, "lblrange", -1, p.lblrange, false, {120, 240, 2010, 225}, Qt::AlignLeft,
           S::ToTextFromLeft);
-    label(f, "lblavg", -1, p.lblavg, false, {4584, 240, 1188, 204}, Qt::AlignLeft);
+    label(f, "lblavg", -1, p.lblavg, false, {4584, 240, 1188, 204}, Qt::AlignLeft, S::GrowLeft);
     auto* file = static_cast<FitLabel*>(
         label(f, "lblfile", -1, p.lblfile, false, {5280, 480, 645, 4455}, Qt::AlignLeft));
     // The file information runs down a narrow strip beside the screens, in a smaller face; a
@@ -280,11 +300,7 @@ void FrmMain::buildStatusLabels() {
     file->setFit(FitLabel::Fit::Wrap);
     file->setFont(makeFont(kSerif, scale_.fontPixels(6)));
     file->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The strip's left edge lies under the right ends of the screens, where their axis labels
-    // end: its text starts just clear of them.
-    const double screensRight = std::max(p.picback[0].place.left + p.picback[0].place.width,
-                                         p.picback[1].place.left + p.picback[1].place.width);
-    file->setContentsMargins(std::max(0, scale_.px(screensRight + 45 - 5280)), 0, 0, 0);
+    fileStrip_ = file;
     static constexpr double x[6] = {120, 600, 1680, 2520, 3240, 3840};
     static constexpr double w[6] = {492, 1092, 852, 612, 372, 732};
     for (int i = 0; i < 6; ++i)

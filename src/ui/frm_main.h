@@ -24,6 +24,8 @@ class QGroupBox;
 
 namespace tavo::ui {
 
+class FitLabel;
+
 class FrmMain : public QWidget {
     Q_OBJECT
   public:
@@ -74,6 +76,8 @@ class FrmMain : public QWidget {
                     const Rect& r, ScrollBar& model);
     QWidget* panelWidget(QWidget* parent, const std::string& base, int index, const Rect& r,
                          Rgb colour);
+    // Tells the file information strip where the screens' labels lie over it.
+    void keepFileStripClear();
     // Runs one engine handler for a user action, then mirrors the result.
     void run(const Handler& handler);
     // One tick of timer t (0 timsmp, 1 timred).
@@ -97,6 +101,7 @@ class FrmMain : public QWidget {
     std::unique_ptr<Analyzer> analyzer_;
 
     QWidget* picframe_ = nullptr;
+    FitLabel* fileStrip_ = nullptr;
     std::array<QWidget*, 2> picback_{};
     QTimer timsmp_{this}, timred_{this};
     std::array<TimerTick, 2> ticks_;

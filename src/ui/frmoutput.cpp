@@ -1,6 +1,7 @@
 #include "ui/frmoutput.h"
 
 #include "files/save_chooser.h"
+#include "ui/button_fit.h"
 #include "ui/directory_list_view.h"
 
 #include <QCheckBox>
@@ -91,6 +92,7 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
     cmdCancel_->setGeometry(scale_.rect(1800, 3840, 1332, 252));
     connect(cmdCancel_, &QPushButton::clicked, this, &Frmoutput::reject);
 
+    fitButtonCaptions(*this);
     sync();
 }
 

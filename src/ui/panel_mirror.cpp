@@ -84,7 +84,10 @@ void LabelMirror::push() {
 void LabelMirror::placeWidget() {
     const Rect& r = followPlace_ ? model_->place : place_;
     QRect g = scale_.rect(r);
-    if (sizing_ != Sizing::Fixed) {
+    if (sizing_ == Sizing::GrowLeft) {
+        const int wanted = widget_->sizeHint().width();
+        if (wanted > g.width()) g.setLeft(g.right() + 1 - wanted);
+    } else if (sizing_ != Sizing::Fixed) {
         const QSize hint = widget_->sizeHint();
         g.setHeight(std::max(g.height(), hint.height()));
         if (sizing_ == Sizing::ToTextFromLeft) {
