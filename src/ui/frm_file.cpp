@@ -42,6 +42,8 @@ void setItems(QListWidget* list, const std::vector<std::string>& items) {
     if (shown != texts) {
         list->clear();
         list->addItems(texts);
+        // A name wider than the list shows whole as its tooltip.
+        for (int i = 0; i < list->count(); ++i) list->item(i)->setToolTip(list->item(i)->text());
     }
 }
 

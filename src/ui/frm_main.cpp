@@ -3,7 +3,9 @@
 #include "ui/fit_label.h"
 #include "ui/flat_button.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFocusFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -88,6 +90,14 @@ FrmMain::FrmMain(double zoom, QWidget* parent)
     connect(&timred_, &QTimer::timeout, this, [this] { tick(1); });
     timers_.emplace_back(analyzer_->panel.timsmp, &timsmp_);
     timers_.emplace_back(analyzer_->panel.timred, &timred_);
+
+    // Buttons show their keyboard focus themselves; a scroll bar with the focus gets a frame.
+    auto* focusFrame = new QFocusFrame(this);
+    connect(qApp, &QApplication::focusChanged, focusFrame,
+            [this, focusFrame](QWidget*, QWidget* now) {
+                auto* bar = qobject_cast<QScrollBar*>(now);
+                focusFrame->setWidget(bar && isAncestorOf(bar) ? bar : nullptr);
+            });
 
     // A dialog or message box opened by a handler shows over the panel as the handler has
     // left it so far (a paused run, a new source), not as it was before the handler.

@@ -139,7 +139,11 @@ void Frmoutput::sync() {
     {
         const QSignalBlocker block(filFile_);
         filFile_->clear();
-        for (const auto& f : chooser_.files()) filFile_->addItem(qs(f));
+        for (const auto& f : chooser_.files()) {
+            filFile_->addItem(qs(f));
+            // A name wider than the list shows whole as its tooltip.
+            filFile_->item(filFile_->count() - 1)->setToolTip(qs(f));
+        }
     }
 }
 
