@@ -2,6 +2,7 @@
 // Space and Enter press the focused button.
 #include "ui_fixture.h"
 
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -76,6 +77,10 @@ TEST_F(WindowTest, TabMovesTheFocusAndSpaceOrEnterPressTheButton) {
     // A scroll bar with the focus moves by its arrow keys.
     auto* avg = find<QScrollBar>("hsavg");
     avg->setFocus(Qt::TabFocusReason);
+    // It shows the focus by a frame around it.
+    auto* frame = frm.findChild<QFocusFrame*>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->widget(), avg);
     const int before = a.panel.hsavg.value();
     press(avg, Qt::Key_Right);
     EXPECT_EQ(a.panel.hsavg.value(), before + 1);
