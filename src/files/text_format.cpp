@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 namespace tavo {
@@ -15,13 +16,14 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Enough significant digits to decide the nearest double in every case; a non-zero digit
-// beyond them only matters as a tie-breaker, which one more "1" keeps.
-constexpr std::size_t kSignificantDigits = 800;
 constexpr long long kExponentCap = 1000000000;
 // Beyond these decimal exponents of 0.<digits> the value is certainly infinite or zero.
 constexpr long long kOverflowExponent = 400;
 constexpr long long kUnderflowExponent = -400;
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kOverflowTextLength = 64;
@@ -29,100 +31,128 @@ constexpr std::size_t kOverflowTextLength = 64;
 } // namespace
 
 void DecimalReader::reset() {
-    *this = DecimalReader{};
+    state_ = State::Start;
+    negative_ = expNegative_ = sticky_ = false;
+    pointExp_ = exponent_ = 0;
+    count_ = 0;
+}
+
+// The state lives in locals while a run is read, so that storing a digit (a char, which may
+// alias anything) does not force every member to be reloaded.
+void DecimalReader::feed(std::string_view text) {
+    State state = state_;
+    bool negative = negative_, expNegative = expNegative_, sticky = sticky_;
+    long long pointExp = pointExp_, exponent = exponent_;
+    std::size_t count = count_;
+    char* const digits = digits_.data();
+    auto digit = [&](char c, bool integerPart) {
+        if (count == 0 && c == '0') {
+            // Leading zeros: only those after the point move the value.
+            if (!integerPart) --pointExp;
+            return;
+        }
+        if (count < kSignificantDigits)
+            digits[count++] = c;
+        else if (c != '0')
+            sticky = true; // one more "1" after the digits held breaks a tie the same way
+        if (integerPart) ++pointExp;
+    };
+    for (const char c : text) {
+        switch (state) {
+        case State::Start:
+            if (c == '+' || c == '-') {
+                negative = c == '-';
+                state = State::Sign;
+                continue;
+            }
+            [[fallthrough]];
+        case State::Sign:
+            if (isDigit(c)) {
+                digit(c, true);
+                state = State::Int;
+            } else {
+                state = c == '.' ? State::PointNoInt : State::Bad;
+            }
+            continue;
+        case State::Int:
+            if (isDigit(c))
+                digit(c, true);
+            else if (c == '.')
+                state = State::Frac;
+            else
+                state = c == 'e' || c == 'E' ? State::ExpMark : State::Bad;
+            continue;
+        case State::PointNoInt:
+            if (isDigit(c)) {
+                digit(c, false);
+                state = State::Frac;
+            } else {
+                state = State::Bad;
+            }
+            continue;
+        case State::Frac:
+            if (isDigit(c))
+                digit(c, false);
+            else
+                state = c == 'e' || c == 'E' ? State::ExpMark : State::Bad;
+            continue;
+        case State::ExpMark:
+            if (c == '+' || c == '-') {
+                expNegative = c == '-';
+                state = State::ExpSign;
+                continue;
+            }
+            [[fallthrough]];
+        case State::ExpSign:
+        case State::Exp:
+            if (isDigit(c)) {
+                if (exponent < kExponentCap) exponent = exponent * 10 + (c - '0');
+                state = State::Exp;
+            } else {
+                state = State::Bad;
+            }
+            continue;
+        case State::Bad:
+            break;
+        }
+        break;
+    }
+    state_ = state;
+    negative_ = negative;
+    expNegative_ = expNegative;
+    sticky_ = sticky;
+    pointExp_ = pointExp;
+    exponent_ = exponent;
+    count_ = count;
 }
 
 void DecimalReader::put(char c) {
-    auto digit = [this, c](bool integerPart) {
-        if (digits_.empty() && c == '0') {
-            // Leading zeros: only those after the point move the value.
-            if (!integerPart) --pointExp_;
-            return;
-        }
-        if (digits_.size() < kSignificantDigits)
-            digits_ += c;
-        else if (c != '0')
-            sticky_ = true;
-        if (integerPart) ++pointExp_;
-    };
-    switch (state_) {
-    case State::Start:
-        if (c == '+' || c == '-') {
-            negative_ = c == '-';
-            state_ = State::Sign;
-            return;
-        }
-        [[fallthrough]];
-    case State::Sign:
-        if (isDigit(c)) {
-            digit(true);
-            state_ = State::Int;
-        } else if (c == '.') {
-            state_ = State::PointNoInt;
-        } else {
-            state_ = State::Bad;
-        }
-        return;
-    case State::Int:
-        if (isDigit(c))
-            digit(true);
-        else if (c == '.')
-            state_ = State::Frac;
-        else if (c == 'e' || c == 'E')
-            state_ = State::ExpMark;
-        else
-            state_ = State::Bad;
-        return;
-    case State::PointNoInt:
-        if (isDigit(c)) {
-            digit(false);
-            state_ = State::Frac;
-        } else {
-            state_ = State::Bad;
-        }
-        return;
-    case State::Frac:
-        if (isDigit(c))
-            digit(false);
-        else if (c == 'e' || c == 'E')
-            state_ = State::ExpMark;
-        else
-            state_ = State::Bad;
-        return;
-    case State::ExpMark:
-        if (c == '+' || c == '-') {
-            expNegative_ = c == '-';
-            state_ = State::ExpSign;
-            return;
-        }
-        [[fallthrough]];
-    case State::ExpSign:
-    case State::Exp:
-        if (isDigit(c)) {
-            if (exponent_ < kExponentCap) exponent_ = exponent_ * 10 + (c - '0');
-            state_ = State::Exp;
-        } else {
-            state_ = State::Bad;
-        }
-        return;
-    case State::Bad:
-        return;
-    }
+    feed(std::string_view(&c, 1));
 }
 
 NumberParse DecimalReader::finish(double& value) const {
     if (!complete()) return NumberParse::NotNumber;
     double v = 0;
-    if (!digits_.empty()) {
+    if (count_ > 0) {
         const long long e = pointExp_ + (expNegative_ ? -exponent_ : exponent_);
         if (e > kOverflowExponent) return NumberParse::Overflow;
-        if (e >= kUnderflowExponent) {
+        // Up to 15 digits times a power of ten up to 1e22 are both exact doubles, so one
+        // multiplication or division rounds correctly (the common case, without from_chars).
+        const long long scale = e - static_cast<long long>(count_);
+        if (count_ <= 15 && !sticky_ && scale >= -22 && scale <= 22) {
+            std::uint64_t m = 0;
+            for (std::size_t k = 0; k < count_; ++k)
+                m = m * 10 + static_cast<std::uint64_t>(digits_[k] - '0');
+            v = scale >= 0 ? static_cast<double>(m) * kPowersOfTen[scale]
+                           : static_cast<double>(m) / kPowersOfTen[-scale];
+        } else if (e >= kUnderflowExponent) {
             // from_chars reads the C locale's form whatever the user's locale.
             char text[kSignificantDigits + 16];
             char* p = text;
             *p++ = '0';
             *p++ = '.';
-            p = std::copy(digits_.begin(), digits_.end(), p);
+            p = std::copy(digits_.begin(), digits_.begin() + static_cast<std::ptrdiff_t>(count_),
+                          p);
             if (sticky_) *p++ = '1';
             *p++ = 'e';
             p = std::to_chars(p, text + sizeof text, e).ptr;
@@ -141,10 +171,7 @@ NumberParse DecimalReader::finish(double& value) const {
 
 NumberParse parseDecimal(std::string_view s, double& value) {
     DecimalReader reader;
-    for (const char c : s) {
-        reader.put(c);
-        if (!reader.possible()) return NumberParse::NotNumber;
-    }
+    reader.feed(s);
     return reader.finish(value);
 }
 
@@ -152,7 +179,7 @@ NumberParse parseDecimal(std::string_view s, double& value) {
 
 void TextFieldScanner::resetField() {
     contentLength_ = 0;
-    kept_.clear();
+    keptSize_ = 0;
     keptEnd_ = 0;
     truncated_ = false;
     comment_ = false;
@@ -164,7 +191,7 @@ void TextFieldScanner::resetField() {
     overflowTexts_.clear();
 }
 
-void TextFieldScanner::endToken() {
+void TextFieldScanner::endToken(std::size_t end) {
     inToken_ = false;
     ++tokens_;
     if (!allNumbers_) return;
@@ -190,37 +217,60 @@ void TextFieldScanner::endToken() {
     }
     held_.push_back(v);
     heldOverflow_.push_back(parsed == NumberParse::Overflow);
-    if (parsed == NumberParse::Overflow) overflowTexts_.push_back(tokenText_);
+    if (parsed == NumberParse::Overflow) {
+        const std::size_t from = std::min(tokenStart_, keptSize_);
+        const std::size_t to = std::min({end, keptSize_, from + kOverflowTextLength});
+        overflowTexts_.emplace_back(kept_.data() + from, to - from);
+    }
 }
 
-void TextFieldScanner::content(char c) {
-    const bool blank = isBlank(c);
-    if (contentLength_ == 0 && blank) return;
-    ++contentLength_;
-    if (kept_.size() < kKeptText) {
-        kept_ += c;
-        if (!blank) keptEnd_ = kept_.size();
-    } else if (!blank) {
-        truncated_ = true;
+void TextFieldScanner::content(std::string_view run) {
+    if (contentLength_ == 0) {
+        while (!run.empty() && isBlank(run.front())) run.remove_prefix(1);
+        if (run.empty()) return;
     }
-    if (contentLength_ == 2 && kept_[0] == '/' && kept_[1] == '/') {
+    const std::size_t before = contentLength_;
+    contentLength_ += run.size();
+    // The beginning of the field is kept; past it, only whether more text follows counts.
+    const std::size_t take = std::min(kKeptText - keptSize_, run.size());
+    std::copy(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(take),
+              kept_.begin() + static_cast<std::ptrdiff_t>(keptSize_));
+    for (std::size_t k = take; k > 0; --k) {
+        if (!isBlank(run[k - 1])) {
+            keptEnd_ = keptSize_ + k;
+            break;
+        }
+    }
+    keptSize_ += take;
+    if (!truncated_)
+        for (std::size_t k = take; k < run.size(); ++k)
+            if (!isBlank(run[k])) {
+                truncated_ = true;
+                break;
+            }
+    if (before < 2 && contentLength_ >= 2 && kept_[0] == '/' && kept_[1] == '/') {
         comment_ = true;
         allNumbers_ = false;
     }
-    if (!allNumbers_) return;
     // Columns separated only by blanks or tabs: a field made wholly of numbers is several
     // numbers.
-    if (blank) {
-        if (inToken_) endToken();
-        return;
+    std::size_t p = 0;
+    while (allNumbers_ && p < run.size()) {
+        if (isBlank(run[p])) {
+            if (inToken_) endToken(before + p);
+            ++p;
+            continue;
+        }
+        std::size_t q = p;
+        while (q < run.size() && !isBlank(run[q])) ++q;
+        if (!inToken_) {
+            inToken_ = true;
+            token_.reset();
+            tokenStart_ = before + p;
+        }
+        token_.feed(run.substr(p, q - p));
+        p = q;
     }
-    if (!inToken_) {
-        inToken_ = true;
-        token_.reset();
-        tokenText_.clear();
-    }
-    token_.put(c);
-    if (tokenText_.size() < kOverflowTextLength) tokenText_ += c;
 }
 
 bool TextFieldScanner::emitHeld(const Sink& sink) {
@@ -243,7 +293,7 @@ bool TextFieldScanner::emitHeld(const Sink& sink) {
 bool TextFieldScanner::endField(const Sink& sink) {
     raw_ = Raw::Lead;
     if (contentLength_ == 0) return true;
-    if (inToken_) endToken();
+    if (inToken_) endToken(contentLength_);
     bool go = true;
     if (allNumbers_ && tokens_ > 0) {
         go = emitHeld(sink);
@@ -252,7 +302,7 @@ bool TextFieldScanner::endField(const Sink& sink) {
         f.kind = comment_ ? TextField::Kind::Comment : TextField::Kind::Note;
         f.line = line_;
         f.truncated = truncated_;
-        f.text = std::string_view(kept_).substr(0, truncated_ ? kept_.size() : keptEnd_);
+        f.text = std::string_view(kept_.data(), truncated_ ? keptSize_ : keptEnd_);
         go = sink(f);
     }
     resetField();
@@ -274,13 +324,13 @@ bool TextFieldScanner::step(char c, const Sink& sink) {
         }
         if (c != ',' && !lineEnd) {
             raw_ = Raw::Plain;
-            content(c);
+            content(std::string_view(&c, 1));
             return true;
         }
         break;
     case Raw::Plain:
         if (c != ',' && !lineEnd) {
-            content(c);
+            content(std::string_view(&c, 1));
             return true;
         }
         break;
@@ -290,13 +340,13 @@ bool TextFieldScanner::step(char c, const Sink& sink) {
             return true;
         }
         if (!lineEnd) {
-            content(c);
+            content(std::string_view(&c, 1));
             return true;
         }
         break;
     case Raw::QuoteSeen:
         if (c == '"') {
-            content(c);
+            content(std::string_view(&c, 1));
             raw_ = Raw::Quoted;
             return true;
         }
@@ -320,34 +370,24 @@ bool TextFieldScanner::step(char c, const Sink& sink) {
 
 // The inside of an unquoted field, up to its separator, without the per-character dispatch;
 // a field already known to be text whose beginning is kept is only searched for its end.
+// The inside of an unquoted field, up to its separator, as one run.
 std::size_t TextFieldScanner::plainRun(std::string_view piece, std::size_t i) {
-    const std::size_t n = piece.size();
-    if (!allNumbers_ && kept_.size() >= kKeptText) {
-        const std::size_t start = i;
-        bool text = false;
-        for (; i < n; ++i) {
-            const char c = piece[i];
-            if (c == ',' || c == '\r' || c == '\n') break;
-            text = text || !isBlank(c);
-        }
-        contentLength_ += i - start;
-        truncated_ = truncated_ || text;
-        return i;
-    }
-    for (; i < n; ++i) {
-        const char c = piece[i];
-        if (c == ',' || c == '\r' || c == '\n') break;
-        content(c);
-        if (!allNumbers_ && kept_.size() >= kKeptText) return plainRun(piece, i + 1);
-    }
-    return i;
+    std::size_t j = i;
+    while (j < piece.size() && piece[j] != ',' && piece[j] != '\r' && piece[j] != '\n') ++j;
+    content(piece.substr(i, j - i));
+    return j;
 }
 
 bool TextFieldScanner::scan(std::string_view piece, const Sink& sink) {
     if (stopped_) return false;
     for (std::size_t i = 0; i < piece.size(); ++i) {
         const char c = piece[i];
-        if (bomDone_ && raw_ == Raw::Plain) {
+        // The inside of an unquoted field, from its first character, as one run.
+        const bool opensField =
+            raw_ == Raw::Lead && !isBlank(c) && c != '"' && c != ',' && c != '\r' && c != '\n';
+        if (bomDone_ && (raw_ == Raw::Plain || opensField)) {
+            raw_ = Raw::Plain;
+            lastCr_ = false;
             i = plainRun(piece, i);
             if (i == piece.size()) break;
             if (!step(piece[i], sink)) {

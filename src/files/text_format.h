@@ -5,6 +5,7 @@
 // in one pass, in time linear in the length of the file and memory bounded whatever the shape
 // of its lines.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,8 +22,9 @@ enum class NumberParse { NotNumber, Ok, Overflow };
 class DecimalReader {
   public:
     void reset();
-    // Takes the next character of the number's text.
+    // Takes the next character, or the next characters, of the number's text.
     void put(char c);
+    void feed(std::string_view text);
     // False once the text seen can no longer be a number.
     bool possible() const { return state_ != State::Bad; }
     // Whether the text seen is a whole number (finish then gives Ok or Overflow).
@@ -32,6 +34,10 @@ class DecimalReader {
     // The value of the text seen so far: Ok with the nearest double, Overflow for a number too
     // large for a double (one too small reads as 0), NotNumber otherwise.
     NumberParse finish(double& value) const;
+
+    // Enough significant digits to decide the nearest double in every case; a non-zero
+    // digit beyond them only matters as a tie-breaker.
+    static constexpr std::size_t kSignificantDigits = 800;
 
   private:
     enum class State : std::uint8_t {
@@ -45,13 +51,15 @@ class DecimalReader {
         Exp,
         Bad
     };
+
     State state_ = State::Start;
     bool negative_ = false;
     bool expNegative_ = false;
     bool sticky_ = false;    // a non-zero digit beyond the digits held
     long long pointExp_ = 0; // value = 0.<digits> × 10^(pointExp_ + exponent)
     long long exponent_ = 0; // the written exponent, saturated
-    std::string digits_;     // significant digits, leading zeros dropped
+    std::size_t count_ = 0;  // significant digits held, leading zeros dropped
+    std::array<char, kSignificantDigits> digits_;
 };
 
 // Reads s (blanks already trimmed) as a whole decimal number with DecimalReader's rules.
@@ -94,8 +102,8 @@ class TextFieldScanner {
 
     bool step(char c, const Sink& sink);
     std::size_t plainRun(std::string_view piece, std::size_t i);
-    void content(char c);
-    void endToken();
+    void content(std::string_view run);
+    void endToken(std::size_t end); // end: where the token ends in the field
     bool endField(const Sink& sink);
     bool emitHeld(const Sink& sink);
     void resetField();
@@ -108,16 +116,17 @@ class TextFieldScanner {
     Raw raw_ = Raw::Lead;
 
     // The field being read.
-    std::size_t contentLength_ = 0; // characters after the leading blanks
-    std::string kept_;              // its first kKeptText bytes
-    std::size_t keptEnd_ = 0;       // kept_ without trailing blanks
+    std::size_t contentLength_ = 0;    // characters after the leading blanks
+    std::array<char, kKeptText> kept_; // its first kKeptText bytes
+    std::size_t keptSize_ = 0;
+    std::size_t keptEnd_ = 0; // the kept bytes without trailing blanks
     bool truncated_ = false;
     bool comment_ = false;
     bool allNumbers_ = true;
     bool inToken_ = false;
     std::size_t tokens_ = 0;
     DecimalReader token_;
-    std::string tokenText_; // the beginning of the current token
+    std::size_t tokenStart_ = 0; // where the current token starts in the field
     std::vector<double> held_;
     std::vector<bool> heldOverflow_;
     std::vector<std::string> overflowTexts_;
