@@ -38,6 +38,12 @@ class FrmMain : public QWidget {
     // Pushes the panel model into the widgets (signals blocked), re-times the two timers and
     // repaints the plotting areas that were drawn on.
     void sync();
+    // Runs an engine handler for an action from outside the panel (menu, key, dropped files),
+    // then mirrors the result, as a control's own action is run.
+    void act(const std::function<void()>& handler) { run(handler); }
+    // Lays every control, font and plotting area out again at another zoom and redraws the
+    // screens; the analyzer and everything it holds stay as they are.
+    void setZoom(double zoom);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +79,10 @@ class FrmMain : public QWidget {
                     const Rect& r, ScrollBar& model);
     QWidget* panelWidget(QWidget* parent, const std::string& base, int index, const Rect& r,
                          Rgb colour);
+    // Sets a control's geometry at the current zoom and keeps its layout place for a new zoom.
+    void place(QWidget* w, const Rect& r);
+    // Gives a control its own face at a design size in points, kept for a new zoom.
+    void setFontPoints(QWidget* w, const QStringList& families, double points);
     // Runs one engine handler for a user action, then mirrors the result.
     void run(const Handler& handler);
     bool handlerRunning_ = false;
@@ -100,6 +110,17 @@ class FrmMain : public QWidget {
     std::vector<LabelMirror> labels_;
     std::vector<BarMirror> bars_;
     std::vector<TimerMirror> timers_;
+    struct Placed {
+        QWidget* widget;
+        Rect r;
+    };
+    std::vector<Placed> placed_;
+    struct OwnFont {
+        QWidget* widget;
+        QStringList families;
+        double points;
+    };
+    std::vector<OwnFont> ownFonts_;
 };
 
 } // namespace tavo::ui

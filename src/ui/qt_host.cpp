@@ -1,5 +1,8 @@
 #include "ui/qt_host.h"
 
+#include "files/file_chooser.h"
+#include "files/save_chooser.h"
+#include "ui/english.h"
 #include "ui/frm_file.h"
 #include "ui/frmhelp.h"
 #include "ui/frmoutput.h"
@@ -63,6 +66,10 @@ MessageAnswer answer(int button) {
 
 QtHost::QtHost(QWidget* window, const LayoutScale& scale) : window_(window), scale_(scale) {}
 
+QString QtHost::shown(const std::string& text) const {
+    return english_ ? english_->translate(qtext(text)) : qtext(text);
+}
+
 void QtHost::beep() {
     ++beeps_;
     QApplication::beep();
@@ -70,14 +77,14 @@ void QtHost::beep() {
 
 MessageAnswer QtHost::message(const std::string& text, const std::string& title, MessageIcon icon,
                               MessageButtons buttons) {
-    QMessageBox box(qicon(icon), qtext(title), qtext(text), qbuttons(buttons), window_);
+    QMessageBox box(qicon(icon), shown(title), shown(text), qbuttons(buttons), window_);
     return answer(box.exec());
 }
 
 std::optional<std::string> QtHost::input(const std::string& prompt, const std::string& title,
                                          const std::string& defaultText) {
     bool ok = false;
-    const QString text = QInputDialog::getText(window_, qtext(title), qtext(prompt),
+    const QString text = QInputDialog::getText(window_, shown(title), shown(prompt),
                                                QLineEdit::Normal, qtext(defaultText), &ok);
     if (!ok) return std::nullopt;
     return text.toStdString();
@@ -95,17 +102,26 @@ void QtHost::setBusy(bool busy) {
 
 void QtHost::chooseInputFiles(FileChooser& chooser) {
     FrmFile dlg(chooser, window_, scale_.zoom());
+    dlg.setWindowTitle(shown(FileChooser::kCaption));
     dlg.exec();
 }
 
 void QtHost::chooseSaveFiles(SaveChooser& chooser) {
     Frmoutput dlg(chooser, window_, scale_.zoom());
+    dlg.setWindowTitle(shown(SaveChooser::caption));
     dlg.exec();
 }
 
 void QtHost::showHelp(const std::string& text) {
     if (!help_) help_ = new Frmhelp(scale_, window_);
-    help_->showText(qtext(text));
+    help_->showText(shown(text));
+}
+
+void QtHost::setScale(const LayoutScale& scale) {
+    scale_ = scale;
+    // The help window is built at its scale; the next help builds it anew.
+    delete help_;
+    help_ = nullptr;
 }
 
 void QtHost::hideHelp() {

@@ -45,6 +45,11 @@ void QtSurface::setScaleSize(double width, double height) {
     dirty_ = true;
 }
 
+void QtSurface::setPixelsPerUnit(double pixelsPerUnit) {
+    pixelsPerUnit_ = pixelsPerUnit;
+    setScaleSize(scaleWidth_, scaleHeight_);
+}
+
 QPainter& QtSurface::painter() {
     if (!painter_.isActive()) {
         painter_.begin(&image_);

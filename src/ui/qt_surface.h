@@ -27,6 +27,8 @@ class QtSurface : public QWidget, public Surface {
     ~QtSurface() override;
 
     void setScaleSize(double width, double height) override;
+    // A new zoom: the picture is re-created blank at the new pixel size, for drawing anew.
+    void setPixelsPerUnit(double pixelsPerUnit);
     double scaleWidth() const override { return scaleWidth_; }
     double scaleHeight() const override { return scaleHeight_; }
     void cls() override;
