@@ -1,6 +1,9 @@
 # Installation of the program and its desktop integration, and the Debian package.
 include(GNUInstallDirs)
 
+# Installing needs only the program and its man page, not every test and benchmark.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(TAVO_APP_ID io.github.tavo.Tavo)
 
 install(TARGETS tavo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
