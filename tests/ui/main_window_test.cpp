@@ -12,7 +12,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -222,6 +224,10 @@ TEST_F(MainWindowTest, TheZoomMenuLaysTheFormOutAgainAndRedrawsTheScreens) {
     EXPECT_EQ(window.form().size(),
               QSize(static_cast<int>(std::lround(kWindowWidth * 2 / kUnitsPerPixel)),
                     static_cast<int>(std::lround(kWindowHeight * 2 / kUnitsPerPixel))));
+    // The window grows with the form under its menu bar.
+    window.layout()->activate();
+    EXPECT_GE(window.width(), window.form().width());
+    EXPECT_GE(window.height(), window.form().height() + window.menuBar()->height());
     const QSize after = lower.image().size();
     EXPECT_EQ(after,
               QSize(static_cast<int>(std::lround(lower.scaleWidth() * 2 / kUnitsPerPixel)),
