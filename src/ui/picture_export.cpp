@@ -16,6 +16,22 @@ QWidget& screens(FrmMain& form) {
     return block ? *block : static_cast<QWidget&>(form);
 }
 
+// While it lives, the plotting areas paint their traces as lines rather than as pixels.
+class AsDrawing {
+  public:
+    explicit AsDrawing(FrmMain& form) : form_(form) {
+        for (int s = 0; s < 2; ++s) form_.surface(s).setVectorPainting(true);
+    }
+    ~AsDrawing() {
+        for (int s = 0; s < 2; ++s) form_.surface(s).setVectorPainting(false);
+    }
+    AsDrawing(const AsDrawing&) = delete;
+    AsDrawing& operator=(const AsDrawing&) = delete;
+
+  private:
+    FrmMain& form_;
+};
+
 } // namespace
 
 QImage screensImage(FrmMain& form) {
@@ -27,6 +43,7 @@ QImage screensImage(FrmMain& form, int factor) {
     QWidget& block = screens(form);
     QImage image(block.size() * factor, QImage::Format_RGB32);
     image.fill(Qt::black);
+    const AsDrawing lines(form);
     QPainter painter(&image);
     painter.scale(factor, factor);
     block.render(&painter, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren);
@@ -46,6 +63,7 @@ bool exportScreensSvg(FrmMain& form, const QString& path) {
     svg.setViewBox(QRect(QPoint(0, 0), block.size()));
     svg.setTitle(form.windowTitle());
     svg.setDescription(QStringLiteral("TAVO screens"));
+    const AsDrawing lines(form);
     QPainter painter;
     if (!painter.begin(&svg)) return false;
     block.render(&painter, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren);

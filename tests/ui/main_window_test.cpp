@@ -287,7 +287,18 @@ TEST_F(MainWindowTest, ThePngHoldsTheScreensPixels) {
 
     const QString twice = dir.filePath("screens2.png");
     ASSERT_TRUE(exportScreensPng(window.form(), twice, 2));
-    EXPECT_EQ(QImage(twice).size(), block->size() * 2);
+    const QImage big = QImage(twice).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(big.size(), block->size() * 2);
+    // At twice the size the zero line of the lower screen is drawn anew one pixel thin, not
+    // as a doubled row of the window's pixels.
+    QtSurface& lower = window.form().surface(0);
+    const QPoint centre = lower.mapTo(block, QPoint(lower.width() / 2, 0)) * 2;
+    int thickest = 0, run = 0;
+    for (int y = centre.y(); y < centre.y() + lower.height() * 2; ++y) {
+        run = big.pixel(centre.x(), y) != qRgb(0, 0, 255) ? run + 1 : 0;
+        thickest = std::max(thickest, run);
+    }
+    EXPECT_EQ(thickest, 1);
 }
 
 TEST_F(MainWindowTest, TheSvgIsADrawingOfTheScreenBlock) {
@@ -300,8 +311,12 @@ TEST_F(MainWindowTest, TheSvgIsADrawingOfTheScreenBlock) {
               QRect(QPoint(0, 0), window.form().findChild<QWidget*>("picframe")->size()));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    // The labels are text in it.
-    EXPECT_TRUE(f.readAll().contains("Window : RECT"));
+    const QByteArray drawing = f.readAll();
+    // The labels are text in it, the traces lines in the trace colour, and no picture
+    // stands in for them.
+    EXPECT_TRUE(drawing.contains("Window : RECT"));
+    EXPECT_TRUE(drawing.contains("#00ffff"));
+    EXPECT_FALSE(drawing.contains("<image"));
 }
 
 TEST_F(MainWindowTest, AnUnwritablePictureReportsFailure) {
