@@ -44,6 +44,9 @@ class MainWindow : public QMainWindow {
     // Where the picture export's file dialog starts.
     void setPictureFolder(const QString& folder) { pictureFolder_ = folder; }
     QString pictureFolder() const { return pictureFolder_; }
+    // A menu or action whose text is given in Japanese (with an entry in the English table),
+    // shown in the chosen language from the next language change on.
+    void addText(QObject* item, const QString& japanese);
     // Zooms the View menu offers, in per cent.
     static const std::vector<int>& zoomSteps();
 
@@ -66,8 +69,6 @@ class MainWindow : public QMainWindow {
     void buildInputMenu();  // live_menus.cpp
     void buildOutputMenu(); // live_menus.cpp
 
-    // An action or menu whose text is given in Japanese and shown in the chosen language.
-    void addText(QObject* item, const QString& japanese);
     void showTexts();
     void exportPicture();
     void about();
