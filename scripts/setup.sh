@@ -2,9 +2,10 @@
 # Installs the Debian packages the build, the tests and the window need.
 # Cheap when everything is already there: apt runs only for missing packages.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+pkgs=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev libbenchmark-dev
       fonts-noto-cjk fonts-dejavu-core xvfb xauth ccache
-      libcli11-dev libfftw3-dev zlib1g-dev pkg-config python3-scipy time)
+      libcli11-dev libfftw3-dev zlib1g-dev pkg-config python3-scipy time
+      dpkg-dev file desktop-file-utils appstream)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

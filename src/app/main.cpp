@@ -1,16 +1,79 @@
 // TAVO: a two-channel FFT analyzer.
+#include "app/command_line.h"
+#include "app/settings.h"
+#include "ui/english.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
 #include <clocale>
+#include <cstdio>
+
+#ifndef TAVO_VERSION
+#define TAVO_VERSION "0"
+#endif
 
 int main(int argc, char* argv[]) {
+    using namespace tavo;
+    QCoreApplication::setApplicationName(QStringLiteral("tavo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVO_VERSION));
+    QCoreApplication::setOrganizationName(QStringLiteral("TAVO"));
+
+    // The command line is read before the window system is reached, so --help and --version
+    // work without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    app::CommandLine commandLine;
+    const app::CommandLineResult options = commandLine.parse(arguments);
+    if (!options.run) {
+        std::fputs(options.out.toLocal8Bit().constData(), stdout);
+        std::fputs(options.err.toLocal8Bit().constData(), stderr);
+        return options.exitCode;
+    }
+
     QApplication app(argc, argv);
     // Qt adopts the user's locale; numbers in files and labels always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     // One style everywhere, so the flat toggle buttons show their back colour alike.
     QApplication::setStyle("Fusion");
-    tavo::ui::MainWindow window;
+
+    app::Settings settings;
+    ui::Language language = ui::systemLanguage();
+    if (const auto saved = settings.language()) ui::parseLanguage(*saved, language);
+    if (options.language) ui::parseLanguage(*options.language, language);
+
+    // Files named on the command line are taken from where the program was started; the
+    // dialogs then start in the folder they showed last time.
+    QStringList files;
+    for (const QString& f : options.files) files << QFileInfo(f).absoluteFilePath();
+    const QString lastFolder = settings.folder(QStringLiteral("files"));
+    if (!lastFolder.isEmpty()) QDir::setCurrent(lastFolder);
+
+    ui::MainWindow window(options.zoom ? *options.zoom : settings.zoom().value_or(0));
+    window.setLanguage(language);
+    const QString pictures = settings.folder(QStringLiteral("pictures"));
+    window.setPictureFolder(pictures.isEmpty() ? QDir::homePath() : pictures);
+    QObject::connect(&window, &ui::MainWindow::zoomChosen, [&settings](double zoom) {
+        settings.setZoom(zoom);
+        settings.sync();
+    });
+    QObject::connect(&window, &ui::MainWindow::languageChosen, [&settings](ui::Language chosen) {
+        settings.setLanguage(ui::languageCode(chosen));
+        settings.sync();
+    });
+    QObject::connect(&window, &ui::MainWindow::pictureFolderChosen,
+                     [&settings](const QString& folder) {
+                         settings.setFolder(QStringLiteral("pictures"), folder);
+                         settings.sync();
+                     });
     window.show();
-    return app.exec();
+    // The files open once the window is up, so their messages stand over it.
+    if (!files.isEmpty())
+        QTimer::singleShot(0, &window, [&window, files] { window.openFiles(files); });
+    const int code = app.exec();
+    settings.setFolder(QStringLiteral("files"), QDir::currentPath());
+    return code;
 }

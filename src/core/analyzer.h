@@ -237,6 +237,16 @@ class Analyzer {
     void cmdgene_click();
     void cmdfile_click();
     void cmdfileselect_click();
+    // Opens one or two data files named outside the dialog (command line, dropped files) as
+    // the dialog would with them chosen: one file as "ChA, ChB" (two columns or stereo) or as
+    // ChA, two files as ChA and ChB; leaves the analyzer where SOURCE and OK would.
+    void openfiles(const std::vector<std::string>& paths);
+    // Switches to the file source and opens the input file dialog (SOURCE, then SELECT).
+    void openfiledialog();
+    // After the dialog: runs the reader inslot names and settles the source on its result.
+    void readchosen();
+    // The file source's panel and timers (SOURCE's set-up before it looks for a file).
+    void filesourcepanel();
     void hsadress_change();
     void timred_timer();
     // Readers: 0 loaded, 1 nothing changed, 2 failed with the old data lost.

@@ -60,6 +60,17 @@ void Analyzer::cmdgene_click() {
 }
 
 void Analyzer::cmdfile_click() {
+    filesourcepanel();
+    if (nofile) {
+        cmdfileselect_click();
+    } else {
+        rectime = npoint / filefs;
+        settiming();
+        hsadress_change();
+    }
+}
+
+void Analyzer::filesourcepanel() {
     source = "file";
     runpause();
     panel.timred.enabled = true;
@@ -72,13 +83,6 @@ void Analyzer::cmdfile_click() {
     panel.frafreq.enabled = false;
     panel.vstrange.enabled = false;
     panel.lblfile.visible = true;
-    if (nofile) {
-        cmdfileselect_click();
-    } else {
-        rectime = npoint / filefs;
-        settiming();
-        hsadress_change();
-    }
 }
 
 void Analyzer::cmdfileselect_click() {
@@ -90,6 +94,10 @@ void Analyzer::cmdfileselect_click() {
         chooser.setPattern(FileChooser::kTextPattern);
         host().chooseInputFiles(chooser);
     }
+    readchosen();
+}
+
+void Analyzer::readchosen() {
     BusyPointer busy(host());
     int result = 1;
     try {

@@ -42,6 +42,8 @@ QFont makeFont(const QStringList& families, int pixels) {
 const QStringList kSerif{"C059", "Century Schoolbook", "DejaVu Serif", "Noto Serif CJK JP",
                          "Noto Sans CJK JP"};
 const QStringList kGothic{"Noto Sans CJK JP", "Droid Sans Fallback"};
+constexpr double kCaptionPoints = 6.75;
+constexpr double kReadoutPoints = 10.5;
 
 } // namespace
 
@@ -58,7 +60,7 @@ FrmMain::FrmMain(double zoom, QWidget* parent)
     pal.setColor(QPalette::Window, qcolour(kWindowBack));
     setPalette(pal);
 
-    captionFont_ = makeFont(kSerif, scale_.fontPixels(6.75));
+    captionFont_ = makeFont(kSerif, scale_.fontPixels(kCaptionPoints));
     arrowFont_ = makeFont(kGothic, scale_.fontPixels(6.75));
     readoutFont_ = makeFont(kSerif, scale_.fontPixels(10.5));
     setFont(captionFont_);
@@ -180,7 +182,34 @@ void FrmMain::keepFileStripClear() {
     fileStrip_->setKeepClear(areas);
 }
 
+void FrmMain::setZoom(double zoom) {
+    if (zoom <= 0 || zoom == scale_.zoom()) return;
+    scale_ = LayoutScale(zoom);
+    setFixedSize(scale_.px(kWindowWidth), scale_.px(kWindowHeight));
+    captionFont_ = makeFont(kSerif, scale_.fontPixels(kCaptionPoints));
+    setFont(captionFont_);
+    for (const OwnFont& f : ownFonts_)
+        f.widget->setFont(makeFont(f.families, scale_.fontPixels(f.points)));
+    for (const Placed& p : placed_) p.widget->setGeometry(scale_.rect(p.r));
+    for (auto& m : places_) m.setScale(scale_);
+    for (auto& m : labels_) m.setScale(scale_);
+    host_->setScale(scale_);
+    for (QtSurface* s : surfaces_) s->setPixelsPerUnit(scale_.pixelsPerUnit());
+    // The pictures are drawn anew at the new pixel size from what the last frame computed.
+    run([this] { analyzer_->drawscreens(); });
+}
+
 // ---- Building blocks ---------------------------------------------------------------------
+
+void FrmMain::place(QWidget* w, const Rect& r) {
+    w->setGeometry(scale_.rect(r));
+    placed_.push_back({w, r});
+}
+
+void FrmMain::setFontPoints(QWidget* w, const QStringList& families, double points) {
+    w->setFont(makeFont(families, scale_.fontPixels(points)));
+    ownFonts_.push_back({w, families, points});
+}
 
 void FrmMain::name(QWidget* w, const std::string& base, int index) {
     const std::string full = index < 0 ? base : base + "(" + std::to_string(index) + ")";
@@ -194,7 +223,7 @@ QGroupBox* FrmMain::frame(QWidget* parent, const std::string& base, int index,
                           const QString& caption, const Rect& r) {
     auto* g = new QGroupBox(caption, parent);
     name(g, base, index);
-    g->setGeometry(scale_.rect(r));
+    place(g, r);
     return g;
 }
 
@@ -203,10 +232,10 @@ QPushButton* FrmMain::button(QWidget* parent, const std::string& base, int index
     // Toggles are drawn flat, filled with their back colour, which shows their state.
     QPushButton* b = look == Look::Toggle ? new FlatButton(parent) : new QPushButton(parent);
     name(b, base, index);
-    b->setGeometry(scale_.rect(r));
+    place(b, r);
     // Tab reaches every button in the order they are built; Space or Enter presses it.
     b->setFocusPolicy(Qt::StrongFocus);
-    if (look == Look::Arrow) b->setFont(arrowFont_);
+    if (look == Look::Arrow) setFontPoints(b, kGothic, kCaptionPoints);
     connect(b, &QPushButton::clicked, this, [this, click] { run(click); });
     buttons_.emplace_back(model, b);
     return b;
@@ -216,7 +245,7 @@ QWidget* FrmMain::lamp(QWidget* parent, const std::string& base, int index, cons
                        const Lamp* model) {
     auto* w = new QWidget(parent);
     name(w, base, index);
-    w->setGeometry(scale_.rect(r));
+    place(w, r);
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, qcolour(colours::lampOff));
@@ -236,7 +265,7 @@ QLabel* FrmMain::label(QWidget* parent, const std::string& base, int index, cons
     auto* l = new FitLabel(parent);
     name(l, base, index);
     l->setAlignment(align | Qt::AlignVCenter);
-    if (!followPlace) l->setGeometry(scale_.rect(r));
+    if (!followPlace) place(l, r);
     labels_.emplace_back(model, l, scale_, followPlace, r, sizing);
     return l;
 }
@@ -245,7 +274,7 @@ QScrollBar* FrmMain::bar(QWidget* parent, const std::string& base, int index, Qt
                          const Rect& r, ScrollBar& model) {
     auto* b = new QScrollBar(o, parent);
     name(b, base, index);
-    b->setGeometry(scale_.rect(r));
+    place(b, r);
     // Tab reaches every button in the order they are built; Space or Enter presses it.
     b->setFocusPolicy(Qt::StrongFocus);
     // A user's move goes to the model, whose change handler runs as the toolkit's would.
@@ -259,7 +288,7 @@ QWidget* FrmMain::panelWidget(QWidget* parent, const std::string& base, int inde
                               Rgb colour) {
     auto* w = new QWidget(parent);
     name(w, base, index);
-    w->setGeometry(scale_.rect(r));
+    place(w, r);
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, qcolour(colour));
@@ -308,7 +337,7 @@ void FrmMain::buildStatusLabels() {
     // The file information runs down a narrow strip beside the screens, in a smaller face; a
     // word wider than the strip breaks rather than running out of the window.
     file->setFit(FitLabel::Fit::Wrap);
-    file->setFont(makeFont(kSerif, scale_.fontPixels(6)));
+    setFontPoints(file, kSerif, 6);
     file->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     fileStrip_ = file;
     static constexpr double x[6] = {120, 600, 1680, 2520, 3240, 3840};
@@ -498,7 +527,7 @@ void FrmMain::buildGenerator(QWidget* parent, int i) {
          {label(display, "txtgf", i, p.txtgf[u], false, {0, 60, 900, 300}, Qt::AlignHCenter),
           label(display, "txtgv", i, p.txtgv[u], false, {0, 380, 900, 300}, Qt::AlignHCenter),
           label(display, "lblgsh", i, p.lblgsh[u], false, {0, 700, 900, 300}, Qt::AlignHCenter)})
-        l->setFont(readoutFont_);
+        setFontPoints(l, kSerif, kReadoutPoints);
     button(
         gene, "cmdgfup", i, {990, 336, 216, 252}, p.cmdgfup[u], [&a, i] { a.cmdgfup_click(i); },
         Look::Arrow);

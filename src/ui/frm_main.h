@@ -41,6 +41,12 @@ class FrmMain : public QWidget {
     // Pushes the panel model into the widgets (signals blocked), re-times the two timers and
     // repaints the plotting areas that were drawn on.
     void sync();
+    // Runs an engine handler for an action from outside the panel (menu, key, dropped files),
+    // then mirrors the result, as a control's own action is run.
+    void act(const std::function<void()>& handler) { run(handler); }
+    // Lays every control, font and plotting area out again at another zoom and redraws the
+    // screens; the analyzer and everything it holds stay as they are.
+    void setZoom(double zoom);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +84,10 @@ class FrmMain : public QWidget {
                          Rgb colour);
     // Tells the file information strip where the screens' labels lie over it.
     void keepFileStripClear();
+    // Sets a control's geometry at the current zoom and keeps its layout place for a new zoom.
+    void place(QWidget* w, const Rect& r);
+    // Gives a control its own face at a design size in points, kept for a new zoom.
+    void setFontPoints(QWidget* w, const QStringList& families, double points);
     // Runs one engine handler for a user action, then mirrors the result.
     void run(const Handler& handler);
     // One tick of timer t (0 timsmp, 1 timred).
@@ -116,6 +126,17 @@ class FrmMain : public QWidget {
     std::vector<LabelMirror> labels_;
     std::vector<BarMirror> bars_;
     std::vector<TimerMirror> timers_;
+    struct Placed {
+        QWidget* widget;
+        Rect r;
+    };
+    std::vector<Placed> placed_;
+    struct OwnFont {
+        QWidget* widget;
+        QStringList families;
+        double points;
+    };
+    std::vector<OwnFont> ownFonts_;
 };
 
 } // namespace tavo::ui

@@ -1,10 +1,205 @@
-// The File, View and Help menus.
+// The File, View and Help menus, the window's keys, and the texts they show in either language.
 #include "ui/main_window.h"
+
+#include "core/analyzer.h"
+#include "ui/frm_main.h"
+#include "ui/picture_export.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QtGlobal>
+
+#include <cmath>
+
+#ifndef TAVO_VERSION
+#define TAVO_VERSION "0"
+#endif
 
 namespace tavo::ui {
 
-void MainWindow::buildFileMenu() {}
-void MainWindow::buildViewMenu() {}
-void MainWindow::buildHelpMenu() {}
+namespace {
+
+const QString kPngZoom = QStringLiteral("PNG画像 (画面の倍率)");
+const QString kPng2x = QStringLiteral("PNG画像 (2倍)");
+const QString kSvg = QStringLiteral("SVG画像");
+
+} // namespace
+
+const std::vector<int>& MainWindow::zoomSteps() {
+    static const std::vector<int> steps{100, 125, 150, 200, 250, 300};
+    return steps;
+}
+
+void MainWindow::addText(QObject* item, const QString& japanese) {
+    texts_.emplace_back(item, japanese);
+}
+
+void MainWindow::showTexts() {
+    for (const auto& [item, japanese] : texts_) {
+        const QString text =
+            language_ == Language::English ? english_.translate(japanese) : japanese;
+        if (auto* action = qobject_cast<QAction*>(item))
+            action->setText(text);
+        else if (auto* menu = qobject_cast<QMenu*>(item))
+            menu->setTitle(text);
+    }
+}
+
+void MainWindow::buildFileMenu() {
+    addText(fileMenu_, QStringLiteral("ファイル(&F)"));
+    FrmMain* f = form_;
+
+    QAction* open = fileMenu_->addAction(QString());
+    addText(open, QStringLiteral("データファイルを開く(&O)…"));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this,
+            [f] { f->act([f] { f->analyzer().openfiledialog(); }); });
+
+    QAction* save = fileMenu_->addAction(QString());
+    addText(save, QStringLiteral("フレームを保存(&S)…"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this,
+            [f] { f->act([f] { f->analyzer().cmdsave_click(); }); });
+
+    QAction* picture = fileMenu_->addAction(QString());
+    addText(picture, QStringLiteral("画像を書き出す(&E)…"));
+    picture->setShortcut(Qt::CTRL | Qt::Key_E);
+    connect(picture, &QAction::triggered, this, &MainWindow::exportPicture);
+
+    fileMenu_->addSeparator();
+    QAction* quit = fileMenu_->addAction(QString());
+    addText(quit, QStringLiteral("終了(&Q)"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    // START and PAUSE on keys, as the buttons do.
+    auto* start = new QAction(QStringLiteral("START"), this);
+    start->setObjectName(QStringLiteral("keyStart"));
+    start->setShortcut(Qt::Key_F5);
+    connect(start, &QAction::triggered, this,
+            [f] { f->act([f] { f->analyzer().cmdstart_click(); }); });
+    auto* pause = new QAction(QStringLiteral("PAUSE"), this);
+    pause->setObjectName(QStringLiteral("keyPause"));
+    pause->setShortcut(Qt::Key_F6);
+    connect(pause, &QAction::triggered, this,
+            [f] { f->act([f] { f->analyzer().cmdpause_click(); }); });
+    addAction(start);
+    addAction(pause);
+}
+
+void MainWindow::buildViewMenu() {
+    addText(viewMenu_, QStringLiteral("表示(&V)"));
+    zoomGroup_ = new QActionGroup(this);
+    for (const int percent : zoomSteps()) {
+        QAction* a = viewMenu_->addAction(QStringLiteral("%1 %").arg(percent));
+        a->setCheckable(true);
+        a->setData(percent);
+        zoomGroup_->addAction(a);
+        connect(a, &QAction::triggered, this, [this, percent] {
+            setZoom(percent / 100.0);
+            emit zoomChosen(percent / 100.0);
+        });
+    }
+    setZoom(zoom()); // ticks the entry of the start zoom
+}
+
+void MainWindow::buildHelpMenu() {
+    addText(helpMenu_, QStringLiteral("ヘルプ(&H)"));
+    QMenu* languages = helpMenu_->addMenu(QString());
+    addText(languages, QStringLiteral("言語"));
+    languageGroup_ = new QActionGroup(this);
+    for (const Language l : {Language::Japanese, Language::English}) {
+        // Each language is named in itself, whatever the current one.
+        QAction* a = languages->addAction(l == Language::Japanese ? QStringLiteral("日本語")
+                                                                  : QStringLiteral("English"));
+        a->setCheckable(true);
+        a->setData(languageCode(l));
+        languageGroup_->addAction(a);
+        connect(a, &QAction::triggered, this, [this, l] {
+            setLanguage(l);
+            emit languageChosen(l);
+        });
+    }
+    QAction* aboutAction = helpMenu_->addAction(QString());
+    addText(aboutAction, QStringLiteral("TAVOについて(&A)"));
+    aboutAction->setMenuRole(QAction::AboutRole);
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::about);
+    setLanguage(language_);
+}
+
+double MainWindow::zoom() const {
+    return form_->scale().zoom();
+}
+
+void MainWindow::setZoom(double zoom) {
+    form_->setZoom(zoom);
+    if (!zoomGroup_) return;
+    const int percent = static_cast<int>(std::lround(form_->scale().zoom() * 100));
+    for (QAction* a : zoomGroup_->actions()) a->setChecked(a->data().toInt() == percent);
+}
+
+void MainWindow::setLanguage(Language language) {
+    language_ = language;
+    form_->host().setEnglish(language == Language::English ? &english_ : nullptr);
+    showTexts();
+    if (languageGroup_)
+        for (QAction* a : languageGroup_->actions())
+            a->setChecked(a->data().toString() == languageCode(language));
+}
+
+void MainWindow::openFiles(const QStringList& paths) {
+    std::vector<std::string> files;
+    for (const QString& p : paths) files.push_back(p.toStdString());
+    FrmMain* f = form_;
+    f->act([f, &files] { f->analyzer().openfiles(files); });
+}
+
+void MainWindow::exportPicture() {
+    const auto shown = [this](const QString& japanese) {
+        return language_ == Language::English ? english_.translate(japanese) : japanese;
+    };
+    const QString png = shown(kPngZoom) + QStringLiteral(" (*.png)");
+    const QString png2 = shown(kPng2x) + QStringLiteral(" (*.png)");
+    const QString svg = shown(kSvg) + QStringLiteral(" (*.svg)");
+    QString filter = png;
+    QString path = QFileDialog::getSaveFileName(
+        this, shown(QStringLiteral("画像を書き出す")),
+        QFileInfo(pictureFolder_, QStringLiteral("tavo.png")).filePath(),
+        png + QStringLiteral(";;") + png2 + QStringLiteral(";;") + svg, &filter);
+    if (path.isEmpty()) return;
+    const bool asSvg = filter == svg;
+    const QString suffix = asSvg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    if (QFileInfo(path).suffix().isEmpty()) path += suffix;
+    const bool ok = asSvg ? exportScreensSvg(*form_, path)
+                          : exportScreensPng(*form_, path, filter == png2 ? 2 : 1);
+    pictureFolder_ = QFileInfo(path).absolutePath();
+    emit pictureFolderChosen(pictureFolder_);
+    if (!ok)
+        QMessageBox::warning(this, shown(QStringLiteral("画像を書き出す")),
+                             path + QLatin1Char('\n') +
+                                 shown(QStringLiteral("画像を書き出せませんでした")));
+}
+
+void MainWindow::about() {
+    const auto shown = [this](const QString& japanese) {
+        return language_ == Language::English ? english_.translate(japanese) : japanese;
+    };
+    const QString text =
+        QStringLiteral("<b>TAVO</b><br>") + shown(QStringLiteral("2チャンネルFFTアナライザ")) +
+        QStringLiteral("<br>") + shown(QStringLiteral("バージョン %1")).arg(TAVO_VERSION) +
+        QStringLiteral("<br><br>") +
+        shown(QStringLiteral("リンクしているライブラリとそのライセンス:")) +
+        QStringLiteral("<br>Qt %1 (Core, Gui, Widgets, Svg): LGPL-3.0-only<br>"
+                       "GNU C++ library: GPL-3.0 with the GCC Runtime Library Exception")
+            .arg(QString::fromLatin1(qVersion()));
+    QMessageBox::about(this, shown(QStringLiteral("TAVOについて")), text);
+}
 
 } // namespace tavo::ui

@@ -34,6 +34,7 @@ MainWindow::MainWindow(double zoom, QWidget* parent) : QMainWindow(parent) {
     for (QMenu* m : {fileMenu_, inputMenu_, outputMenu_, viewMenu_, helpMenu_})
         m->menuAction()->setVisible(!m->isEmpty());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow() = default;

@@ -3,8 +3,16 @@
 // below the bar is FrmMain, unchanged; the menus only reach the engine through the same
 // handlers the panel's controls use.
 
-#include <QMainWindow>
+#include "ui/english.h"
 
+#include <QMainWindow>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+class QAction;
+class QActionGroup;
 class QMenu;
 
 namespace tavo::ui {
@@ -25,8 +33,33 @@ class MainWindow : public QMainWindow {
     QMenu* viewMenu() const { return viewMenu_; }
     QMenu* helpMenu() const { return helpMenu_; }
 
+    // Opens one or two data files as if chosen in the input file dialog (command line, drop).
+    void openFiles(const QStringList& paths);
+    // The zoom of the front panel: every control re-laid out, the screens redrawn.
+    void setZoom(double zoom);
+    double zoom() const;
+    // The language texts are shown in; the engine's own texts stay Japanese underneath.
+    void setLanguage(Language language);
+    Language language() const { return language_; }
+    // Where the picture export's file dialog starts.
+    void setPictureFolder(const QString& folder) { pictureFolder_ = folder; }
+    QString pictureFolder() const { return pictureFolder_; }
+    // A menu or action whose text is given in Japanese (with an entry in the English table),
+    // shown in the chosen language from the next language change on.
+    void addText(QObject* item, const QString& japanese);
+    // Zooms the View menu offers, in per cent.
+    static const std::vector<int>& zoomSteps();
+
+  signals:
+    // The user chose these in the menus (to be remembered between runs).
+    void zoomChosen(double zoom);
+    void languageChosen(tavo::ui::Language language);
+    void pictureFolderChosen(const QString& folder);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override; // window_drop.cpp
+    void dropEvent(QDropEvent* event) override;           // window_drop.cpp
 
   private:
     // Each menu is filled in the file named after what it holds.
@@ -36,7 +69,17 @@ class MainWindow : public QMainWindow {
     void buildInputMenu();  // live_menus.cpp
     void buildOutputMenu(); // live_menus.cpp
 
+    void showTexts();
+    void exportPicture();
+    void about();
+
     FrmMain* form_ = nullptr;
+    EnglishText english_;
+    Language language_ = Language::Japanese;
+    std::vector<std::pair<QObject*, QString>> texts_;
+    QActionGroup* zoomGroup_ = nullptr;
+    QActionGroup* languageGroup_ = nullptr;
+    QString pictureFolder_;
     QMenu* fileMenu_ = nullptr;
     QMenu* inputMenu_ = nullptr;
     QMenu* outputMenu_ = nullptr;

@@ -55,6 +55,11 @@ class LabelMirror {
           sizing_(sizing) {}
     void push();
     QLabel* widget() const { return widget_; }
+    // A new zoom: the next push places the label again.
+    void setScale(const LayoutScale& scale) {
+        scale_ = scale;
+        last_.reset();
+    }
 
   private:
     void placeWidget();
@@ -85,6 +90,11 @@ class PlaceMirror {
     PlaceMirror(const Area& model, QWidget* widget, const LayoutScale& scale)
         : model_(&model), widget_(widget), scale_(scale) {}
     void push();
+    // A new zoom: the next push places the widget again.
+    void setScale(const LayoutScale& scale) {
+        scale_ = scale;
+        last_.reset();
+    }
 
   private:
     const Area* model_;

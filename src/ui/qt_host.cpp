@@ -1,6 +1,9 @@
 #include "ui/qt_host.h"
 
+#include "files/file_chooser.h"
+#include "files/save_chooser.h"
 #include "ui/dialog_place.h"
+#include "ui/english.h"
 #include "ui/frm_file.h"
 #include "ui/frmhelp.h"
 #include "ui/frmoutput.h"
@@ -87,6 +90,10 @@ void QtHost::mirrorPanel() {
     if (beforeModal_) beforeModal_();
 }
 
+QString QtHost::shown(const std::string& text) const {
+    return english_ ? english_->translate(qtext(text)) : qtext(text);
+}
+
 void QtHost::beep() {
     ++beeps_;
     QApplication::beep();
@@ -95,7 +102,7 @@ void QtHost::beep() {
 MessageAnswer QtHost::message(const std::string& text, const std::string& title, MessageIcon icon,
                               MessageButtons buttons) {
     mirrorPanel();
-    QMessageBox box(qicon(icon), qtext(title), qtext(text), qbuttons(buttons), window_);
+    QMessageBox box(qicon(icon), shown(title), shown(text), qbuttons(buttons), window_);
     box.setFont(scale_.zoomed(box.font()));
     if (const auto pixmap = qpixmap(icon)) {
         // The icon grows with the text.
@@ -116,8 +123,8 @@ std::optional<std::string> QtHost::input(const std::string& prompt, const std::s
     mirrorPanel();
     QInputDialog box(window_);
     box.setFont(scale_.zoomed(box.font()));
-    box.setWindowTitle(qtext(title));
-    box.setLabelText(qtext(prompt));
+    box.setWindowTitle(shown(title));
+    box.setLabelText(shown(prompt));
     box.setTextValue(qtext(defaultText));
     if (box.exec() != QDialog::Accepted) return std::nullopt;
     return box.textValue().toStdString();
@@ -137,6 +144,7 @@ void QtHost::chooseInputFiles(FileChooser& chooser) {
     mirrorPanel();
     FrmFile dlg(chooser, window_, scale_.zoom());
     placeDialog(dlg, *window_);
+    dlg.setWindowTitle(shown(FileChooser::kCaption));
     dlg.exec();
 }
 
@@ -144,12 +152,20 @@ void QtHost::chooseSaveFiles(SaveChooser& chooser) {
     mirrorPanel();
     Frmoutput dlg(chooser, window_, scale_.zoom());
     placeDialog(dlg, *window_);
+    dlg.setWindowTitle(shown(SaveChooser::caption));
     dlg.exec();
 }
 
 void QtHost::showHelp(const std::string& text) {
     if (!help_) help_ = new Frmhelp(scale_, window_);
-    help_->showText(qtext(text));
+    help_->showText(shown(text));
+}
+
+void QtHost::setScale(const LayoutScale& scale) {
+    scale_ = scale;
+    // The help window is built at its scale; the next help builds it anew.
+    delete help_;
+    help_ = nullptr;
 }
 
 void QtHost::hideHelp() {

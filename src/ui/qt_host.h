@@ -11,6 +11,7 @@
 
 namespace tavo::ui {
 
+class EnglishText;
 class Frmhelp;
 
 class QtHost : public Host {
@@ -38,6 +39,12 @@ class QtHost : public Host {
     int beeps() const { return beeps_; }
     // The help window, once it has been shown.
     Frmhelp* help() const { return help_; }
+    // Texts are shown in English through the table while one is set, as given otherwise.
+    void setEnglish(const EnglishText* english) { english_ = english; }
+    // The dialogs and the help window open at this scale from now on.
+    void setScale(const LayoutScale& scale);
+    // A text as the user sees it.
+    QString shown(const std::string& text) const;
 
   private:
     void mirrorPanel();
@@ -46,6 +53,7 @@ class QtHost : public Host {
     std::function<void()> beforeModal_;
     LayoutScale scale_;
     Frmhelp* help_ = nullptr;
+    const EnglishText* english_ = nullptr;
     int beeps_ = 0;
     bool busy_ = false;
 };

@@ -14,6 +14,9 @@ QColor qcolour(Rgb c) {
     return {c.r, c.g, c.b};
 }
 
+// Beyond this many steps since the last clearing the picture is exported as pixels.
+constexpr std::size_t kMaxStrokes = 200000;
+
 bool same(const QtSurface::OverlayLine& a, const QtSurface::OverlayLine& b) {
     return a.colour == b.colour && a.line.visible == b.line.visible && a.line.x1 == b.line.x1 &&
            a.line.y1 == b.line.y1 && a.line.x2 == b.line.x2 && a.line.y2 == b.line.y2;
@@ -39,10 +42,17 @@ void QtSurface::setScaleSize(double width, double height) {
     if (image_.width() != w || image_.height() != h) {
         image_ = QImage(w, h, QImage::Format_RGB32);
         image_.fill(qcolour(backColour()));
+        strokes_.clear();
+        strokesComplete_ = true;
     }
     sx_ = width > 0 ? w / width : 1;
     sy_ = height > 0 ? h / height : 1;
     dirty_ = true;
+}
+
+void QtSurface::setPixelsPerUnit(double pixelsPerUnit) {
+    pixelsPerUnit_ = pixelsPerUnit;
+    setScaleSize(scaleWidth_, scaleHeight_);
 }
 
 QPainter& QtSurface::painter() {
@@ -65,9 +75,22 @@ void QtSurface::setPen(Rgb colour) {
     penSet_ = true;
 }
 
+void QtSurface::keep(const Stroke& s) {
+    if (!strokesComplete_) return;
+    if (strokes_.size() >= kMaxStrokes) {
+        strokesComplete_ = false;
+        strokes_.clear();
+        return;
+    }
+    if (std::isfinite(s.x1) && std::isfinite(s.y1) && std::isfinite(s.x2) && std::isfinite(s.y2))
+        strokes_.push_back(s);
+}
+
 void QtSurface::cls() {
     endPainting();
     image_.fill(qcolour(backColour()));
+    strokes_.clear();
+    strokesComplete_ = true;
     cx_ = cy_ = 0;
     dirty_ = true;
 }
@@ -77,6 +100,7 @@ void QtSurface::pset(double x, double y, Rgb colour) {
     cy_ = y;
     const QPointF p = toPixels(x, y);
     if (p.x() < 0 || p.y() < 0 || p.x() >= image_.width() || p.y() >= image_.height()) return;
+    keep({Stroke::Kind::Point, colour, x, y, x, y});
     QPainter& g = painter();
     setPen(colour);
     g.drawPoint(QPoint(static_cast<int>(p.x()), static_cast<int>(p.y())));
@@ -96,6 +120,7 @@ void QtSurface::line(double x1, double y1, double x2, double y2, Rgb colour) {
     cy_ = y2;
     QPointF a = toPixels(x1, y1), b = toPixels(x2, y2);
     if (!clip(a, b)) return;
+    keep({Stroke::Kind::Line, colour, a.x() / sx_, a.y() / sy_, b.x() / sx_, b.y() / sy_});
     QPainter& g = painter();
     setPen(colour);
     g.drawLine(a, b);
@@ -116,6 +141,8 @@ void QtSurface::box(double x1, double y1, double x2, double y2, Rgb colour, bool
     // Clamped just outside the picture, so edges beyond it stay out of sight.
     const QPointF lo(std::max(a.x(), -2.0), std::max(a.y(), -2.0));
     const QPointF hi(std::min(b.x(), w + 2), std::min(b.y(), h + 2));
+    keep({filled ? Stroke::Kind::Fill : Stroke::Kind::Box, colour, lo.x() / sx_, lo.y() / sy_,
+          hi.x() / sx_, hi.y() / sy_});
     QPainter& g = painter();
     if (filled) {
         g.fillRect(QRectF(lo, hi), qcolour(colour));
@@ -135,6 +162,7 @@ void QtSurface::circle(double cx, double cy, double radius, Rgb colour) {
     if (!std::isfinite(rx) || !std::isfinite(ry) || c.x() + rx < 0 || c.y() + ry < 0 ||
         c.x() - rx > image_.width() || c.y() - ry > image_.height())
         return;
+    keep({Stroke::Kind::Ellipse, colour, cx, cy, rx / sx_, ry / sy_});
     QPainter& g = painter();
     setPen(colour);
     g.setBrush(Qt::NoBrush);
@@ -164,11 +192,45 @@ const QImage& QtSurface::image() {
     return image_;
 }
 
+void QtSurface::paintStrokes(QPainter& g) const {
+    g.save();
+    g.setClipRect(QRectF(0, 0, image_.width(), image_.height()));
+    g.setBrush(Qt::NoBrush);
+    for (const Stroke& s : strokes_) {
+        const QColor c = qcolour(s.colour);
+        const QPointF a = toPixels(s.x1, s.y1), b = toPixels(s.x2, s.y2);
+        switch (s.kind) {
+        case Stroke::Kind::Point:
+            g.fillRect(QRectF(std::floor(a.x()), std::floor(a.y()), 1, 1), c);
+            break;
+        case Stroke::Kind::Line:
+            g.setPen(QPen(c, 0));
+            g.drawLine(a, b);
+            break;
+        case Stroke::Kind::Box:
+            g.setPen(QPen(c, 0));
+            g.drawRect(QRectF(a, b));
+            break;
+        case Stroke::Kind::Fill:
+            g.fillRect(QRectF(a, b), c);
+            break;
+        case Stroke::Kind::Ellipse:
+            g.setPen(QPen(c, 0));
+            g.drawEllipse(a, s.x2 * sx_, s.y2 * sy_);
+            break;
+        }
+    }
+    g.restore();
+}
+
 void QtSurface::paintEvent(QPaintEvent*) {
     endPainting();
     QPainter g(this);
     g.fillRect(rect(), qcolour(backColour()));
-    g.drawImage(0, 0, image_);
+    if (vectorPainting_ && strokesComplete_)
+        paintStrokes(g);
+    else
+        g.drawImage(0, 0, image_);
     const double s = pixelsPerUnit_;
     for (const OverlayLine& l : overlay_) {
         if (!l.line.visible) continue;

@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace tavo::ui {
 
@@ -27,6 +29,8 @@ class QtSurface : public QWidget, public Surface {
     ~QtSurface() override;
 
     void setScaleSize(double width, double height) override;
+    // A new zoom: the picture is re-created blank at the new pixel size, for drawing anew.
+    void setPixelsPerUnit(double pixelsPerUnit);
     double scaleWidth() const override { return scaleWidth_; }
     double scaleHeight() const override { return scaleHeight_; }
     void cls() override;
@@ -44,6 +48,10 @@ class QtSurface : public QWidget, public Surface {
     bool flush();
     // The picture as drawn so far (pixel size = scale size times the zoom).
     const QImage& image();
+    // While on, the widget paints what was drawn since the last clearing as lines, boxes and
+    // points instead of the pixel picture, so that a painter at another scale or a drawing
+    // (SVG) gets them as such. When more was drawn than is kept, the pixels stand.
+    void setVectorPainting(bool on) { vectorPainting_ = on; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,6 +61,15 @@ class QtSurface : public QWidget, public Surface {
     void endPainting();
     void setPen(Rgb colour);
     QPointF toPixels(double x, double y) const { return {x * sx_, y * sy_}; }
+    struct Stroke {
+        enum class Kind : std::uint8_t { Point, Line, Box, Fill, Ellipse };
+        Kind kind;
+        Rgb colour;
+        double x1, y1, x2, y2; // layout units; an ellipse: centre and radius
+    };
+    // Keeps a drawing step for vector painting.
+    void keep(const Stroke& s);
+    void paintStrokes(QPainter& g) const;
     // Cuts the segment to the picture (with a pixel of margin); false when nothing is left.
     bool clip(QPointF& a, QPointF& b) const;
 
@@ -65,6 +82,9 @@ class QtSurface : public QWidget, public Surface {
     Rgb penColour_{};
     bool penSet_ = false;
     bool dirty_ = false;
+    std::vector<Stroke> strokes_;
+    bool strokesComplete_ = true;
+    bool vectorPainting_ = false;
     Overlay overlay_{};
     Shape frame_{};
 };

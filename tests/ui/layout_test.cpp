@@ -156,6 +156,26 @@ TEST_P(LayoutTest, ControlStandsAtItsScaledPlaceWithItsCaptionAndState) {
     EXPECT_EQ(w->isEnabled(), c.enabled);
 }
 
+// A zoom chosen while the program runs places every control as if the window had been built
+// at that zoom.
+TEST_P(LayoutTest, ControlKeepsItsPlaceInProportionAfterAZoomChange) {
+    constexpr double kNewZoom = 2.5;
+    frm.setZoom(kNewZoom);
+    const Place& c = GetParam();
+    QWidget* w = find(c.name);
+    ASSERT_NE(w, nullptr);
+    const auto at = [](double units) {
+        return static_cast<int>(std::lround(units * kNewZoom / kUnitsPerPixel));
+    };
+    EXPECT_EQ(w->geometry(),
+              QRect(at(c.place.left), at(c.place.top), at(c.place.width), at(c.place.height)));
+    if (c.caption) {
+        EXPECT_EQ(captionOf(w), QString::fromUtf8(c.caption));
+    }
+    EXPECT_EQ(!w->isHidden(), c.visible);
+    EXPECT_EQ(w->isEnabled(), c.enabled);
+}
+
 INSTANTIATE_TEST_SUITE_P(MainWindow, LayoutTest, ::testing::ValuesIn(kPlaces),
                          [](const auto& info) {
                              std::string n = info.param.name;

@@ -1,6 +1,7 @@
 // The main window rendered to PNG. scripts/screenshot.sh runs this test on a virtual display
 // with TAVO_SCREENSHOT naming the file to keep; otherwise the picture goes to a scratch file.
 #include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/screenshot.h"
 
 #include <QApplication>
@@ -15,8 +16,10 @@ namespace tavo::ui {
 namespace {
 
 TEST(Screenshot, MainWindowRendersToPng) {
-    FrmMain frm;
-    frm.show();
+    // The program's window: the menu bar over the front panel.
+    MainWindow window;
+    FrmMain& frm = window.form();
+    window.show();
     frm.findChild<QPushButton*>("cmdgs(0)")->click();
     frm.findChild<QPushButton*>("cmdgs(1)")->click();
     frm.findChild<QPushButton*>("cmdgsh(1)")->click();
@@ -32,17 +35,18 @@ TEST(Screenshot, MainWindowRendersToPng) {
     QTemporaryDir scratch;
     const QString wanted = qEnvironmentVariable("TAVO_SCREENSHOT");
     const QString path = wanted.isEmpty() ? scratch.filePath("tavo.png") : wanted;
-    ASSERT_TRUE(saveScreenshot(frm, path));
+    ASSERT_TRUE(saveScreenshot(window, path));
 
     QImage shot(path);
     ASSERT_FALSE(shot.isNull());
-    EXPECT_EQ(shot.size(), frm.size() * frm.devicePixelRatio());
+    EXPECT_EQ(shot.size(), window.size() * window.devicePixelRatio());
     // The screen block is blue, the panel light grey.
     const double r = frm.devicePixelRatio();
-    EXPECT_EQ(shot.pixel(static_cast<int>(5 * r), static_cast<int>(frm.height() / 3 * r)),
+    const QPoint screen = frm.mapTo(&window, QPoint(5, frm.height() / 3));
+    EXPECT_EQ(shot.pixel(static_cast<int>(screen.x() * r), static_cast<int>(screen.y() * r)),
               qRgb(0, 0, 255));
-    EXPECT_EQ(shot.pixel(static_cast<int>((frm.width() - 2) * r),
-                         static_cast<int>((frm.height() - 2) * r)),
+    EXPECT_EQ(shot.pixel(static_cast<int>((window.width() - 2) * r),
+                         static_cast<int>((window.height() - 2) * r)),
               qRgb(224, 224, 224));
 }
 

@@ -1,0 +1,43 @@
+# Installation of the program and its desktop integration, and the Debian package.
+include(GNUInstallDirs)
+
+# Installing needs only the program and its man page, not every test and benchmark.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+set(TAVO_APP_ID io.github.tavo.Tavo)
+
+install(TARGETS tavo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${TAVO_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/tavo.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/${TAVO_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Manual pages go in compressed, without a time stamp, as Debian keeps them.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(TAVO_MAN_GZ ${CMAKE_CURRENT_BINARY_DIR}/tavo.1.gz)
+add_custom_command(OUTPUT ${TAVO_MAN_GZ}
+    COMMAND ${GZIP_PROGRAM} -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/packaging/tavo.1 > ${TAVO_MAN_GZ}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/tavo.1 VERBATIM)
+add_custom_target(tavo_man ALL DEPENDS ${TAVO_MAN_GZ})
+install(FILES ${TAVO_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# cpack -G DEB: tavo_<version>_<arch>.deb; the shared libraries it needs are found by
+# dpkg-shlibdeps, the window system plug-ins and the Japanese fonts are named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tavo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-channel FFT analyzer")
+set(CPACK_PACKAGE_DESCRIPTION
+    "TAVO is a software two-channel FFT analyzer with built-in function generators. It shows\n\
+time waveforms, spectra, correlation, transfer function, coherence and Nyquist plots of\n\
+generated signals or of recorded text and WAVE files, and saves the curves as text files.")
+set(CPACK_PACKAGE_CONTACT "TAVO developers <tavo@localhost>")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

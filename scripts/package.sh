@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the already built tree (BUILD_DIR, default build/), checks the
+# desktop entry and the AppStream data, installs the package with apt-get as a user would,
+# runs the installed program, and removes the package again (KEEP_PACKAGE=1 keeps it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${BUILD_DIR:-build}
+[ -f "$dir/build.ninja" ] || ./scripts/build.sh
+
+desktop-file-validate packaging/*.desktop
+appstreamcli validate --no-net packaging/*.metainfo.xml
+
+cmake --build "$dir" --target tavo tavo_man
+rm -f "$dir"/tavo_*.deb
+(cd "$dir" && cpack -G DEB >/dev/null)
+deb=$(ls "$dir"/tavo_*.deb)
+dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --contents "$deb" | awk '{print $6}'
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get install -y -qq "./$deb" >/dev/null
+version=$(/usr/bin/tavo --version)
+echo "installed: $version"
+[ "$version" = "tavo $(dpkg-deb -f "$deb" Version)" ]
+# An unknown option is refused with a usage line and exit code 2.
+set +e
+/usr/bin/tavo --no-such-option 2>/dev/null
+rc=$?
+set -e
+[ "$rc" -eq 2 ]
+[ "${KEEP_PACKAGE:-0}" = 1 ] || $sudo apt-get purge -y -qq tavo >/dev/null
+echo "package ok: $deb"

@@ -1,0 +1,86 @@
+#include "app/command_line.h"
+
+#include "ui/main_window.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace tavo::app {
+
+CommandLine::CommandLine()
+    : zoom_(QStringLiteral("zoom"),
+            QStringLiteral("Zoom of the window in per cent: 100, 125, 150, 200, 250 or 300."),
+            QStringLiteral("PERCENT")),
+      lang_(QStringLiteral("lang"), QStringLiteral("Language of the texts: ja or en."),
+            QStringLiteral("ja|en")),
+      help_({QStringLiteral("h"), QStringLiteral("help")},
+            QStringLiteral("Shows this help and exits.")),
+      version_({QStringLiteral("v"), QStringLiteral("version")},
+               QStringLiteral("Shows the version and exits.")) {
+    parser_.setApplicationDescription(QStringLiteral("TAVO, a two-channel FFT analyzer."));
+    parser_.addOption(help_);
+    parser_.addOption(version_);
+    parser_.addOption(zoom_);
+    parser_.addOption(lang_);
+    parser_.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A data file (text or WAVE): two columns or stereo as ChA and ChB, one "
+                       "column or mono as ChA."),
+        QStringLiteral("[FILE"));
+    parser_.addPositionalArgument(QStringLiteral("FILE2"),
+                                  QStringLiteral("A second file, for ChB."),
+                                  QStringLiteral("[FILE2]]"));
+}
+
+QString CommandLine::usageLine() const {
+    return QStringLiteral("Usage: %1 [--zoom PERCENT] [--lang ja|en] [FILE [FILE2]]")
+        .arg(QCoreApplication::applicationName());
+}
+
+CommandLineResult CommandLine::parse(const QStringList& arguments) {
+    CommandLineResult r;
+    const auto refuse = [&](const QString& why) {
+        r.run = false;
+        r.exitCode = 2;
+        r.err = QCoreApplication::applicationName() + QStringLiteral(": ") + why +
+                QLatin1Char('\n') + usageLine() + QLatin1Char('\n');
+        return r;
+    };
+    if (!parser_.parse(arguments)) return refuse(parser_.errorText());
+    if (parser_.isSet(help_)) {
+        r.run = false;
+        // Without an application object the parser cannot name the program itself.
+        r.out = parser_.helpText().replace(QStringLiteral("<executable_name>"),
+                                           QCoreApplication::applicationName());
+        if (!r.out.endsWith(QLatin1Char('\n'))) r.out += QLatin1Char('\n');
+        return r;
+    }
+    if (parser_.isSet(version_)) {
+        r.run = false;
+        r.out = QCoreApplication::applicationName() + QLatin1Char(' ') +
+                QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        return r;
+    }
+    if (parser_.isSet(zoom_)) {
+        const QString text = parser_.value(zoom_);
+        bool ok = false;
+        const int percent = text.toInt(&ok);
+        const auto& steps = ui::MainWindow::zoomSteps();
+        if (!ok || std::find(steps.begin(), steps.end(), percent) == steps.end())
+            return refuse(QStringLiteral("unknown zoom: %1").arg(text));
+        r.zoom = percent / 100.0;
+    }
+    if (parser_.isSet(lang_)) {
+        const QString code = parser_.value(lang_);
+        ui::Language language;
+        if (!ui::parseLanguage(code, language))
+            return refuse(QStringLiteral("unknown language: %1").arg(code));
+        r.language = code;
+    }
+    r.files = parser_.positionalArguments();
+    if (r.files.size() > 2) return refuse(QStringLiteral("at most two files"));
+    return r;
+}
+
+} // namespace tavo::app

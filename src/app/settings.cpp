@@ -1,0 +1,84 @@
+#include "app/settings.h"
+
+#include "ui/english.h"
+#include "ui/main_window.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavo::app {
+
+namespace {
+const QString kZoom = QStringLiteral("view/zoom");
+const QString kLanguage = QStringLiteral("view/language");
+QString folderKey(const QString& dialog) {
+    return QStringLiteral("folders/") + dialog;
+}
+} // namespace
+
+Settings::Settings()
+    : store_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("TAVO"),
+             QStringLiteral("tavo")) {
+    if (store_.status() == QSettings::FormatError) {
+        // A damaged file is replaced by a good one with the next choice: the store would
+        // otherwise keep refusing to write over it.
+        QFile::remove(store_.fileName());
+        store_.clear();
+    }
+}
+
+bool Settings::readable() const {
+    return store_.status() != QSettings::FormatError;
+}
+
+std::optional<double> Settings::zoom() const {
+    if (!readable()) return std::nullopt;
+    bool ok = false;
+    const int percent = store_.value(kZoom).toInt(&ok);
+    const auto& steps = ui::MainWindow::zoomSteps();
+    if (!ok || std::find(steps.begin(), steps.end(), percent) == steps.end()) return std::nullopt;
+    return percent / 100.0;
+}
+
+void Settings::setZoom(double zoom) {
+    store_.setValue(kZoom, static_cast<int>(std::lround(zoom * 100)));
+}
+
+std::optional<QString> Settings::language() const {
+    if (!readable()) return std::nullopt;
+    const QString code = store_.value(kLanguage).toString();
+    ui::Language language;
+    if (!ui::parseLanguage(code, language)) return std::nullopt;
+    return code;
+}
+
+void Settings::setLanguage(const QString& code) {
+    store_.setValue(kLanguage, code);
+}
+
+QString Settings::folder(const QString& dialog) const {
+    if (!readable()) return {};
+    const QString path = store_.value(folderKey(dialog)).toString();
+    return !path.isEmpty() && QDir(path).exists() ? path : QString();
+}
+
+void Settings::setFolder(const QString& dialog, const QString& path) {
+    store_.setValue(folderKey(dialog), path);
+}
+
+QVariant Settings::value(const QString& key, const QVariant& fallback) const {
+    return readable() ? store_.value(key, fallback) : fallback;
+}
+
+void Settings::setValue(const QString& key, const QVariant& value) {
+    store_.setValue(key, value);
+}
+
+void Settings::sync() {
+    store_.sync();
+}
+
+} // namespace tavo::app

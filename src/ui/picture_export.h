@@ -1,0 +1,23 @@
+#pragma once
+// Pictures of the two screens (the screen block with its labels) for reports: a PNG with the
+// very pixels the window shows, or drawn at a larger scale, and an SVG drawing.
+
+#include <QImage>
+#include <QString>
+
+namespace tavo::ui {
+
+class FrmMain;
+
+// The screen block as the window shows it at its zoom.
+QImage screensImage(FrmMain& form);
+// The screen block drawn anew at factor times the window's size: labels, frames and traces
+// drawn at that size.
+QImage screensImage(FrmMain& form, int factor);
+// Writes the screen block as PNG (factor 1: the window's own pixels); false if writing failed.
+bool exportScreensPng(FrmMain& form, const QString& path, int factor = 1);
+// Writes the screen block as an SVG drawing (traces as lines, labels as text); false if
+// writing failed.
+bool exportScreensSvg(FrmMain& form, const QString& path);
+
+} // namespace tavo::ui
