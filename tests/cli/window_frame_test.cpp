@@ -6,6 +6,7 @@
 #include "support/analyzer_fixture.h"
 
 #include <filesystem>
+#include <ostream>
 #include <gtest/gtest.h>
 
 namespace tavo::test {
@@ -35,6 +36,12 @@ std::string batchArguments(const WindowCase& c) {
     if (mode == "SPEC" || mode == "CRSP" || mode == "XFER")
         args += std::string(" --view ") + views[c.view];
     return args + " --start " + std::to_string(c.address) + " --frames 1 --average none";
+}
+
+// Names the case in test output by its batch arguments (a byte dump would hold addresses
+// that change from run to run).
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << batchArguments(c);
 }
 
 // The mode buttons a user presses for the case.
