@@ -18,20 +18,25 @@ bool same(const QtSurface::OverlayLine& a, const QtSurface::OverlayLine& b) {
     return a.colour == b.colour && a.line.visible == b.line.visible && a.line.x1 == b.line.x1 &&
            a.line.y1 == b.line.y1 && a.line.x2 == b.line.x2 && a.line.y2 == b.line.y2;
 }
+
+// Kept operations beyond this are rasterised at once, so that drawing that is never cleared
+// nor shown (a hidden area) cannot grow the list without bound.
+constexpr std::size_t kMostPending = 1 << 16;
 } // namespace
 
 QtSurface::QtSurface(double pixelsPerUnit, QWidget* parent)
     : QWidget(parent), pixelsPerUnit_(pixelsPerUnit) {
     // The picture covers the widget, so Qt need not clear behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A tick draws one or two thousand operations on a screen.
+    pending_.reserve(4096);
 }
 
-QtSurface::~QtSurface() {
-    endPainting();
-}
+QtSurface::~QtSurface() = default;
 
 void QtSurface::setScaleSize(double width, double height) {
-    endPainting();
+    // What was drawn at the old size lands in the picture first, as if painted at once.
+    rasterise();
     scaleWidth_ = width;
     scaleHeight_ = height;
     const int w = std::max(1, static_cast<int>(std::lround(width * pixelsPerUnit_)));
@@ -45,29 +50,68 @@ void QtSurface::setScaleSize(double width, double height) {
     dirty_ = true;
 }
 
-QPainter& QtSurface::painter() {
-    if (!painter_.isActive()) {
-        painter_.begin(&image_);
-        painter_.setRenderHint(QPainter::Antialiasing, false);
-        penSet_ = false;
-    }
-    return painter_;
+void QtSurface::setDeferred(bool deferred) {
+    deferred_ = deferred;
+    if (!deferred_) rasterise();
 }
 
-void QtSurface::endPainting() {
-    if (painter_.isActive()) painter_.end();
+void QtSurface::record(const Operation& op) {
+    pending_.push_back(op);
+    dirty_ = true;
+    if (!deferred_ || pending_.size() >= kMostPending) rasterise();
 }
 
-void QtSurface::setPen(Rgb colour) {
+void QtSurface::setPen(QPainter& g, Rgb colour) {
     if (penSet_ && colour == penColour_) return;
-    painter_.setPen(QPen(qcolour(colour), 0));
+    g.setPen(QPen(qcolour(colour), 0));
     penColour_ = colour;
     penSet_ = true;
 }
 
+void QtSurface::paint(QPainter& g, const Operation& op) {
+    switch (op.kind) {
+    case Operation::Kind::Point:
+        setPen(g, op.colour);
+        g.drawPoint(QPoint(static_cast<int>(op.x1), static_cast<int>(op.y1)));
+        break;
+    case Operation::Kind::Line:
+        setPen(g, op.colour);
+        g.drawLine(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2));
+        break;
+    case Operation::Kind::FilledRect:
+        g.fillRect(QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)), qcolour(op.colour));
+        break;
+    case Operation::Kind::Rect:
+        setPen(g, op.colour);
+        g.setBrush(Qt::NoBrush);
+        g.drawRect(QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)));
+        break;
+    case Operation::Kind::Ellipse:
+        setPen(g, op.colour);
+        g.setBrush(Qt::NoBrush);
+        g.drawEllipse(QPointF(op.x1, op.y1), op.x2, op.y2);
+        break;
+    }
+}
+
+void QtSurface::rasterise() {
+    if (clearPending_) {
+        image_.fill(qcolour(backColour()));
+        clearPending_ = false;
+    }
+    if (pending_.empty()) return;
+    QPainter g(&image_);
+    g.setRenderHint(QPainter::Antialiasing, false);
+    penSet_ = false;
+    for (const Operation& op : pending_) paint(g, op);
+    pending_.clear();
+}
+
 void QtSurface::cls() {
-    endPainting();
-    image_.fill(qcolour(backColour()));
+    // Whatever was drawn before is covered by the clearing: it need never be painted.
+    pending_.clear();
+    clearPending_ = true;
+    if (!deferred_) rasterise();
     cx_ = cy_ = 0;
     dirty_ = true;
 }
@@ -77,10 +121,7 @@ void QtSurface::pset(double x, double y, Rgb colour) {
     cy_ = y;
     const QPointF p = toPixels(x, y);
     if (p.x() < 0 || p.y() < 0 || p.x() >= image_.width() || p.y() >= image_.height()) return;
-    QPainter& g = painter();
-    setPen(colour);
-    g.drawPoint(QPoint(static_cast<int>(p.x()), static_cast<int>(p.y())));
-    dirty_ = true;
+    record({Operation::Kind::Point, colour, p.x(), p.y(), 0, 0});
 }
 
 bool QtSurface::clip(QPointF& a, QPointF& b) const {
@@ -96,10 +137,7 @@ void QtSurface::line(double x1, double y1, double x2, double y2, Rgb colour) {
     cy_ = y2;
     QPointF a = toPixels(x1, y1), b = toPixels(x2, y2);
     if (!clip(a, b)) return;
-    QPainter& g = painter();
-    setPen(colour);
-    g.drawLine(a, b);
-    dirty_ = true;
+    record({Operation::Kind::Line, colour, a.x(), a.y(), b.x(), b.y()});
 }
 
 void QtSurface::lineTo(double x, double y, Rgb colour) {
@@ -116,15 +154,8 @@ void QtSurface::box(double x1, double y1, double x2, double y2, Rgb colour, bool
     // Clamped just outside the picture, so edges beyond it stay out of sight.
     const QPointF lo(std::max(a.x(), -2.0), std::max(a.y(), -2.0));
     const QPointF hi(std::min(b.x(), w + 2), std::min(b.y(), h + 2));
-    QPainter& g = painter();
-    if (filled) {
-        g.fillRect(QRectF(lo, hi), qcolour(colour));
-    } else {
-        setPen(colour);
-        g.setBrush(Qt::NoBrush);
-        g.drawRect(QRectF(lo, hi));
-    }
-    dirty_ = true;
+    record({filled ? Operation::Kind::FilledRect : Operation::Kind::Rect, colour, lo.x(), lo.y(),
+            hi.x(), hi.y()});
 }
 
 void QtSurface::circle(double cx, double cy, double radius, Rgb colour) {
@@ -135,11 +166,7 @@ void QtSurface::circle(double cx, double cy, double radius, Rgb colour) {
     if (!std::isfinite(rx) || !std::isfinite(ry) || c.x() + rx < 0 || c.y() + ry < 0 ||
         c.x() - rx > image_.width() || c.y() - ry > image_.height())
         return;
-    QPainter& g = painter();
-    setPen(colour);
-    g.setBrush(Qt::NoBrush);
-    g.drawEllipse(c, rx, ry);
-    dirty_ = true;
+    record({Operation::Kind::Ellipse, colour, c.x(), c.y(), rx, ry});
 }
 
 void QtSurface::setOverlay(const Overlay& lines, const Shape& frame) {
@@ -160,12 +187,12 @@ bool QtSurface::flush() {
 }
 
 const QImage& QtSurface::image() {
-    endPainting();
+    rasterise();
     return image_;
 }
 
 void QtSurface::paintEvent(QPaintEvent*) {
-    endPainting();
+    rasterise();
     QPainter g(this);
     g.fillRect(rect(), qcolour(backColour()));
     g.drawImage(0, 0, image_);

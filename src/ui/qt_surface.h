@@ -1,6 +1,10 @@
 #pragma once
 // A plotting area on screen: a persistent picture at the zoomed pixel size that the engine
 // draws on in layout units, blitted on repaint, with the panel's line and frame shapes over it.
+// What the engine draws is kept as a compact list of painter operations and rasterised into
+// the picture only when it is needed (a repaint, the picture asked for, a resize), so a frame
+// that is never shown costs no rasterising; the picture is the same as if each operation had
+// been painted at once.
 
 #include "core/panel.h"
 #include "display/surface.h"
@@ -10,6 +14,8 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace tavo::ui {
 
@@ -44,14 +50,28 @@ class QtSurface : public QWidget, public Surface {
     bool flush();
     // The picture as drawn so far (pixel size = scale size times the zoom).
     const QImage& image();
+    // Whether drawing is kept for later (the default) or painted into the picture at once.
+    void setDeferred(bool deferred);
+    // Operations kept and not yet rasterised.
+    std::size_t pendingOperations() const { return pending_.size(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QPainter& painter();
-    void endPainting();
-    void setPen(Rgb colour);
+    // One painter call in pixel coordinates, already cut to the picture.
+    struct Operation {
+        enum class Kind : std::uint8_t { Point, Line, Rect, FilledRect, Ellipse };
+        Kind kind;
+        Rgb colour;
+        double x1, y1, x2, y2; // ellipse: centre and radii
+    };
+
+    void record(const Operation& op);
+    // Paints the kept operations into the picture and forgets them.
+    void rasterise();
+    void paint(QPainter& g, const Operation& op);
+    void setPen(QPainter& g, Rgb colour);
     QPointF toPixels(double x, double y) const { return {x * sx_, y * sy_}; }
     // Cuts the segment to the picture (with a pixel of margin); false when nothing is left.
     bool clip(QPointF& a, QPointF& b) const;
@@ -61,7 +81,9 @@ class QtSurface : public QWidget, public Surface {
     double sx_ = 1, sy_ = 1;
     double cx_ = 0, cy_ = 0;
     QImage image_;
-    QPainter painter_;
+    std::vector<Operation> pending_;
+    bool clearPending_ = false; // the picture is to be cleared before the kept operations
+    bool deferred_ = true;
     Rgb penColour_{};
     bool penSet_ = false;
     bool dirty_ = false;
