@@ -103,7 +103,25 @@ void QtSurface::rasterise() {
     QPainter g(&image_);
     g.setRenderHint(QPainter::Antialiasing, false);
     penSet_ = false;
-    for (const Operation& op : pending_) paint(g, op);
+    // A trace is a run of lines in one colour: the painter takes the run in one call.
+    const std::size_t n = pending_.size();
+    for (std::size_t i = 0; i < n;) {
+        const Operation& op = pending_[i];
+        if (op.kind != Operation::Kind::Line) {
+            paint(g, op);
+            ++i;
+            continue;
+        }
+        batch_.clear();
+        for (;
+             i < n && pending_[i].kind == Operation::Kind::Line && pending_[i].colour == op.colour;
+             ++i) {
+            const Operation& l = pending_[i];
+            batch_.emplace_back(l.x1, l.y1, l.x2, l.y2);
+        }
+        setPen(g, op.colour);
+        g.drawLines(batch_.data(), static_cast<int>(batch_.size()));
+    }
     pending_.clear();
 }
 

@@ -82,6 +82,7 @@ class QtSurface : public QWidget, public Surface {
     double cx_ = 0, cy_ = 0;
     QImage image_;
     std::vector<Operation> pending_;
+    std::vector<QLineF> batch_; // a run of lines handed to the painter at once
     bool clearPending_ = false; // the picture is to be cleared before the kept operations
     bool deferred_ = true;
     Rgb penColour_{};
