@@ -3,6 +3,7 @@
 #include "display/clip_line.h"
 
 #include <QPaintEvent>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,8 @@ QtSurface::QtSurface(double pixelsPerUnit, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // A tick draws one or two thousand operations on a screen.
     pending_.reserve(4096);
+    repaintDue_.setSingleShot(true);
+    connect(&repaintDue_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 QtSurface::~QtSurface() = default;
@@ -200,8 +203,21 @@ void QtSurface::setOverlay(const Overlay& lines, const Shape& frame) {
 bool QtSurface::flush() {
     if (!dirty_) return false;
     dirty_ = false;
-    update();
+    // The screen shows at most one picture per refresh: ticks that come faster ask for one
+    // repaint at the next refresh, and the frames between them are never rasterised.
+    if (repaintDue_.isActive()) return true;
+    const qint64 since = shown_.isValid() ? shown_.elapsed() : refreshMs();
+    if (since >= refreshMs())
+        update();
+    else
+        repaintDue_.start(static_cast<int>(refreshMs() - since));
     return true;
+}
+
+qint64 QtSurface::refreshMs() const {
+    const QScreen* s = screen();
+    const double hz = s != nullptr && s->refreshRate() > 1 ? s->refreshRate() : 60.0;
+    return std::max<qint64>(1, static_cast<qint64>(1000.0 / hz));
 }
 
 const QImage& QtSurface::image() {
@@ -210,6 +226,7 @@ const QImage& QtSurface::image() {
 }
 
 void QtSurface::paintEvent(QPaintEvent*) {
+    shown_.start();
     rasterise();
     QPainter g(this);
     g.fillRect(rect(), qcolour(backColour()));

@@ -9,8 +9,10 @@
 #include "core/panel.h"
 #include "display/surface.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -46,7 +48,8 @@ class QtSurface : public QWidget, public Surface {
 
     // The lines and the dotted frame shown over the picture; repaints only on a change.
     void setOverlay(const Overlay& lines, const Shape& frame);
-    // Schedules a repaint when something was drawn since the last call; true if it did.
+    // Schedules a repaint when something was drawn since the last call; true if it did. The
+    // repaint comes at once, or at the next display refresh when the last one is more recent.
     bool flush();
     // The picture as drawn so far (pixel size = scale size times the zoom).
     const QImage& image();
@@ -75,6 +78,8 @@ class QtSurface : public QWidget, public Surface {
     QPointF toPixels(double x, double y) const { return {x * sx_, y * sy_}; }
     // Cuts the segment to the picture (with a pixel of margin); false when nothing is left.
     bool clip(QPointF& a, QPointF& b) const;
+    // The display's refresh interval, milliseconds.
+    qint64 refreshMs() const;
 
     double pixelsPerUnit_;
     double scaleWidth_ = 0, scaleHeight_ = 0;
@@ -88,6 +93,8 @@ class QtSurface : public QWidget, public Surface {
     Rgb penColour_{};
     bool penSet_ = false;
     bool dirty_ = false;
+    QElapsedTimer shown_; // since the last repaint
+    QTimer repaintDue_;   // a repaint asked for at the next refresh
     Overlay overlay_{};
     Shape frame_{};
 };

@@ -4,6 +4,8 @@
 #include "ui/layout_scale.h"
 #include "ui/qt_surface.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -198,6 +200,47 @@ TEST(DeferredPicture, KeptDrawingStaysBounded) {
     for (int i = 0; i < 200000; ++i) s.pset(i % 4692, 700, colours::cyan);
     EXPECT_LE(s.pendingOperations(), 65536u);
     EXPECT_EQ(s.image().pixel(300, 93), qRgb(0, 255, 255));
+}
+
+// Counts the repaints the toolkit makes.
+class CountedSurface : public QtSurface {
+  public:
+    using QtSurface::QtSurface;
+    int paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        QtSurface::paintEvent(event);
+    }
+};
+
+// Ticks far faster than the display asks for at most one repaint per refresh; the last
+// frame still reaches the screen, and the frames between are never rasterised.
+TEST(DeferredPicture, RepaintsFollowTheDisplayNotTheTicks) {
+    CountedSurface s(kTwoHundred);
+    s.setScaleSize(4692, 1512);
+    s.resize(626, 202);
+    s.show();
+    QElapsedTimer clock;
+    clock.start();
+    int frames = 0;
+    while (clock.elapsed() < 200) {
+        s.cls();
+        s.line(0, 100 + frames % 1300, 4692, 100 + frames % 1300, colours::cyan);
+        s.flush();
+        ++frames;
+        QCoreApplication::processEvents();
+    }
+    const qint64 spent = clock.elapsed();
+    // Let the last asked-for repaint come.
+    while (clock.elapsed() < spent + 100) QCoreApplication::processEvents();
+    EXPECT_GT(frames, 100);
+    EXPECT_GE(s.paints, 2);
+    EXPECT_LE(s.paints, static_cast<int>(spent / 10) + 3); // refresh rates up to 100 Hz
+    EXPECT_EQ(s.pendingOperations(), 0u);
+    const QImage shown = s.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(differingPixels(shown, s.image()), 0);
 }
 
 } // namespace
