@@ -1,4 +1,5 @@
-// Reading a 32,768-point text file and a 32,768-point stereo WAVE file through the readers.
+// Reading a 32,768-point text file and a 32,768-point stereo WAVE file through the readers,
+// and 30 MB text files of every line shape (each must load or be refused well within a second).
 #include "core/analyzer.h"
 #include "display/recording_surface.h"
 #include "support/scripted_host.h"
@@ -76,8 +77,58 @@ void BM_ReadStereoWave32768(benchmark::State& state) {
     std::filesystem::remove(p);
 }
 
+// The shapes of a 30 MB file: one line of blank-separated numbers, one character repeated
+// with no separator, digits with no separator (one huge number), note lines, long notes
+// with commas, and ordinary comma-separated pairs.
+std::string shapedText(int shape) {
+    constexpr std::size_t kSize = 30u << 20;
+    std::string s;
+    s.reserve(kSize + 64);
+    switch (shape) {
+    case 0:
+        s = "44100";
+        while (s.size() < kSize) s += " 0.125 -1.5e-3\t7";
+        break;
+    case 1:
+        s.assign(kSize, 'x');
+        break;
+    case 2:
+        s.assign(kSize, '7');
+        break;
+    case 3:
+        while (s.size() < kSize) s += "a note on its own line\r\n";
+        break;
+    case 4:
+        while (s.size() < kSize) s += std::string(5000, 'w') + ",";
+        break;
+    default:
+        s = "44100\r\n";
+        while (s.size() < kSize) s += "0.5,-0.25\r\n";
+        break;
+    }
+    return s;
+}
+
+void BM_ReadText30MB(benchmark::State& state) {
+    const auto p = benchFile("tavo_bench_shape.txt", shapedText(static_cast<int>(state.range(0))));
+    tavo::test::ScriptedHost host;
+    tavo::RecordingSurface lower, upper;
+    tavo::Analyzer a(host, lower, upper);
+    a.load();
+    for (auto _ : state) {
+        a.inslot = state.range(0) == 5 ? 5 : 0;
+        a.infile = {p.string(), p.string(), p.string()};
+        a.inbase = {"f", "f", "f"};
+        benchmark::DoNotOptimize(a.readtext());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(p)));
+    std::filesystem::remove(p);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadText32768)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadText30MB)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadStereoWave32768)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the text data scanner, whole and in pieces cut where the reader
-// cuts them, and checks that both give the same fields and only finite numbers.
+// Feeds arbitrary bytes to the text data scanner, whole and in pieces cut anywhere, and checks
+// that both give the same fields and only finite numbers.
 #include "files/text_encoding.h"
 #include "files/text_format.h"
 
@@ -25,8 +25,10 @@ tavo::TextFieldScanner::Sink collect(Collected& c) {
             if (!std::isfinite(f.value)) __builtin_trap();
             c.numbers.push_back(f.value);
         } else if (f.kind == tavo::TextField::Kind::Note) {
-            c.notes += tavo::displayText(f.text);
-            if (!tavo::isUtf8(tavo::displayText(f.text))) __builtin_trap();
+            const std::string shown =
+                f.truncated ? tavo::displayTextPrefix(f.text) : tavo::displayText(f.text);
+            c.notes += shown;
+            if (!tavo::isUtf8(shown)) __builtin_trap();
         }
         return true;
     };
@@ -41,20 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Collected whole;
     tavo::TextFieldScanner a;
-    a.scan(text, collect(whole));
+    a.scanAll(text, collect(whole));
 
     // The same bytes arriving in pieces of a size taken from the input.
     const std::size_t piece = size > 0 ? 1 + data[0] % 17 : 1;
     Collected parts;
     tavo::TextFieldScanner b;
-    std::string buffer;
-    for (std::size_t pos = 0; pos < size; pos += piece) {
-        buffer.append(text.substr(pos, piece));
-        const std::size_t cut = tavo::fieldBoundary(buffer, 1 << 20);
-        b.scan(std::string_view(buffer).substr(0, cut), collect(parts));
-        buffer.erase(0, cut);
-    }
-    b.scan(buffer, collect(parts));
+    for (std::size_t pos = 0; pos < size; pos += piece)
+        b.scan(text.substr(pos, piece), collect(parts));
+    b.finish(collect(parts));
     if (parts.numbers != whole.numbers || parts.notes != whole.notes ||
         parts.fields != whole.fields)
         __builtin_trap();

@@ -3,7 +3,8 @@
 # Cheap when everything is already there: apt runs only for missing packages.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-noto-cjk fonts-dejavu-core xvfb xauth ccache)
+      fonts-noto-cjk fonts-dejavu-core xvfb xauth ccache
+      libcli11-dev libfftw3-dev zlib1g-dev pkg-config python3-scipy time)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

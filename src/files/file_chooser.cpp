@@ -56,7 +56,7 @@ void FileChooser::load() {
     closed = false;
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);
-    dirPath = ec ? std::string("/") : cwd.string();
+    dirPath = ec ? std::string("/") : cleanFolder(cwd.generic_string());
     drive = static_cast<int>(volumeOf(drives, dirPath));
     listDirectory();
     listFiles();
@@ -107,7 +107,8 @@ void FileChooser::filFile_click(int index) {
 }
 
 void FileChooser::dirFile_change(const std::string& path) {
-    dirPath = path;
+    dirPath = cleanFolder(path);
+    drive = static_cast<int>(volumeOf(drives, dirPath));
     listDirectory();
     listFiles();
     txtFileName[static_cast<std::size_t>(selslot)].text = withSlash(dirPath);
@@ -115,10 +116,7 @@ void FileChooser::dirFile_change(const std::string& path) {
 
 void FileChooser::dirFile_open(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= dirEntries.size()) return;
-    const std::string& entry = dirEntries[static_cast<std::size_t>(index)];
-    const fs::path target =
-        entry == ".." ? fs::path(dirPath).parent_path() : fs::path(dirPath) / entry;
-    dirFile_change(target.lexically_normal().string());
+    dirFile_change(dirEntries[static_cast<std::size_t>(index)].path);
 }
 
 void FileChooser::drvFile_change(int index) {
@@ -193,9 +191,9 @@ void FileChooser::cmdCancel_click() {
 }
 
 void FileChooser::listDirectory() {
-    dirEntries = listFolder(dirPath, "").folders;
-    std::sort(dirEntries.begin(), dirEntries.end());
-    if (fs::path(dirPath).has_relative_path()) dirEntries.insert(dirEntries.begin(), "..");
+    DirectoryList list = directoryList(dirPath);
+    dirEntries = std::move(list.entries);
+    dirIndex = list.current;
 }
 
 void FileChooser::listFiles() {

@@ -4,6 +4,7 @@
 // inbase and inslot in the analyzer. The Qt dialog FrmFile only mirrors this state.
 
 #include "core/rgb.h"
+#include "files/folder_listing.h"
 
 #include <array>
 #include <string>
@@ -30,17 +31,19 @@ class FileChooser {
     explicit FileChooser(Analyzer& analyzer);
 
     // ---- State the dialog shows ----------------------------------------------------------
-    std::array<Rgb, 3> ledch{};          // lamp colours: lampOff or lampOn
-    std::array<NameBox, 3> txtFileName;  // name boxes: white when selected
-    int selslot = 2;                     // the box the lists write into
-    bool optascii = true;                // ASCII chosen (otherwise WAVE)
-    std::vector<std::string> drives;     // drive list entries
-    int drive = 0;                       // the chosen entry of the drive list
-    std::string dirPath;                 // directory list path
-    std::vector<std::string> dirEntries; // ".." (below the root) and the subdirectories
-    std::string pattern;                 // file list pattern
-    std::vector<std::string> files;      // file list: names in dirPath matching pattern
-    bool closed = false;                 // OK (after its checks) or Cancel closed it
+    std::array<Rgb, 3> ledch{};         // lamp colours: lampOff or lampOn
+    std::array<NameBox, 3> txtFileName; // name boxes: white when selected
+    int selslot = 2;                    // the box the lists write into
+    bool optascii = true;               // ASCII chosen (otherwise WAVE)
+    std::vector<std::string> drives;    // drive list entries
+    int drive = 0;                      // the chosen entry of the drive list
+    std::string dirPath;                // directory list path
+    std::vector<DirEntry> dirEntries;   // the folders from the root down to dirPath, then
+                                        // its sub-folders
+    std::size_t dirIndex = 0;           // the entry of dirPath itself (open, highlighted)
+    std::string pattern;                // file list pattern
+    std::vector<std::string> files;     // file list: names in dirPath matching pattern
+    bool closed = false;                // OK (after its checks) or Cancel closed it
 
     // True when lamp i is lit.
     bool lit(int i) const;
@@ -59,7 +62,7 @@ class FileChooser {
     void filFile_click(int index);
     // The directory list moved to path (writes it, ending in "/", into the selected box).
     void dirFile_change(const std::string& path);
-    // Opening entry index of the directory list ("..": the parent).
+    // Opening entry index of the directory list (double-click or Enter): the list moves there.
     void dirFile_open(int index);
     // The drive list chose entry index; an unreadable volume asks Retry/Cancel.
     void drvFile_change(int index);

@@ -5,50 +5,17 @@
 #include "core/analyzer.h"
 #include "core/busy_pointer.h"
 #include "core/number_text.h"
+#include "files/file_error.h"
 #include "files/save_chooser.h"
+#include "files/save_target.h"
 
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
-#include <filesystem>
-#include <initializer_list>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utility>
 
 namespace tavo {
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-
-int lastError() {
-    return errno != 0 ? errno : EIO;
-}
-
-// Closes the descriptor on every way out of the write.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-  private:
-    int fd_;
-};
-
-bool allNumbers(std::initializer_list<double> inputs) {
-    for (double v : inputs)
-        if (std::isnan(v)) return false;
-    return true;
-}
 
 } // namespace
 
@@ -59,80 +26,28 @@ std::string frameValueText(double x, double d, bool divides, bool inputsValid) {
     return gtext(x);
 }
 
-// ---- ReplacingFile -----------------------------------------------------------------------
-
-ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
-    // Writing through a link keeps the link: the file it points to is the one replaced.
-    std::error_code ec;
-    if (fs::is_symlink(target_, ec)) {
-        const fs::path real = fs::weakly_canonical(target_, ec);
-        if (!ec) target_ = real.string();
+FrameData screenFrameData(const Analyzer& a, int s) {
+    const auto su = static_cast<std::size_t>(s);
+    FrameData d;
+    d.mode = a.dispmode[su];
+    d.ch = a.dispch[su];
+    d.caption = a.panel.lblmode[su].caption;
+    d.view = a.panel.lblm[su].caption;
+    d.npoint = a.npoint;
+    d.nline = a.nline;
+    d.dt = a.dt;
+    d.df = a.df;
+    for (int c = 0; c < 2; ++c) {
+        d.wave[c] = a.wave.column(c);
+        d.specre[c] = a.specre.column(c);
+        d.specim[c] = a.specim.column(c);
+        d.pwrsp[c] = a.pwrsp.column(c);
     }
-}
-
-ReplacingFile::~ReplacingFile() {
-    discard();
-}
-
-void ReplacingFile::discard() {
-    if (temp_.empty()) return;
-    ::unlink(temp_.c_str());
-    temp_.clear();
-}
-
-int ReplacingFile::writeAll(const std::string& text) {
-    discard();
-    fs::path folder = fs::path(target_).parent_path();
-    if (folder.empty()) folder = ".";
-
-    // Beside the target, so the final rename stays on one file system; hidden, so the file
-    // lists never show it.
-    int fd = -1;
-    std::string temp;
-    for (int n = 0; fd < 0; ++n) {
-        temp = (folder / (".tavo-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp"))
-                   .string();
-        errno = 0;
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || n >= 1000)) return lastError();
-    }
-    Descriptor file(fd);
-    temp_ = temp;
-
-    // A replaced file keeps its permissions.
-    struct stat old {};
-    if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(file.get(), old.st_mode & 07777);
-
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        errno = 0;
-        const ssize_t n = ::write(file.get(), p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return lastError();
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    errno = 0;
-    if (::fsync(file.get()) != 0) return lastError();
-    errno = 0;
-    if (::close(file.release()) != 0) return lastError();
-    return 0;
-}
-
-int ReplacingFile::commit() {
-    if (temp_.empty()) return EINVAL;
-    // Renaming would replace a file the user may not write to; refuse as opening it would.
-    errno = 0;
-    if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0)
-        return lastError();
-    errno = 0;
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) return lastError();
-    temp_.clear();
-    return 0;
+    d.crsre = a.crsre.data();
+    d.crsim = a.crsim.data();
+    for (int c = 0; c < 3; ++c) d.corrbuf[c] = a.corrbuf.column(c);
+    d.pwrsum = a.pwrsum;
+    return d;
 }
 
 // ---- Handlers ----------------------------------------------------------------------------
@@ -155,140 +70,40 @@ void Analyzer::saveframe(int s) {
     const std::string& name = outfile[static_cast<std::size_t>(s)];
     if (name.empty() || name.back() == '/') return;
 
-    std::error_code ec;
-    if (fs::exists(name, ec)) {
-        const MessageAnswer answer = host().message(
-            name + "\nこのファイルはすでに存在します\n上書きしますか？",
-            std::string(SaveChooser::caption) + " (Frame" + std::to_string(s + 1) + ")",
-            MessageIcon::Question, MessageButtons::YesNo);
-        if (answer != MessageAnswer::Yes) return;
+    auto retry = [this](int code) {
+        return host().message("Error " + std::to_string(code), SaveChooser::caption,
+                              MessageIcon::Warning,
+                              MessageButtons::RetryCancel) == MessageAnswer::Retry;
+    };
+    // Only a plain file is worth the overwrite question; a folder, a pipe or a device in the
+    // name's place is reported at once and left alone.
+    for (;;) {
+        int error = 0;
+        const TargetKind kind = inspectTarget(name, error);
+        if (kind == TargetKind::File) {
+            const MessageAnswer answer = host().message(
+                name + "\nこのファイルはすでに存在します\n上書きしますか？",
+                std::string(SaveChooser::caption) + " (Frame" + std::to_string(s + 1) + ")",
+                MessageIcon::Question, MessageButtons::YesNo);
+            if (answer != MessageAnswer::Yes) return;
+            break;
+        }
+        if (kind == TargetKind::Missing) break;
+        const int code =
+            kind == TargetKind::NotAFile ? fileerror::kAccess : fileErrorCode(error, name);
+        if (!retry(code)) return;
     }
 
-    const std::string& mode = dispmode[static_cast<std::size_t>(s)];
-    std::string text = std::string(kCaption) + kLineEnd;
-    if (mode == "TIME" || mode == "CORR") {
-        text += std::string("//sampling[Hz]") + kLineEnd;
-        text += frameValueText(1 / dt, dt, true, allNumbers({dt})) + kLineEnd;
-        text += std::string("//N[point]") + kLineEnd;
-        text += "//" + std::to_string(npoint) + kLineEnd;
-    } else {
-        text += std::string("//f[Hz]") + kLineEnd;
-        text += frameValueText(df, 1, false, allNumbers({df})) + kLineEnd;
-        text += std::string("//K[line]") + kLineEnd;
-        text += "//" + std::to_string(nline) + kLineEnd;
-    }
-    framerows(s);
+    const FrameData data = screenFrameData(*this, s);
+    outrows = frameRows(data);
+    std::string text = frameFileHead(data);
     for (const auto& row : outrows) text += row + kLineEnd;
 
-    // Each step is retried on its own; Cancel leaves the old file as it was and no
-    // temporary file behind.
-    ReplacingFile file(name);
-    auto attempt = [&](auto step) {
-        for (;;) {
-            const int error = step();
-            if (error == 0) return true;
-            const MessageAnswer answer =
-                host().message("Error " + std::to_string(error), SaveChooser::caption,
-                               MessageIcon::Warning, MessageButtons::RetryCancel);
-            if (answer != MessageAnswer::Retry) return false;
-        }
-    };
-    if (!attempt([&] { return file.writeAll(text); })) return;
-    attempt([&] { return file.commit(); });
+    writeTarget(name, text, retry);
 }
 
 void Analyzer::framerows(int s) {
-    const auto su = static_cast<std::size_t>(s);
-    const std::string& mode = dispmode[su];
-    const int ch = dispch[su];
-    const std::string& m = panel.lblmode[su].caption;
-    const std::string& v = panel.lblm[su].caption;
-    const bool timeMode = mode == "TIME" || mode == "CORR";
-    const int last = timeMode ? lastpt : nline;
-    outrows.assign(static_cast<std::size_t>(last) + 2, std::string());
-    auto row = [&](int r) -> std::string& { return outrows[static_cast<std::size_t>(r) + 1]; };
-    const bool single = ch == 0 || ch == 1;
-    const bool cross = ch == 2;
-
-    // Each row is computed on its own, so one failed value costs only its own row.
-    auto fill = [&](const std::string& heading, auto value) {
-        row(-1) = heading;
-        for (int r = 0; r <= last; ++r) row(r) = value(r);
-    };
-    auto plain = [](double x, std::initializer_list<double> in) {
-        return frameValueText(x, 1, false, allNumbers(in));
-    };
-    auto ratio = [](double num, double d, std::initializer_list<double> in) {
-        return frameValueText(num / d, d, true, allNumbers(in));
-    };
-    const std::string head = m + "_" + v;
-
-    if (mode == "TIME" && single) {
-        fill(head + "[V]", [&](int r) { return plain(wave(r, ch), {wave(r, ch)}); });
-    } else if (mode == "CORR" && (single || cross)) {
-        const double d = single ? corrbuf(npoint / 2, ch) : pwrsum;
-        fill(head + "[V]", [&](int r) {
-            const double x = corrbuf(r, ch);
-            return ratio(x, d, {x, d});
-        });
-    } else if (mode == "SPEC" && single) {
-        auto re = [&](int r) { return specre(r, ch); };
-        auto im = [&](int r) { return specim(r, ch); };
-        if (v == "MAG")
-            fill(head + "[V^2]", [&](int r) { return plain(pwrsp(r, ch), {pwrsp(r, ch)}); });
-        else if (v == "PHASE")
-            fill(head + "[deg]", [&](int r) {
-                return plain(phasedeg(re(r), -im(r)), {re(r), im(r)});
-            });
-        else if (v == "REAL")
-            fill(head + "[V]", [&](int r) { return plain(re(r), {re(r)}); });
-        else if (v == "IMAG")
-            fill(head + "[V]", [&](int r) { return plain(-im(r), {im(r)}); });
-    } else if (mode == "CRSP" && cross) {
-        if (v == "MAG")
-            fill(head + "[V^2]", [&](int r) {
-                const double cr = crsre(r), ci = crsim(r);
-                return plain(std::sqrt(cr * cr + ci * ci), {cr, ci});
-            });
-        else if (v == "PHASE")
-            fill(head + "[deg]", [&](int r) {
-                return plain(phasedeg(crsre(r), crsim(r)), {crsre(r), crsim(r)});
-            });
-        else if (v == "REAL")
-            fill(head + "[V^2]", [&](int r) { return plain(crsre(r), {crsre(r)}); });
-        else if (v == "IMAG")
-            fill(head + "[V^2]", [&](int r) { return plain(crsim(r), {crsim(r)}); });
-    } else if (mode == "XFER" && cross) {
-        if (v == "MAG")
-            fill(head, [&](int r) {
-                const double cr = crsre(r), ci = crsim(r), p = pwrsp(r, 0);
-                return ratio(std::sqrt(cr * cr + ci * ci), p, {cr, ci, p});
-            });
-        else if (v == "PHASE")
-            // The phase needs no division: where ChA has no power it reads 0, as on screen.
-            fill(head + "[deg]", [&](int r) {
-                const double cr = crsre(r), ci = crsim(r), p = pwrsp(r, 0);
-                return frameValueText(phasedeg(cr, ci), p, false, allNumbers({cr, ci, p}));
-            });
-        else if (v == "REAL")
-            fill(head, [&](int r) {
-                return ratio(crsre(r), pwrsp(r, 0), {crsre(r), pwrsp(r, 0)});
-            });
-        else if (v == "IMAG")
-            fill(head, [&](int r) {
-                return ratio(crsim(r), pwrsp(r, 0), {crsim(r), pwrsp(r, 0)});
-            });
-    } else if (mode == "COH" && cross) {
-        fill(head, [&](int r) {
-            const double cr = crsre(r), ci = crsim(r), p0 = pwrsp(r, 0), p1 = pwrsp(r, 1);
-            return ratio(cr * cr + ci * ci, p0 * p1, {cr, ci, p0, p1});
-        });
-    } else if (mode == "nyq" && cross) {
-        fill(std::string("Nyquist") + kLineEnd + "XFER_REAL,XFER_IMAG", [&](int r) {
-            const double p = pwrsp(r, 0);
-            return ratio(crsre(r), p, {crsre(r), p}) + "," + ratio(crsim(r), p, {crsim(r), p});
-        });
-    }
+    outrows = frameRows(screenFrameData(*this, s));
 }
 
 } // namespace tavo

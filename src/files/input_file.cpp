@@ -6,24 +6,6 @@
 
 namespace tavo {
 
-namespace {
-
-int openFailure(int err) {
-    switch (err) {
-    case ENOENT:
-        return fileerror::kNotFound;
-    case EACCES:
-    case EPERM:
-        return fileerror::kPermission;
-    case ENOTDIR:
-        return fileerror::kPathNotFound;
-    default:
-        return fileerror::kAccess;
-    }
-}
-
-} // namespace
-
 InputFile::InputFile(const std::string& path) {
     namespace fs = std::filesystem;
     if (path.empty()) {
@@ -34,9 +16,7 @@ InputFile::InputFile(const std::string& path) {
     const fs::path p(path);
     const fs::file_status st = fs::status(p, ec);
     if (!fs::exists(st)) {
-        const fs::path parent = p.parent_path();
-        error_ = (!parent.empty() && !fs::is_directory(parent, ec)) ? fileerror::kPathNotFound
-                                                                    : fileerror::kNotFound;
+        error_ = fileErrorCode(ec ? ec.value() : ENOENT, path);
         return;
     }
     // Only plain files: a directory cannot be read, and a device or pipe may never end.
@@ -47,7 +27,7 @@ InputFile::InputFile(const std::string& path) {
     errno = 0;
     file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr) {
-        error_ = openFailure(errno);
+        error_ = fileErrorCode(errno, path);
         return;
     }
     const auto n = fs::file_size(p, ec);

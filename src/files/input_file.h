@@ -1,27 +1,14 @@
 #pragma once
-// A data file opened for binary reading, closed when the object goes, and the numeric codes
-// shown after "Error " for each kind of file failure.
+// A data file opened for binary reading, closed when the object goes.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-namespace tavo {
+#include "files/file_error.h"
 
-// Codes shown after "Error ", one per kind of failure (the numbers of the classic BASIC
-// run-time errors, which users of bench instruments' software know).
-namespace fileerror {
-inline constexpr int kOverflow = 6;      // a number too large for the data
-inline constexpr int kOutOfMemory = 7;   // no memory left for the data
-inline constexpr int kBadName = 52;      // empty or unusable file name
-inline constexpr int kNotFound = 53;     // no such file
-inline constexpr int kDeviceIo = 57;     // the device reported a read error
-inline constexpr int kPastEnd = 62;      // the file ended before the data it announced
-inline constexpr int kPermission = 70;   // no permission to read
-inline constexpr int kAccess = 75;       // not a plain file (a directory, a device)
-inline constexpr int kPathNotFound = 76; // a directory of the path does not exist
-} // namespace fileerror
+namespace tavo {
 
 class InputFile {
   public:

@@ -98,7 +98,8 @@ void Analyzer::cmdfileselect_click() {
         else if (inslot >= 0)
             result = readtext();
     } catch (const std::bad_alloc&) {
-        // Whatever the reader had reached, the buffer can no longer be trusted.
+        // The readers answer for their own allocations; one that escapes them came from a
+        // point where the buffer can no longer be trusted.
         host().message("Error " + std::to_string(fileerror::kOutOfMemory), filetext::kReadTitle,
                        MessageIcon::Warning, MessageButtons::Ok);
         result = 2;

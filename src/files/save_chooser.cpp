@@ -26,13 +26,6 @@ std::string withSlash(const std::string& folder) {
     return endsWithSlash(folder) ? folder : folder + "/";
 }
 
-// A folder path without "." and ".." steps and without a trailing "/" (the root stays "/").
-std::string cleanFolder(const std::string& path) {
-    std::string s = fs::path(path).lexically_normal().generic_string();
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    return s.empty() ? "/" : s;
-}
-
 bool lessNoCase(const std::string& x, const std::string& y) {
     return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
         return std::tolower(static_cast<unsigned char>(p)) <
@@ -96,6 +89,12 @@ void SaveChooser::dirFile_change(const std::string& path) {
     names_[idx(selframe_)] = withSlash(dirPath_);
 }
 
+void SaveChooser::dirFile_open(int index) {
+    const auto& entries = dirList_.entries;
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return;
+    dirFile_change(entries[static_cast<std::size_t>(index)].path);
+}
+
 void SaveChooser::drvFile_change(const std::string& drive) {
     const std::string shown = drives_[volumeOf(drives_, dirPath_)];
     drive_ = drive;
@@ -145,26 +144,10 @@ void SaveChooser::setPattern(const std::string& pattern) {
 }
 
 void SaveChooser::refreshLists() {
-    dirEntries_.clear();
-    files_.clear();
-
-    // The folders from the root down to the current one, then its sub-folders.
-    const fs::path current(dirPath_);
-    fs::path walk;
-    int depth = 0;
-    for (const auto& part : current) {
-        walk /= part;
-        const std::string p = cleanFolder(walk.generic_string());
-        if (!dirEntries_.empty() && dirEntries_.back().path == p) continue;
-        dirEntries_.push_back({p, p == "/" ? "/" : part.generic_string(), depth++});
-    }
-
+    dirList_ = directoryList(dirPath_);
     FolderListing listing = listFolder(dirPath_, pattern_);
-    std::sort(listing.folders.begin(), listing.folders.end(), lessNoCase);
     std::sort(listing.files.begin(), listing.files.end(), lessNoCase);
     files_ = std::move(listing.files);
-    for (const auto& name : listing.folders)
-        dirEntries_.push_back({withSlash(dirPath_) + name, name, depth});
 }
 
 } // namespace tavo

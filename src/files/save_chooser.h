@@ -5,6 +5,7 @@
 // outcancel.
 
 #include "core/rgb.h"
+#include "files/folder_listing.h"
 #include "files/volumes.h"
 
 #include <array>
@@ -15,13 +16,6 @@
 namespace tavo {
 
 class Analyzer;
-
-// One line of the directory list: a folder, its name as shown and its depth below the root.
-struct DirEntry {
-    std::string path;
-    std::string name;
-    int depth = 0;
-};
 
 class SaveChooser {
   public:
@@ -50,6 +44,8 @@ class SaveChooser {
     // The directory list moved to path: the file list follows and the selected box shows
     // the folder.
     void dirFile_change(const std::string& path);
+    // Opening entry index of the directory list (double-click or Enter): the list moves there.
+    void dirFile_open(int index);
     // The drive list chose drive: the directory list moves there, or, when it cannot be
     // reached, the Retry/Cancel message; Cancel returns to the drive shown before.
     void drvFile_change(const std::string& drive);
@@ -70,7 +66,10 @@ class SaveChooser {
     const std::vector<std::string>& drives() const { return drives_; }
     const std::string& drive() const { return drive_; }
     const std::string& dirPath() const { return dirPath_; }
-    const std::vector<DirEntry>& dirEntries() const { return dirEntries_; }
+    // The directory list: the folders from the root down to dirPath, then its sub-folders.
+    const std::vector<DirEntry>& dirEntries() const { return dirList_.entries; }
+    // Index of dirPath itself in the directory list.
+    std::size_t dirIndex() const { return dirList_.current; }
     const std::string& pattern() const { return pattern_; }
     const std::vector<std::string>& files() const { return files_; }
     // True once OK or Cancel has closed the dialog.
@@ -89,7 +88,7 @@ class SaveChooser {
     std::vector<std::string> drives_;
     std::string drive_;
     std::string dirPath_;
-    std::vector<DirEntry> dirEntries_;
+    DirectoryList dirList_;
     std::string pattern_ = "*.*";
     std::vector<std::string> files_;
     bool closed_ = false;

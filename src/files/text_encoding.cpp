@@ -1,5 +1,6 @@
 #include "files/text_encoding.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <iconv.h>
 #include <memory>
@@ -49,7 +50,9 @@ struct IconvCloser {
     void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
 };
 
-bool fromShiftJis(std::string_view bytes, std::string& out) {
+// cut: bytes are the beginning of a longer text, so a character cut in two at the end is
+// dropped rather than failing the whole conversion.
+bool fromShiftJis(std::string_view bytes, std::string& out, bool cut) {
     const iconv_t cd = iconv_open("UTF-8", "CP932");
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     const std::unique_ptr<void, IconvCloser> guard(cd);
@@ -59,17 +62,26 @@ bool fromShiftJis(std::string_view bytes, std::string& out) {
     std::size_t srcLeft = in.size();
     char* dst = out.data();
     std::size_t dstLeft = out.size();
-    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) return false;
+    errno = 0;
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) &&
+        !(cut && errno == EINVAL))
+        return false;
     out.resize(out.size() - dstLeft);
     return true;
 }
 
-} // namespace
-
-std::string displayText(std::string_view bytes) {
+std::string decodeText(std::string_view bytes, bool cut) {
     if (isUtf8(bytes)) return std::string(bytes);
+    if (cut) {
+        // A UTF-8 character cut in two: at most three bytes of it remain.
+        for (std::size_t drop = 1; drop <= 3 && drop < bytes.size(); ++drop) {
+            const std::string_view head = bytes.substr(0, bytes.size() - drop);
+            if (static_cast<std::uint8_t>(bytes[head.size()]) >= 0xC0 && isUtf8(head))
+                return std::string(head);
+        }
+    }
     std::string out;
-    if (fromShiftJis(bytes, out) && isUtf8(out)) return out;
+    if (fromShiftJis(bytes, out, cut) && isUtf8(out)) return out;
     out.clear();
     for (const char ch : bytes) {
         const auto c = static_cast<std::uint8_t>(ch);
@@ -81,6 +93,16 @@ std::string displayText(std::string_view bytes) {
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string displayText(std::string_view bytes) {
+    return decodeText(bytes, false);
+}
+
+std::string displayTextPrefix(std::string_view bytes) {
+    return decodeText(bytes, true);
 }
 
 } // namespace tavo

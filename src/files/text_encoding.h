@@ -12,5 +12,7 @@ bool isUtf8(std::string_view bytes);
 // the code page such files were written in; failing that, byte by byte as Latin-1, so that
 // every text shows as something readable.
 std::string displayText(std::string_view bytes);
+// The same for the beginning of a longer text: a character cut in two at its end is dropped.
+std::string displayTextPrefix(std::string_view bytes);
 
 } // namespace tavo

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <new>
 #include <vector>
 
 namespace tavo {
@@ -18,34 +20,84 @@ namespace {
 using filetext::kMaxLast;
 
 constexpr std::size_t kChunk = 64 * 1024;
-// A line longer than this is cut at a comma so that memory stays bounded.
-constexpr std::size_t kLongLine = 1024 * 1024;
 // Counting can stop here: more numbers than any layout reads (2 × 32,768 samples, the
 // frequency, and room to tell "too many" from "exactly enough").
 constexpr long long kCountLimit = 2LL * (kMaxLast + 1) + 4;
+// The notes of one file shown in the information strip: the first few hundred characters
+// (line breaks included) on at most a few lines, so a file of notes cannot swamp the window.
+constexpr std::size_t kNoteCharacters = 300;
+constexpr int kNoteLines = 12;
 
 // Runs the whole file through the scanner, piece by piece; 0 or the failure code.
 int scanFile(const std::string& path, const TextFieldScanner::Sink& sink) {
     InputFile file(path);
     if (!file.isOpen()) return file.error();
     TextFieldScanner scanner;
-    std::string buffer;
     std::vector<char> chunk(kChunk);
     for (;;) {
         const std::size_t got = file.read(chunk.data(), chunk.size());
         if (file.error() != 0) return file.error();
-        buffer.append(chunk.data(), got);
         if (got == 0) {
-            scanner.scan(buffer, sink);
+            scanner.finish(sink);
             return 0;
         }
-        const std::size_t cut = fieldBoundary(buffer, kLongLine);
-        if (cut > 0) {
-            if (!scanner.scan(std::string_view(buffer).substr(0, cut), sink)) return 0;
-            buffer.erase(0, cut);
-        }
+        if (!scanner.scan(std::string_view(chunk.data(), got), sink)) return 0;
     }
 }
+
+// The frame timing the file's frequency gives at every frame length: duration, point
+// spacing, line spacing, top frequency and angular step must all be usable numbers.
+bool usableFrequency(double fs) {
+    if (!(fs > 0)) return false;
+    for (const int n : {256, 512, 1024}) {
+        const double rectime = n / fs;
+        const double dt = rectime / n;
+        const double df = 1 / rectime;
+        const double k = n * 100.0 / 256;
+        if (!std::isfinite(rectime) || !(dt > 0) || !std::isfinite(1 / dt) ||
+            !std::isfinite(k * df) || !std::isfinite(6.3 * df))
+            return false;
+    }
+    return true;
+}
+
+// The descriptive text of one file as the information strip keeps it: the first notes, cut
+// with "…" when more follow.
+class NoteCollector {
+  public:
+    explicit NoteCollector(std::string& info) : info_(info) {}
+    void add(const TextField& f) {
+        if (full_) {
+            if (!cut_) info_ += "…\n";
+            cut_ = true;
+            return;
+        }
+        const std::string text = f.truncated ? displayTextPrefix(f.text) : displayText(f.text);
+        // Characters, not bytes: a continuation byte does not start one.
+        std::size_t end = 0;
+        while (end < text.size()) {
+            const bool starts = (static_cast<unsigned char>(text[end]) & 0xC0u) != 0x80u;
+            if (starts && used_ >= kNoteCharacters) break;
+            if (starts) ++used_;
+            ++end;
+        }
+        info_.append(text, 0, end);
+        if (f.truncated || end < text.size()) {
+            info_ += "…";
+            cut_ = true;
+        }
+        info_ += '\n';
+        ++used_;
+        full_ = cut_ || used_ >= kNoteCharacters || ++lines_ >= kNoteLines;
+    }
+
+  private:
+    std::string& info_;
+    std::size_t used_ = 0; // characters kept, line breaks included
+    int lines_ = 0;
+    bool full_ = false; // no more notes are kept
+    bool cut_ = false;  // the "…" that says so has been written
+};
 
 struct Count {
     long long numbers = 0;     // numbers seen, up to kCountLimit
@@ -68,12 +120,13 @@ int countFile(const std::string& path, Count& c) {
     });
 }
 
-// Pass 2 for one file: hands the first `needed` numbers to take() in order and appends the
-// descriptive text met before the last of them to info. 0 or the failure code.
+// Pass 2 for one file: hands the first `needed` numbers to take() in order and keeps the
+// descriptive text met before the last of them in info. 0 or the failure code.
 template <class Take>
 int readNumbers(const std::string& path, long long needed, std::string& info, Take take) {
     long long got = 0;
     int failure = 0;
+    NoteCollector notes(info);
     const int err = scanFile(path, [&](const TextField& f) {
         switch (f.kind) {
         case TextField::Kind::Number:
@@ -83,8 +136,7 @@ int readNumbers(const std::string& path, long long needed, std::string& info, Ta
             failure = fileerror::kOverflow;
             return false;
         case TextField::Kind::Note:
-            info += displayText(f.text);
-            info += '\n';
+            notes.add(f);
             return true;
         case TextField::Kind::Comment:
             return true;
@@ -123,14 +175,23 @@ int Analyzer::readtext() {
         host().message(text, filetext::kReadTitle, MessageIcon::Warning, MessageButtons::Ok);
     };
     auto numbersNeeded = [pairs](long long last) { return pairs ? 2 * last + 3 : last + 2; };
+    auto failure = [&](const std::string& name, int err) {
+        warn(name + "\nError " + std::to_string(err));
+    };
 
     // Pass 1: nothing but the counters changes, so every refusal keeps the loaded data.
     std::array<long long, 2> counter{0, 0};
     for (std::size_t k = 0; k < slots.size(); ++k) {
         const std::string& name = infile[static_cast<std::size_t>(slots[k])];
         Count c;
-        if (const int err = countFile(name, c); err != 0) {
-            warn(name + "\nError " + std::to_string(err));
+        int err = 0;
+        try {
+            err = countFile(name, c);
+        } catch (const std::bad_alloc&) {
+            err = fileerror::kOutOfMemory;
+        }
+        if (err != 0) {
+            failure(name, err);
             return 1;
         }
         // A two-channel file with an unpaired last value keeps its complete pairs only.
@@ -148,8 +209,9 @@ int Analyzer::readtext() {
                  "行目)");
             return 1;
         }
-        // The frame lasts N / fs: a frequency that is not positive gives no usable time base.
-        if (!(c.fs > 0)) {
+        // The frequency sets the frame's time base; only the file that feeds ChA (or the one
+        // file) gives it, the ChB file's first number is not used.
+        if (k == 0 && !usableFrequency(c.fs)) {
             warn(name + "\n" + filetext::kBadFrequency + " (" + gtext(c.fs) + "Hz)");
             return 1;
         }
@@ -157,52 +219,57 @@ int Analyzer::readtext() {
     }
 
     // Pass 2: the old data goes now; every failure from here on leaves nothing usable.
-    const long long last = slots.size() == 2 ? std::min(counter[0], counter[1]) : counter[0];
-    filelast = static_cast<std::int16_t>(last);
-    std::string info = "FILE:\n";
-    auto fail = [&](const std::string& name, int err) {
-        warn(name + "\nError " + std::to_string(err));
-        return 2;
-    };
-    if (pairs) {
-        filedata.redim(0, filelast, 0, 1);
-        info += "[ChA,ChB]\n";
-        double fs = 0;
-        const std::string& name = infile[2];
-        const int err = readNumbers(name, numbersNeeded(last), info, [&](long long n, double v) {
-            if (n == 0) {
-                fs = v;
-                return;
-            }
-            const auto i = static_cast<int>((n - 1) / 2);
-            filedata(i, static_cast<int>((n - 1) % 2)) = v;
-        });
-        if (err != 0) return fail(name, err);
-        if (!(fs > 0)) return fail(name, fileerror::kPastEnd);
-        filefs = fs;
-        panel.lblfilename.caption = inbase[2];
-    } else {
-        filedata.redim(-1, filelast, 0, 1);
-        for (const int ch : slots) {
-            const std::string& name = infile[static_cast<std::size_t>(ch)];
-            info += std::string("[") + channelName(ch) + "]\n";
-            double* column = filedata.column(ch); // row -1 first
-            const int err = readNumbers(name, numbersNeeded(last), info,
-                                        [column](long long n, double v) { column[n] = v; });
-            if (err != 0) return fail(name, err);
+    std::string current;
+    try {
+        const long long last = slots.size() == 2 ? std::min(counter[0], counter[1]) : counter[0];
+        filelast = static_cast<std::int16_t>(last);
+        std::string info = "FILE:\n";
+        if (pairs) {
+            current = infile[2];
+            filedata.redim(0, filelast, 0, 1);
+            info += "[ChA,ChB]\n";
+            double fs = 0;
+            const int err =
+                readNumbers(current, numbersNeeded(last), info, [&](long long n, double v) {
+                    if (n == 0) {
+                        fs = v;
+                        return;
+                    }
+                    const auto i = static_cast<int>((n - 1) / 2);
+                    filedata(i, static_cast<int>((n - 1) % 2)) = v;
+                });
+            if (err != 0) return failure(current, err), 2;
             // The file changed since pass 1 and its frequency no longer makes sense.
-            if (!(filedata(-1, ch) > 0)) return fail(name, fileerror::kPastEnd);
-            if (slots.size() == 2) info += '\n';
+            if (!usableFrequency(fs)) return failure(current, fileerror::kPastEnd), 2;
+            filefs = fs;
+            panel.lblfilename.caption = inbase[2];
+        } else {
+            current = infile[static_cast<std::size_t>(slots[0])];
+            filedata.redim(-1, filelast, 0, 1);
+            for (const int ch : slots) {
+                current = infile[static_cast<std::size_t>(ch)];
+                info += std::string("[") + channelName(ch) + "]\n";
+                double* column = filedata.column(ch); // row -1 first
+                const int err = readNumbers(current, numbersNeeded(last), info,
+                                            [column](long long n, double v) { column[n] = v; });
+                if (err != 0) return failure(current, err), 2;
+                if (ch == slots[0] && !usableFrequency(filedata(-1, ch)))
+                    return failure(current, fileerror::kPastEnd), 2;
+                if (slots.size() == 2) info += '\n';
+            }
+            filefs = filedata(-1, slots[0]);
+            if (inslot == 0)
+                panel.lblfilename.caption = "A←" + inbase[0] + "\nB←NULL";
+            else if (inslot == 1)
+                panel.lblfilename.caption = "A←NULL\nB←" + inbase[1];
+            else
+                panel.lblfilename.caption = "A←" + inbase[0] + "\nB←" + inbase[1];
         }
-        filefs = filedata(-1, slots[0]);
-        if (inslot == 0)
-            panel.lblfilename.caption = "A←" + inbase[0] + "\nB←NULL";
-        else if (inslot == 1)
-            panel.lblfilename.caption = "A←NULL\nB←" + inbase[1];
-        else
-            panel.lblfilename.caption = "A←" + inbase[0] + "\nB←" + inbase[1];
+        panel.lblfile.caption = info;
+    } catch (const std::bad_alloc&) {
+        failure(current, fileerror::kOutOfMemory);
+        return 2;
     }
-    panel.lblfile.caption = info;
     return 0;
 }
 

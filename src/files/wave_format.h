@@ -46,8 +46,10 @@ struct WaveInfo {
 enum class WaveParse { Ok, Invalid, ReadError };
 
 // Reads the RIFF header and walks the chunks (any order, odd sizes padded) for "fmt " and
-// "data". Ok only for PCM (format 1, or the extensible format with the PCM sub-format) with
-// 1 or 2 channels, 8 or 16 bits and a non-zero rate; ReadError when the source failed.
+// "data"; when the walk fails on a damaged list, finds the format chunk and then the data
+// chunk by their tags within the first 32 kB after each other. Ok only for PCM (format 1, or the
+// extensible format with the PCM sub-format) with 1 or 2 channels, 8 or 16 bits and a non-zero
+// rate; ReadError when the source failed.
 WaveParse parseWave(ByteSource& src, WaveInfo& info);
 
 // Decodes `points` points of data (at least points × blockBytes bytes) to volts: full scale is

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace tavo {
@@ -92,52 +93,70 @@ int Analyzer::readwave() {
 
     // Header steps; every file stays open until the samples have been read.
     std::vector<WaveFile> files;
-    for (const int slot : slots) {
-        WaveFile w;
-        w.path = infile[static_cast<std::size_t>(slot)];
-        w.bytes = std::make_unique<FileBytes>(w.path);
-        if (!w.bytes->isOpen()) {
-            warn(host(), w.path + "\nError " + std::to_string(w.bytes->error()),
-                 filetext::kReadTitle);
-            return 1;
+    std::string current;
+    auto outOfMemory = [&] {
+        warn(host(), current + "\nError " + std::to_string(fileerror::kOutOfMemory),
+             filetext::kReadTitle);
+    };
+    try {
+        for (const int slot : slots) {
+            WaveFile w;
+            w.path = current = infile[static_cast<std::size_t>(slot)];
+            w.bytes = std::make_unique<FileBytes>(w.path);
+            if (!w.bytes->isOpen()) {
+                warn(host(), w.path + "\nError " + std::to_string(w.bytes->error()),
+                     filetext::kReadTitle);
+                return 1;
+            }
+            const WaveParse parsed = parseWave(*w.bytes, w.info);
+            if (!judgeHeader(host(), w.path, inslot, parsed, w.info, w.bytes->error(),
+                             filetext::kReadTitle))
+                return 1;
+            w.last = w.info.points - 1;
+            if (w.last > filetext::kMaxLast) {
+                warn(host(), w.path + "\n" + filetext::kTooMany + "\n" + filetext::kFirstOnly,
+                     filetext::kReadTitle);
+                w.last = filetext::kMaxLast;
+            } else if (w.last < lastpt) {
+                warn(host(), w.path + "\nData < " + std::to_string(npoint), filetext::kReadTitle);
+                return 1;
+            }
+            files.push_back(std::move(w));
         }
-        const WaveParse parsed = parseWave(*w.bytes, w.info);
-        if (!judgeHeader(host(), w.path, inslot, parsed, w.info, w.bytes->error(),
-                         filetext::kReadTitle))
-            return 1;
-        w.last = w.info.points - 1;
-        if (w.last > filetext::kMaxLast) {
-            warn(host(), w.path + "\n" + filetext::kTooMany + "\n" + filetext::kFirstOnly,
-                 filetext::kReadTitle);
-            w.last = filetext::kMaxLast;
-        } else if (w.last < lastpt) {
-            warn(host(), w.path + "\nData < " + std::to_string(npoint), filetext::kReadTitle);
-            return 1;
-        }
-        files.push_back(std::move(w));
+    } catch (const std::bad_alloc&) {
+        // Nothing has been touched yet: the loaded data stays.
+        outOfMemory();
+        return 1;
     }
 
     // Sample steps: the old data goes now.
-    long long last = files[0].last;
-    for (const WaveFile& w : files) last = std::min(last, w.last);
-    filelast = static_cast<std::int16_t>(last);
-    filedata.redim(0, filelast, 0, 1);
-    std::vector<std::uint8_t> raw;
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        WaveFile& w = files[k];
-        const auto need =
-            static_cast<std::size_t>(last + 1) * static_cast<std::size_t>(w.info.blockBytes());
-        raw.assign(need, 0);
-        const std::size_t got = w.bytes->readAt(w.info.dataOffset, raw);
-        if (got < need) {
-            // The file shrank or the device failed after the header was read.
-            const int err = w.bytes->error() != 0 ? w.bytes->error() : fileerror::kPastEnd;
-            warn(host(), w.path + "\nError " + std::to_string(err), filetext::kReadTitle);
-            return 2;
+    try {
+        long long last = files[0].last;
+        for (const WaveFile& w : files) last = std::min(last, w.last);
+        filelast = static_cast<std::int16_t>(last);
+        current = files[0].path;
+        filedata.redim(0, filelast, 0, 1);
+        std::vector<std::uint8_t> raw;
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            WaveFile& w = files[k];
+            current = w.path;
+            const auto need =
+                static_cast<std::size_t>(last + 1) * static_cast<std::size_t>(w.info.blockBytes());
+            raw.assign(need, 0);
+            const std::size_t got = w.bytes->readAt(w.info.dataOffset, raw);
+            if (got < need) {
+                // The file shrank or the device failed after the header was read.
+                const int err = w.bytes->error() != 0 ? w.bytes->error() : fileerror::kPastEnd;
+                warn(host(), w.path + "\nError " + std::to_string(err), filetext::kReadTitle);
+                return 2;
+            }
+            const int column = inslot == 11 ? 1 : static_cast<int>(k);
+            decodeWave(raw, last + 1, w.info, filedata.column(column),
+                       w.info.chans == 2 ? filedata.column(1) : nullptr);
         }
-        const int column = inslot == 11 ? 1 : static_cast<int>(k);
-        decodeWave(raw, last + 1, w.info, filedata.column(column),
-                   w.info.chans == 2 ? filedata.column(1) : nullptr);
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+        return 2;
     }
     filefs = files[0].info.rate;
 

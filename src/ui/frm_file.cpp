@@ -1,6 +1,8 @@
 #include "ui/frm_file.h"
 
 #include "files/file_chooser.h"
+#include "ui/button_fit.h"
+#include "ui/directory_list_view.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -40,6 +42,8 @@ void setItems(QListWidget* list, const std::vector<std::string>& items) {
     if (shown != texts) {
         list->clear();
         list->addItems(texts);
+        // A name wider than the list shows whole as its tooltip.
+        for (int i = 0; i < list->count(); ++i) list->item(i)->setToolTip(list->item(i)->text());
     }
 }
 
@@ -47,10 +51,9 @@ void setItems(QListWidget* list, const std::vector<std::string>& items) {
 
 FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
     : QDialog(parent), chooser_(chooser), scale_(zoom) {
+    setObjectName("FrmFile");
     setWindowTitle(FileChooser::kCaption);
-    QFont scaled = font();
-    scaled.setPointSizeF(scaled.pointSizeF() * zoom);
-    setFont(scaled);
+    setFont(scale_.zoomed(font()));
     setFixedSize(scale_.rect(0, 0, 5745, 4185).size());
     static const int tops[3] = {600, 960, 120};
     static const char* const captions[3] = {"ChA", "ChB", "ChA, ChB"};
@@ -87,11 +90,11 @@ FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
         chooser_.drvFile_change(index);
         after();
     });
-    dirFile_ = new QListWidget(this);
+    dirFile_ = new DirectoryListView(this);
     dirFile_->setObjectName("dirFile");
     dirFile_->setGeometry(scale_.rect(120, 1800, 3132, 1860));
-    connect(dirFile_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        chooser_.dirFile_open(dirFile_->row(item));
+    connect(dirFile_, &DirectoryListView::opened, this, [this](int row) {
+        chooser_.dirFile_open(row);
         after();
     });
     filFile_ = new QListWidget(this);
@@ -133,6 +136,7 @@ FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
         chooser_.optwave_click();
         after();
     });
+    fitButtonCaptions(*this);
     sync();
 }
 
@@ -181,8 +185,7 @@ void FrmFile::sync() {
     }
     {
         const QSignalBlocker block(dirFile_);
-        setItems(dirFile_, chooser_.dirEntries);
-        dirFile_->setToolTip(qs(chooser_.dirPath));
+        dirFile_->showList({chooser_.dirEntries, chooser_.dirIndex});
     }
     {
         const QSignalBlocker block(filFile_);

@@ -20,6 +20,8 @@ class FileChooser;
 
 namespace tavo::ui {
 
+class DirectoryListView;
+
 class FrmFile : public QDialog {
     Q_OBJECT
   public:
@@ -44,7 +46,7 @@ class FrmFile : public QDialog {
     std::array<QPushButton*, 3> cmdch_{};
     std::array<QLineEdit*, 3> txtFileName_{};
     QComboBox* drvFile_ = nullptr;
-    QListWidget* dirFile_ = nullptr;
+    DirectoryListView* dirFile_ = nullptr;
     QListWidget* filFile_ = nullptr;
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;

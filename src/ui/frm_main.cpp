@@ -1,12 +1,18 @@
 #include "ui/frm_main.h"
 
+#include "ui/fit_label.h"
 #include "ui/flat_button.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFocusFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace tavo::ui {
 
@@ -78,12 +84,24 @@ FrmMain::FrmMain(double zoom, QWidget* parent)
 
     timsmp_.setObjectName("timsmp");
     timred_.setObjectName("timred");
-    connect(&timsmp_, &QTimer::timeout, this,
-            [this] { run([this] { analyzer_->timsmp_timer(); }); });
-    connect(&timred_, &QTimer::timeout, this,
-            [this] { run([this] { analyzer_->timred_timer(); }); });
+    ticks_ = {TimerTick{&timsmp_, [this] { analyzer_->timsmp_timer(); }, false},
+              TimerTick{&timred_, [this] { analyzer_->timred_timer(); }, false}};
+    connect(&timsmp_, &QTimer::timeout, this, [this] { tick(0); });
+    connect(&timred_, &QTimer::timeout, this, [this] { tick(1); });
     timers_.emplace_back(analyzer_->panel.timsmp, &timsmp_);
     timers_.emplace_back(analyzer_->panel.timred, &timred_);
+
+    // Buttons show their keyboard focus themselves; a scroll bar with the focus gets a frame.
+    auto* focusFrame = new QFocusFrame(this);
+    connect(qApp, &QApplication::focusChanged, focusFrame,
+            [this, focusFrame](QWidget*, QWidget* now) {
+                auto* bar = qobject_cast<QScrollBar*>(now);
+                focusFrame->setWidget(bar && isAncestorOf(bar) ? bar : nullptr);
+            });
+
+    // A dialog or message box opened by a handler shows over the panel as the handler has
+    // left it so far (a paused run, a new source), not as it was before the handler.
+    host_->setBeforeModal([this] { sync(); });
 
     analyzer_->load();
     sync();
@@ -97,16 +115,31 @@ FrmMain::~FrmMain() {
 
 void FrmMain::run(const Handler& handler) {
     // Handlers never interrupt one another. A modal dialog or message box opened by a handler
-    // runs a nested event loop in which the timers still fire: such a tick is dropped, and
-    // the timer simply fires again once the handler has finished.
+    // runs a nested event loop in which the timers still fire; such a tick waits.
     if (handlerRunning_) return;
-    handlerRunning_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{handlerRunning_};
-    handler();
-    sync();
+    {
+        handlerRunning_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{handlerRunning_};
+        handler();
+        sync();
+    }
+    // A tick that fell due meanwhile runs once now, unless the handler stopped its timer.
+    for (TimerTick& t : ticks_) {
+        if (!t.due) continue;
+        t.due = false;
+        if (t.timer->isActive()) run(t.handler);
+    }
+}
+
+void FrmMain::tick(std::size_t t) {
+    if (handlerRunning_) {
+        ticks_[t].due = true;
+        return;
+    }
+    run(ticks_[t].handler);
 }
 
 void FrmMain::sync() {
@@ -126,6 +159,25 @@ void FrmMain::sync() {
         surfaces_[s]->flush();
     }
     for (auto& m : timers_) m.push();
+    keepFileStripClear();
+}
+
+void FrmMain::keepFileStripClear() {
+    // The strip's left edge lies under the right ends of the screens, where their axis labels
+    // end: its lines step aside from every screen label that reaches into it.
+    if (!fileStrip_ || !fileStrip_->isVisibleTo(this)) return;
+    QList<QRect> areas;
+    const QPoint strip = fileStrip_->pos(); // both lie in the screen block picframe
+    for (QWidget* back : picback_) {
+        if (!back->isVisibleTo(this)) continue;
+        const QRect screen = back->geometry().translated(-strip);
+        for (QLabel* l : back->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (!l->isVisibleTo(this) || l->text().isEmpty()) continue;
+            const QRect r = l->geometry().translated(back->pos() - strip) & screen;
+            if (r.intersects(fileStrip_->rect())) areas << r;
+        }
+    }
+    fileStrip_->setKeepClear(areas);
 }
 
 // ---- Building blocks ---------------------------------------------------------------------
@@ -152,7 +204,8 @@ QPushButton* FrmMain::button(QWidget* parent, const std::string& base, int index
     QPushButton* b = look == Look::Toggle ? new FlatButton(parent) : new QPushButton(parent);
     name(b, base, index);
     b->setGeometry(scale_.rect(r));
-    b->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches every button in the order they are built; Space or Enter presses it.
+    b->setFocusPolicy(Qt::StrongFocus);
     if (look == Look::Arrow) b->setFont(arrowFont_);
     connect(b, &QPushButton::clicked, this, [this, click] { run(click); });
     buttons_.emplace_back(model, b);
@@ -178,7 +231,9 @@ QWidget* FrmMain::lamp(QWidget* parent, const std::string& base, int index, cons
 QLabel* FrmMain::label(QWidget* parent, const std::string& base, int index, const Label& model,
                        bool followPlace, const Rect& r, Qt::Alignment align,
                        LabelMirror::Sizing sizing) {
-    auto* l = new QLabel(parent);
+    // Every caption stays readable in its box: a face shrunk a little, or cut short with "…"
+    // and shown whole as a tooltip.
+    auto* l = new FitLabel(parent);
     name(l, base, index);
     l->setAlignment(align | Qt::AlignVCenter);
     if (!followPlace) l->setGeometry(scale_.rect(r));
@@ -191,7 +246,8 @@ QScrollBar* FrmMain::bar(QWidget* parent, const std::string& base, int index, Qt
     auto* b = new QScrollBar(o, parent);
     name(b, base, index);
     b->setGeometry(scale_.rect(r));
-    b->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches every button in the order they are built; Space or Enter presses it.
+    b->setFocusPolicy(Qt::StrongFocus);
     // A user's move goes to the model, whose change handler runs as the toolkit's would.
     connect(b, &QScrollBar::valueChanged, this,
             [this, &model](int v) { run([&model, v] { model.setValue(v); }); });
@@ -241,17 +297,20 @@ void FrmMain::buildStatusLabels() {
     label(f, "lblforce", -1, p.lblforce, false, {1440, 0, 888, 204}, Qt::AlignLeft);
     label(f, "lblerror", -1, p.lblerror, false, {3456, 0, 60, 240}, Qt::AlignLeft,
           S::ToTextFromLeft);
-    label(f, "lblmethod", -1, p.lblmethod, false, {4956, 0, 816, 204}, Qt::AlignLeft);
+    // "N=1024 Normal" needs more than the design's box; the free room lies to the left.
+    label(f, "lblmethod", -1, p.lblmethod, false, {4956, 0, 816, 204}, Qt::AlignLeft, S::GrowLeft);
     // The sampling readout grows with its numbers; sized to its text so nothing is cut.
     label(f, "lblrange", -1, p.lblrange, false, {120, 240, 2010, 225}, Qt::AlignLeft,
           S::ToTextFromLeft);
-    label(f, "lblavg", -1, p.lblavg, false, {4584, 240, 1188, 204}, Qt::AlignLeft);
-    QLabel* file = label(f, "lblfile", -1, p.lblfile, false, {5280, 480, 645, 4455}, Qt::AlignLeft);
-    file->setWordWrap(true);
-    // The file information runs down a narrow strip beside the screens: a smaller face keeps
-    // its longest words ("[ChA,ChB]") inside the window.
+    label(f, "lblavg", -1, p.lblavg, false, {4584, 240, 1188, 204}, Qt::AlignLeft, S::GrowLeft);
+    auto* file = static_cast<FitLabel*>(
+        label(f, "lblfile", -1, p.lblfile, false, {5280, 480, 645, 4455}, Qt::AlignLeft));
+    // The file information runs down a narrow strip beside the screens, in a smaller face; a
+    // word wider than the strip breaks rather than running out of the window.
+    file->setFit(FitLabel::Fit::Wrap);
     file->setFont(makeFont(kSerif, scale_.fontPixels(6)));
     file->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fileStrip_ = file;
     static constexpr double x[6] = {120, 600, 1680, 2520, 3240, 3840};
     static constexpr double w[6] = {492, 1092, 852, 612, 372, 732};
     for (int i = 0; i < 6; ++i)
@@ -360,7 +419,8 @@ void FrmMain::buildSettingPanels() {
     Analyzer& a = *analyzer_;
     QGroupBox* win = frame(this, "frawin", -1, "WINDOW", {0, 4920, 1692, 1332});
     static constexpr double winTop[3] = {240, 960, 600}; // RECT, HANI, FORC
-    for (int i = 0; i < 3; ++i)
+    // Built top to bottom, so that Tab visits them as they stand.
+    for (const int i : {0, 2, 1})
         button(win, "cmdwin", i, {120, winTop[i], 612, 240}, p.cmdwin[static_cast<std::size_t>(i)],
                [&a, i] { a.cmdwin_click(i); });
     bar(win, "hsforceleft", -1, Qt::Horizontal, {840, 480, 732, 264}, p.hsforceleft);
@@ -464,9 +524,10 @@ void FrmMain::buildFilePanel(QWidget* parent) {
     QGroupBox* file = frame(parent, "frafile", -1, {}, {120, 3960, 1452, 1575});
     frames_.emplace_back(p.frafile, file);
     QWidget* display = panelWidget(file, "picfile", -1, {60, 240, 1332, 732}, kDisplayBack);
-    QLabel* names =
-        label(display, "lblfilename", -1, p.lblfilename, false, {0, 0, 1334, 492}, Qt::AlignLeft);
-    names->setWordWrap(true);
+    auto* names = static_cast<FitLabel*>(
+        label(display, "lblfilename", -1, p.lblfilename, false, {0, 0, 1334, 492}, Qt::AlignLeft));
+    // A long file name is cut short with "…"; the tooltip shows it whole.
+    names->setFit(FitLabel::Fit::Elide);
     label(display, "lbladress", -1, p.lbladress, false, {0, 480, 1334, 252}, Qt::AlignHCenter);
     bar(file, "hsadress", -1, Qt::Horizontal, {60, 960, 1334, 276}, p.hsadress);
     button(
@@ -478,6 +539,17 @@ void FrmMain::buildFilePanel(QWidget* parent) {
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        // Enter presses the focused button as Space does (a push button outside a dialog
+        // only knows Space).
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* b = qobject_cast<QPushButton*>(watched);
+        if (b && (key == Qt::Key_Return || key == Qt::Key_Enter) && names_.count(watched)) {
+            if (b->isEnabled()) b->click();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
         type != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);

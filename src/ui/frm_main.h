@@ -4,6 +4,7 @@
 // model back into the widgets.
 
 #include "core/analyzer.h"
+#include "ui/context_menu_blocker.h"
 #include "ui/layout_scale.h"
 #include "ui/panel_mirror.h"
 #include "ui/qt_host.h"
@@ -22,6 +23,8 @@
 class QGroupBox;
 
 namespace tavo::ui {
+
+class FitLabel;
 
 class FrmMain : public QWidget {
     Q_OBJECT
@@ -73,9 +76,19 @@ class FrmMain : public QWidget {
                     const Rect& r, ScrollBar& model);
     QWidget* panelWidget(QWidget* parent, const std::string& base, int index, const Rect& r,
                          Rgb colour);
+    // Tells the file information strip where the screens' labels lie over it.
+    void keepFileStripClear();
     // Runs one engine handler for a user action, then mirrors the result.
     void run(const Handler& handler);
+    // One tick of timer t (0 timsmp, 1 timred).
+    void tick(std::size_t t);
     bool handlerRunning_ = false;
+
+    struct TimerTick {
+        QTimer* timer = nullptr;
+        Handler handler;
+        bool due = false; // fell due while a handler was running
+    };
 
     struct ControlName {
         std::string base;
@@ -88,8 +101,11 @@ class FrmMain : public QWidget {
     std::unique_ptr<Analyzer> analyzer_;
 
     QWidget* picframe_ = nullptr;
+    FitLabel* fileStrip_ = nullptr;
     std::array<QWidget*, 2> picback_{};
     QTimer timsmp_{this}, timred_{this};
+    std::array<TimerTick, 2> ticks_;
+    ContextMenuBlocker noContextMenus_{this};
     QFont captionFont_, arrowFont_, readoutFont_;
 
     std::unordered_map<const QObject*, ControlName> names_;

@@ -1,6 +1,8 @@
 #include "ui/frmoutput.h"
 
 #include "files/save_chooser.h"
+#include "ui/button_fit.h"
+#include "ui/directory_list_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,9 +27,7 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
     setObjectName("Frmoutput");
     setWindowTitle(QString::fromUtf8(SaveChooser::caption));
     setModal(true);
-    QFont scaled = font();
-    scaled.setPointSizeF(scaled.pointSizeF() * zoom);
-    setFont(scaled);
+    setFont(scale_.zoomed(font()));
     setFixedSize(scale_.rect(0, 0, 5745, 4185).size());
 
     static constexpr int kBoxTop[2] = {660, 180};
@@ -61,11 +61,11 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
         sync();
     });
 
-    dirFile_ = new QListWidget(this);
+    dirFile_ = new DirectoryListView(this);
     dirFile_->setObjectName("dirFile");
     dirFile_->setGeometry(scale_.rect(120, 1620, 3132, 2064));
-    connect(dirFile_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        chooser_.dirFile_change(item->data(Qt::UserRole).toString().toStdString());
+    connect(dirFile_, &DirectoryListView::opened, this, [this](int row) {
+        chooser_.dirFile_open(row);
         sync();
     });
 
@@ -92,6 +92,7 @@ Frmoutput::Frmoutput(SaveChooser& chooser, QWidget* parent, double zoom)
     cmdCancel_->setGeometry(scale_.rect(1800, 3840, 1332, 252));
     connect(cmdCancel_, &QPushButton::clicked, this, &Frmoutput::reject);
 
+    fitButtonCaptions(*this);
     sync();
 }
 
@@ -134,20 +135,15 @@ void Frmoutput::sync() {
         for (const auto& d : chooser_.drives()) drvFile_->addItem(qs(d), qs(d));
         drvFile_->setCurrentIndex(drvFile_->findData(qs(chooser_.drive())));
     }
-    {
-        const QSignalBlocker block(dirFile_);
-        dirFile_->clear();
-        for (const auto& e : chooser_.dirEntries()) {
-            auto* item =
-                new QListWidgetItem(QString(e.depth * 2, QChar(' ')) + qs(e.name), dirFile_);
-            item->setData(Qt::UserRole, qs(e.path));
-            if (e.path == chooser_.dirPath()) dirFile_->setCurrentItem(item);
-        }
-    }
+    dirFile_->showList({chooser_.dirEntries(), chooser_.dirIndex()});
     {
         const QSignalBlocker block(filFile_);
         filFile_->clear();
-        for (const auto& f : chooser_.files()) filFile_->addItem(qs(f));
+        for (const auto& f : chooser_.files()) {
+            filFile_->addItem(qs(f));
+            // A name wider than the list shows whole as its tooltip.
+            filFile_->item(filFile_->count() - 1)->setToolTip(qs(f));
+        }
     }
 }
 

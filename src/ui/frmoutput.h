@@ -19,6 +19,8 @@ class SaveChooser;
 
 namespace tavo::ui {
 
+class DirectoryListView;
+
 class Frmoutput : public QDialog {
     Q_OBJECT
   public:
@@ -40,7 +42,7 @@ class Frmoutput : public QDialog {
     std::array<QCheckBox*, 2> chfra_{};
     std::array<QLineEdit*, 2> txtFileName_{};
     QComboBox* drvFile_ = nullptr;
-    QListWidget* dirFile_ = nullptr;
+    DirectoryListView* dirFile_ = nullptr;
     QListWidget* filFile_ = nullptr;
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;

@@ -18,6 +18,14 @@ int LayoutScale::fontPixels(double points) const {
     return std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0 * zoom_)));
 }
 
+QFont LayoutScale::zoomed(QFont font) const {
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * zoom_))));
+    else
+        font.setPointSizeF(font.pointSizeF() * zoom_);
+    return font;
+}
+
 double LayoutScale::chooseZoom(QSize available, double width, double height) {
     constexpr double step = 0.25;
     const double room = 0.9;

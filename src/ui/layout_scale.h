@@ -3,6 +3,7 @@
 
 #include "core/panel.h"
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 
@@ -26,6 +27,8 @@ class LayoutScale {
     QRect rect(const Rect& r) const { return rect(r.left, r.top, r.width, r.height); }
     // A font size given in points of the design, in pixels at this zoom.
     int fontPixels(double points) const;
+    // A toolkit font (the dialogs' and message boxes' own) grown by the zoom.
+    QFont zoomed(QFont font) const;
 
     // The largest of 100 %, 125 %, 150 %, ... at which a window of the given size in layout
     // units still fits 90 % of the available screen; never below 100 %.

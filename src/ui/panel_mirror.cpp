@@ -1,5 +1,7 @@
 #include "ui/panel_mirror.h"
 
+#include "ui/fit_label.h"
+
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -76,12 +78,16 @@ void LabelMirror::push() {
     if (followPlace_ && changed(last_, &Label::place, m.place)) replace = true;
     last_ = m;
     if (replace) placeWidget();
+    if (auto* fit = qobject_cast<FitLabel*>(widget_)) fit->refit();
 }
 
 void LabelMirror::placeWidget() {
     const Rect& r = followPlace_ ? model_->place : place_;
     QRect g = scale_.rect(r);
-    if (sizing_ != Sizing::Fixed) {
+    if (sizing_ == Sizing::GrowLeft) {
+        const int wanted = widget_->sizeHint().width();
+        if (wanted > g.width()) g.setLeft(g.right() + 1 - wanted);
+    } else if (sizing_ != Sizing::Fixed) {
         const QSize hint = widget_->sizeHint();
         g.setHeight(std::max(g.height(), hint.height()));
         if (sizing_ == Sizing::ToTextFromLeft) {

@@ -45,7 +45,9 @@ class LampMirror {
 
 class LabelMirror {
   public:
-    enum class Sizing { Fixed, ToTextFromLeft, ToTextFromRight };
+    // GrowLeft: the place's box, widened leftwards (its right end staying) when the text
+    // needs more room.
+    enum class Sizing { Fixed, ToTextFromLeft, ToTextFromRight, GrowLeft };
     // place: where the label stands when the model does not place it (followPlace false).
     LabelMirror(const Label& model, QLabel* widget, const LayoutScale& scale, bool followPlace,
                 Rect place, Sizing sizing)

@@ -1,5 +1,6 @@
 #include "ui/qt_host.h"
 
+#include "ui/dialog_place.h"
 #include "ui/frm_file.h"
 #include "ui/frmhelp.h"
 #include "ui/frmoutput.h"
@@ -7,6 +8,9 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QStyle>
+
+#include <cmath>
 
 namespace tavo::ui {
 
@@ -30,6 +34,22 @@ QMessageBox::Icon qicon(MessageIcon icon) {
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+std::optional<QStyle::StandardPixmap> qpixmap(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case MessageIcon::Error:
+        return QStyle::SP_MessageBoxCritical;
+    case MessageIcon::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    case MessageIcon::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case MessageIcon::None:
+        break;
+    }
+    return std::nullopt;
 }
 
 QMessageBox::StandardButtons qbuttons(MessageButtons buttons) {
@@ -63,6 +83,10 @@ MessageAnswer answer(int button) {
 
 QtHost::QtHost(QWidget* window, const LayoutScale& scale) : window_(window), scale_(scale) {}
 
+void QtHost::mirrorPanel() {
+    if (beforeModal_) beforeModal_();
+}
+
 void QtHost::beep() {
     ++beeps_;
     QApplication::beep();
@@ -70,17 +94,33 @@ void QtHost::beep() {
 
 MessageAnswer QtHost::message(const std::string& text, const std::string& title, MessageIcon icon,
                               MessageButtons buttons) {
+    mirrorPanel();
     QMessageBox box(qicon(icon), qtext(title), qtext(text), qbuttons(buttons), window_);
+    box.setFont(scale_.zoomed(box.font()));
+    if (const auto pixmap = qpixmap(icon)) {
+        // The icon grows with the text.
+        const int side = static_cast<int>(
+            std::lround(box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) *
+                        scale_.zoom()));
+        QPixmap picture = box.style()->standardIcon(*pixmap, nullptr, &box).pixmap(side);
+        // A theme without large icons gives its largest; grow that to the size.
+        if (picture.width() != side)
+            picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        box.setIconPixmap(picture);
+    }
     return answer(box.exec());
 }
 
 std::optional<std::string> QtHost::input(const std::string& prompt, const std::string& title,
                                          const std::string& defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(window_, qtext(title), qtext(prompt),
-                                               QLineEdit::Normal, qtext(defaultText), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    mirrorPanel();
+    QInputDialog box(window_);
+    box.setFont(scale_.zoomed(box.font()));
+    box.setWindowTitle(qtext(title));
+    box.setLabelText(qtext(prompt));
+    box.setTextValue(qtext(defaultText));
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue().toStdString();
 }
 
 void QtHost::setBusy(bool busy) {
@@ -94,12 +134,16 @@ void QtHost::setBusy(bool busy) {
 }
 
 void QtHost::chooseInputFiles(FileChooser& chooser) {
+    mirrorPanel();
     FrmFile dlg(chooser, window_, scale_.zoom());
+    placeDialog(dlg, *window_);
     dlg.exec();
 }
 
 void QtHost::chooseSaveFiles(SaveChooser& chooser) {
+    mirrorPanel();
     Frmoutput dlg(chooser, window_, scale_.zoom());
+    placeDialog(dlg, *window_);
     dlg.exec();
 }
 

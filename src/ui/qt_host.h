@@ -7,13 +7,21 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace tavo::ui {
 
 class Frmhelp;
 
 class QtHost : public Host {
   public:
+    // window: the front panel the dialogs open over (standing alone or inside the main
+    // window).
     QtHost(QWidget* window, const LayoutScale& scale);
+
+    // Runs before every modal dialog or message box opens, so that the window behind it
+    // already shows what the handler has done so far.
+    void setBeforeModal(std::function<void()> mirror) { beforeModal_ = std::move(mirror); }
 
     void beep() override;
     MessageAnswer message(const std::string& text, const std::string& title, MessageIcon icon,
@@ -32,7 +40,10 @@ class QtHost : public Host {
     Frmhelp* help() const { return help_; }
 
   private:
+    void mirrorPanel();
+
     QWidget* window_;
+    std::function<void()> beforeModal_;
     LayoutScale scale_;
     Frmhelp* help_ = nullptr;
     int beeps_ = 0;

@@ -38,7 +38,7 @@ TEST(CorpusReplay, TextSeedsGiveFiniteNumbersAndReadableNotes) {
         const std::string text(bytes.begin(), bytes.end());
         int numbers = 0;
         TextFieldScanner scanner;
-        scanner.scan(text, [&](const TextField& f) {
+        scanner.scanAll(text, [&](const TextField& f) {
             if (f.kind == TextField::Kind::Number) {
                 EXPECT_TRUE(std::isfinite(f.value)) << p;
                 ++numbers;

@@ -165,23 +165,29 @@ TEST_F(Chooser, ListsWriteIntoTheSelectedBoxAndPatternsIgnoreCase) {
     EXPECT_EQ(c.dirPath, std::filesystem::current_path().string());
     EXPECT_EQ(c.drive, 1); // the temporary directory is the second volume given
     EXPECT_EQ(c.files, (std::vector<std::string>{"B.CSV", "a.txt", "f.Dat"}));
-    EXPECT_EQ(c.dirEntries, (std::vector<std::string>{"..", "sub"}));
+    // The list is in the current folder, below its parents, above its one sub-folder.
+    ASSERT_EQ(c.dirEntries.size(), c.dirIndex + 2);
+    EXPECT_EQ(c.dirEntries[c.dirIndex].path, c.dirPath);
+    EXPECT_EQ(c.dirEntries.back(),
+              (DirEntry{c.dirPath + "/sub", "sub", static_cast<int>(c.dirIndex) + 1}));
     c.optwave_click();
     EXPECT_EQ(c.files, (std::vector<std::string>{"D.WAV", "c.wav"}));
 
     c.cmdch_click(0);
     c.filFile_click(0);
     EXPECT_EQ(c.txtFileName[0].text, c.dirPath + "/D.WAV");
-    c.dirFile_open(1);
+    const int sub = static_cast<int>(c.dirIndex) + 1;
+    c.dirFile_open(sub);
     EXPECT_EQ(c.dirPath, (dir.path() / "sub").string());
+    EXPECT_EQ(c.dirIndex, static_cast<std::size_t>(sub));
     EXPECT_EQ(c.txtFileName[0].text, c.dirPath + "/");
     c.optascii_click();
     EXPECT_EQ(c.files, (std::vector<std::string>{"g.asc"}));
-    c.dirFile_open(0);
+    c.dirFile_open(sub - 1); // the parent, one line up
     EXPECT_EQ(c.dirPath, dir.path().string());
 
     // A bare name refers to the directory shown when OK was pressed.
-    c.dirFile_open(1);
+    c.dirFile_open(sub);
     c.txtFileName_change(0, "g.asc");
     c.cmdOK_click();
     EXPECT_EQ(a.infile[0], "g.asc");

@@ -5,7 +5,6 @@
 #include "support/analyzer_fixture.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
@@ -148,7 +147,7 @@ TEST_F(SaveFailure, AFailureInMidWriteLeavesTheOldFileUntouched) {
     }
 
     ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[1].text, "Error " + std::to_string(EFBIG));
+    EXPECT_EQ(host.messages[1].text, "Error 61"); // disk full: not even in place would it fit
     EXPECT_EQ(host.messages[1].title, "ファイル名を付けて保存");
     EXPECT_EQ(host.messages[1].icon, MessageIcon::Warning);
     EXPECT_EQ(host.messages[1].buttons, MessageButtons::RetryCancel);
@@ -185,7 +184,7 @@ TEST(SaveRetry, RetryAfterAFailedWriteWritesTheWholeFile) {
     }
 
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Error " + std::to_string(EFBIG));
+    EXPECT_EQ(host.messages[0].text, "Error 61");
     bool ok = false;
     const auto lines = crlfLines(readAll(a.outfile[0]), ok);
     EXPECT_TRUE(ok);
@@ -201,21 +200,22 @@ TEST_F(SaveFailure, AFileThatCannotBeCreatedAsksRetryOrCancel) {
 
     ASSERT_EQ(host.messages.size(), 2u);
     for (const auto& m : host.messages) {
-        EXPECT_EQ(m.text, "Error " + std::to_string(ENOENT));
+        EXPECT_EQ(m.text, "Error 76"); // the folder does not exist
         EXPECT_EQ(m.buttons, MessageButtons::RetryCancel);
     }
     EXPECT_TRUE(folder.entries().empty());
 }
 
-TEST_F(SaveFailure, AFolderInTheTargetsPlaceIsNotReplaced) {
+TEST_F(SaveFailure, AFolderInTheTargetsPlaceIsReportedWithoutTheOverwriteQuestion) {
     std::filesystem::create_directory(frame1);
     writeAll(frame1 + "/inside.txt", "kept");
     a.outfile[0] = frame1;
-    host.answers = {MessageAnswer::Yes, MessageAnswer::Cancel};
+    host.answers = {MessageAnswer::Cancel};
     a.saveframe(0);
 
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[1].text.rfind("Error ", 0), 0u);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Error 75");
+    EXPECT_EQ(host.messages[0].buttons, MessageButtons::RetryCancel);
     EXPECT_EQ(readAll(frame1 + "/inside.txt"), "kept");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"frame1.csv"});
 }

@@ -40,13 +40,50 @@ TEST(ParseDecimal, ReadsOnlyWholeDecimalNumbers) {
         {"12abc", NumberParse::NotNumber, 0},
         {"--1", NumberParse::NotNumber, 0},
         {"", NumberParse::NotNumber, 0},
+        {"4.9406564584124654e-324", NumberParse::Ok, 4.9406564584124654e-324},
+        {"1.7976931348623157e308", NumberParse::Ok, 1.7976931348623157e308},
+        {"0.1", NumberParse::Ok, 0.1},
+        {"123.456e-2", NumberParse::Ok, 1.23456},
     };
     for (const Case& c : cases) {
         double v = -12345;
         EXPECT_EQ(parseDecimal(c.text, v), c.result) << c.text;
         if (c.result == NumberParse::Ok) {
-            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+            EXPECT_EQ(v, c.value) << c.text;
         }
+    }
+}
+
+// Numbers of any length are read to the nearest double without holding their whole text:
+// long runs of zeros, digits past the ones that decide the rounding, and halfway cases that
+// only a far digit breaks.
+TEST(ParseDecimal, LongNumbersReadToTheNearestDouble) {
+    const std::string zeros(100000, '0');
+    struct Case {
+        std::string text;
+        double value;
+    };
+    const Case cases[] = {
+        {"0." + zeros + "25e100001", 2.5},
+        {zeros + "1.5", 1.5},
+        {"1" + zeros + "e-100000", 1},
+        {"-3" + std::string(2000, '3') + "e-2000", -3.3333333333333335},
+        // 2^53 + 1 lies halfway between two doubles; it rounds to even (2^53) unless a later
+        // non-zero digit lifts it.
+        {"9007199254740993", 9007199254740992.0},
+        {"9007199254740993." + std::string(5000, '0') + "1", 9007199254740994.0},
+        {"0." + zeros + "1e-300", 0},
+        {"1" + zeros, 0}, // overflows
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        const NumberParse r = parseDecimal(c.text, v);
+        if (c.value == 0 && c.text[0] == '1') {
+            EXPECT_EQ(r, NumberParse::Overflow);
+            continue;
+        }
+        ASSERT_EQ(r, NumberParse::Ok) << c.text.substr(0, 40);
+        EXPECT_EQ(v, c.value) << c.text.substr(0, 40);
     }
 }
 
@@ -104,44 +141,81 @@ TEST(TextFieldScanner, SplitsAndClassifiesFieldsAsAUserExpects) {
         {"1e999,nan,inf", "O1e999|Tnan@1|Tinf@1|"},
         {"1 1e999", "N1|O1e999|"},
         {"", ""},
+        {"1\r \n2", "N1|N2|"},
+        {"\"a\r\"b\"\nc", "Ta@1|Tb@2|Tc@3|"},
+        {"\xEF\xBB"
+         "1",
+         "T\xEF\xBB"
+         "1@1|"}, // half a byte order mark is text
     };
     for (const Case& c : cases) {
         Seen seen;
         TextFieldScanner scanner;
-        EXPECT_TRUE(scanner.scan(c.text, seen.sink()));
+        EXPECT_TRUE(scanner.scanAll(c.text, seen.sink()));
         EXPECT_EQ(joined(seen.items), c.fields) << c.text;
     }
 }
 
-TEST(TextFieldScanner, PiecesCutAtFieldBoundariesGiveTheSameFields) {
-    struct Case {
-        std::string text;
-        std::size_t longLine;
+TEST(TextFieldScanner, PiecesCutAnywhereGiveTheSameFields) {
+    const std::string cases[] = {
+        "\xEF\xBB\xBF"
+        "TAVO\r\n//x\r\n1000\r\n1,2\r\n\"q,r\"\r\n3\r4\r\n5,6,7,8\n9 10\n",
+        "1000\r2\r3\r\r4",
+        "1000,1,22,333,4444,55555,-6.5,7e1,8",
+        "\"say \"\"hi\"\"\" x,1 2 3e999 4,note 5\r\n",
     };
-    const Case cases[] = {
-        {"TAVO\r\n//x\r\n1000\r\n1,2\r\n\"q,r\"\r\n3\r4\r\n5,6,7,8\n9 10\n", 1 << 20},
-        {"1000\r2\r3\r\r4", 1 << 20},
-        // A line too long to hold is cut at its commas.
-        {"1000,1,22,333,4444,55555,-6.5,7e1,8", 4},
-    };
-    for (const Case& c : cases) {
-        const std::string& text = c.text;
+    for (const std::string& text : cases) {
         Seen whole;
         TextFieldScanner a;
-        a.scan(text, whole.sink());
+        a.scanAll(text, whole.sink());
         for (std::size_t piece = 1; piece <= text.size(); ++piece) {
             Seen parts;
             TextFieldScanner b;
-            std::string buffer;
-            for (std::size_t pos = 0; pos < text.size(); pos += piece) {
-                buffer += text.substr(pos, piece);
-                const std::size_t cut = fieldBoundary(buffer, c.longLine);
-                b.scan(std::string_view(buffer).substr(0, cut), parts.sink());
-                buffer.erase(0, cut);
-            }
-            b.scan(buffer, parts.sink());
+            for (std::size_t pos = 0; pos < text.size(); pos += piece)
+                b.scan(std::string_view(text).substr(pos, piece), parts.sink());
+            b.finish(parts.sink());
             EXPECT_EQ(joined(parts.items), joined(whole.items)) << "piece " << piece;
         }
+    }
+}
+
+// Lines of any length: a note keeps only its beginning, a line of blank-separated numbers
+// gives them all, and one word anywhere in it makes it a note.
+TEST(TextFieldScanner, LongLinesOfEveryShape) {
+    struct Case {
+        std::string text;
+        std::size_t numbers;
+        std::size_t notes;
+        bool truncated;
+    };
+    std::string numbers;
+    for (int i = 0; i < 100000; ++i) numbers += std::to_string(i % 7) + (i % 2 ? "\t" : " ");
+    const Case cases[] = {
+        {std::string(3000000, 'x'), 0, 1, true},
+        {std::string(3000000, '7'), 0, 0, false}, // one number too large for a double
+        {numbers, 100000, 0, false},
+        {numbers + "word", 0, 1, true},
+        {"word " + numbers, 0, 1, true},
+        {"//" + std::string(3000000, ' ') + "x", 0, 0, false},
+        {std::string(TextFieldScanner::kKeptText, 'y') + std::string(100000, ' '), 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        std::size_t gotNumbers = 0, gotNotes = 0;
+        bool truncated = false;
+        TextFieldScanner scanner;
+        scanner.scanAll(c.text, [&](const TextField& f) {
+            if (f.kind == TextField::Kind::Number) ++gotNumbers;
+            if (f.kind == TextField::Kind::Note) {
+                ++gotNotes;
+                truncated = f.truncated;
+                EXPECT_LE(f.text.size(), TextFieldScanner::kKeptText);
+                EXPECT_EQ(f.text.substr(0, 4), std::string_view(c.text).substr(0, 4));
+            }
+            return true;
+        });
+        EXPECT_EQ(gotNumbers, c.numbers) << c.text.substr(0, 20);
+        EXPECT_EQ(gotNotes, c.notes) << c.text.substr(0, 20);
+        EXPECT_EQ(truncated, c.truncated) << c.text.substr(0, 20);
     }
 }
 
@@ -149,7 +223,8 @@ TEST(TextFieldScanner, ByteOrderMarkAfterAnEmptyFirstPieceIsStillSkipped) {
     Seen seen;
     TextFieldScanner scanner;
     scanner.scan("", seen.sink());
-    scanner.scan("\xEF\xBB\xBF"
+    scanner.scan("\xEF", seen.sink());
+    scanner.scan("\xBB\xBF"
                  "1000\n",
                  seen.sink());
     EXPECT_EQ(joined(seen.items), "N1000|");
@@ -158,7 +233,10 @@ TEST(TextFieldScanner, ByteOrderMarkAfterAnEmptyFirstPieceIsStillSkipped) {
 TEST(TextFieldScanner, StopsWhenTheSinkHasEnough) {
     int taken = 0;
     TextFieldScanner scanner;
-    EXPECT_FALSE(scanner.scan("1,2,3,4,5", [&](const TextField&) { return ++taken < 3; }));
+    auto sink = [&](const TextField&) { return ++taken < 3; };
+    EXPECT_FALSE(scanner.scan("1,2,3,4,5", sink));
+    EXPECT_FALSE(scanner.scan("6,7", sink));
+    EXPECT_FALSE(scanner.finish(sink));
     EXPECT_EQ(taken, 3);
 }
 

@@ -1,4 +1,7 @@
+#include "core/number_text.h"
 #include "file_fixtures.h"
+#include "files/text_encoding.h"
+#include "other_user.h"
 #include "support/analyzer_fixture.h"
 
 #include <filesystem>
@@ -173,6 +176,10 @@ TEST_F(TextReader, BadFrequencyOrOverflowIsRefusedAndTheOldFileStays) {
         {"negative.txt", "-44100\n" + samples, "サンプリング周波数が正しくありません (-44100Hz)"},
         {"overflow.txt", "1000\n1\n1e999\n" + samples, "数値が大きすぎます (3行目)"},
         {"fs_overflow.txt", "1e400\n" + samples, "数値が大きすぎます (1行目)"},
+        // So small that a frame would last forever.
+        {"tiny.txt", "1e-320\n" + samples,
+         "サンプリング周波数が正しくありません (" + gtext(1e-320) + "Hz)"},
+        {"small.txt", "1e-306\n" + samples, "サンプリング周波数が正しくありません (1E-306Hz)"},
     };
     loadOld();
     for (const Case& c : cases) {
@@ -227,14 +234,116 @@ TEST_F(TextReader, FileFailuresGiveTheirCodes) {
 }
 
 TEST_F(TextReader, NoReadPermission) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     const std::string p = dir.write("locked.txt", textData(1000, ramp(300)));
     std::filesystem::permissions(p, std::filesystem::perms::none);
     loadOld();
+    OtherUser user;
+    ASSERT_TRUE(OtherUser::bound());
     EXPECT_EQ(read(0, {p}), 1);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, p + "\nError 70");
     expectOldIntact();
+}
+
+TEST_F(TextReader, AnySmallPositiveFrequencyWithAFiniteFrameIsTaken) {
+    for (const double fs : {1e-300, 0.001, 1e300}) {
+        host.messages.clear();
+        std::string text = gtext(fs) + "\n";
+        for (int i = 0; i < 256; ++i) text += "1\n";
+        EXPECT_EQ(read(0, {dir.write("fs.txt", text)}), 0) << fs;
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(a.filefs, fs);
+    }
+}
+
+// The ChB file's frequency is kept in its row -1 but never used, so it is not judged.
+TEST_F(TextReader, TwoFilesTheChBFrequencyIsNotJudged) {
+    for (const double fsB : {0.0, -5.0, 1e-320}) {
+        host.messages.clear();
+        const std::string pa = dir.write("a.txt", textData(1000, ramp(300, 1)));
+        std::string b = gtext(fsB) + "\n";
+        for (int i = 0; i < 300; ++i) b += std::to_string(-i) + "\n";
+        const std::string pb = dir.write("b.txt", b);
+        ASSERT_EQ(read(2, {pa, pb}), 0) << fsB;
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(a.filefs, 1000);
+        EXPECT_EQ(a.filedata(-1, 1), fsB);
+        EXPECT_EQ(a.filedata(299, 1), -299);
+    }
+    // The ChA file's frequency is still judged in this layout.
+    loadOld();
+    const std::string bad = dir.write("bad.txt", textData(0, ramp(300)));
+    EXPECT_EQ(read(2, {bad, dir.file("b.txt")}), 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, bad + "\nサンプリング周波数が正しくありません (0Hz)");
+    expectOldIntact();
+}
+
+// Lines of any shape load: numbers separated by blanks only, one line with no separator at
+// all, very long notes; how fast is measured in bench/bench_files.cpp.
+TEST_F(TextReader, LinesOfAnyShapeAndLength) {
+    std::string oneLine = "1000";
+    for (int i = 0; i < 40000; ++i) oneLine += (i % 3 ? " " : "\t") + std::to_string(i % 500);
+    ASSERT_EQ(read(0, {dir.write("one_line.txt", oneLine)}), 0);
+    EXPECT_EQ(host.messages.size(), 1u); // too many points: the first 32,768 are taken
+    EXPECT_EQ(a.filelast, 32767);
+    EXPECT_EQ(a.filedata(32767, 0), 32767 % 500);
+
+    host.messages.clear();
+    const std::string noSeparator = dir.write("x.txt", std::string(5000000, 'x'));
+    EXPECT_EQ(read(0, {noSeparator}), 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, noSeparator + "\nData < 256");
+
+    host.messages.clear();
+    const std::string digits = dir.write("digits.txt", std::string(5000000, '5'));
+    EXPECT_EQ(read(0, {digits}), 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, digits + "\nData < 256");
+}
+
+// However many notes a file holds, the information strip keeps only its first few hundred
+// characters and says with "…" that more followed; the samples are all read.
+TEST_F(TextReader, NotesAreKeptShort) {
+    struct Case {
+        const char* name;
+        std::string notes;
+        std::string shown; // the start of the notes part of the caption
+    };
+    std::string manyLines;
+    for (int i = 0; i < 100000; ++i) manyLines += "note " + std::to_string(i) + "\n";
+    const Case cases[] = {
+        {"many_lines.txt", manyLines, "note 0\nnote 1\n"},
+        {"one_long.txt", std::string(3000000, 'n') + "\n", "nnnn"},
+        {"long_kana.txt",
+         [] {
+             std::string s;
+             for (int i = 0; i < 2000; ++i) s += "電圧";
+             return s + "\n";
+         }(),
+         "電圧電圧"},
+    };
+    for (const Case& c : cases) {
+        std::string text = "1000\n" + c.notes;
+        for (int i = 0; i < 300; ++i) text += std::to_string(i) + "\n";
+        const std::string p = dir.write(c.name, text);
+        ASSERT_EQ(read(0, {p}), 0) << c.name;
+        EXPECT_EQ(a.filelast, 299);
+        EXPECT_EQ(a.filedata(299, 0), 299);
+        const std::string& caption = a.panel.lblfile.caption;
+        const std::string head = "FILE:\n[ChA]\n";
+        ASSERT_EQ(caption.rfind(head + c.shown, 0), 0u) << c.name;
+        const std::string notes = caption.substr(head.size());
+        std::size_t characters = 0, lines = 0;
+        for (const char ch : notes) {
+            if ((static_cast<unsigned char>(ch) & 0xC0u) != 0x80u) ++characters;
+            if (ch == '\n') ++lines;
+        }
+        EXPECT_LE(characters, 320u) << c.name;
+        EXPECT_LE(lines, 14u) << c.name;
+        EXPECT_NE(notes.find("…"), std::string::npos) << c.name;
+        EXPECT_TRUE(isUtf8(notes)) << c.name;
+    }
 }
 
 // Another program cuts the file while the user reads the warning that ends the first pass.

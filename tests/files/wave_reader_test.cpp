@@ -174,6 +174,72 @@ TEST_F(WaveReader, ChunkLayoutsFoundByTag) {
     }
 }
 
+// Damaged chunk lists that a strict walk cannot follow: the format and data chunks are then
+// found by their tags, and their fields are judged as always.
+std::vector<std::uint8_t> damagedWave(std::uint32_t fmtSize, const std::vector<std::uint8_t>& list,
+                                      unsigned bits = 16) {
+    Bytes body;
+    body.tag("WAVE").tag("fmt ").u32(fmtSize);
+    body.u16(1).u16(1).u32(8000).u32(8000 * bits / 8).u16(bits / 8).u16(bits);
+    body.raw(list);
+    body.tag("data").u32(512).raw(pcm16(ramp256()));
+    Bytes all;
+    all.tag("RIFF").u32(static_cast<std::uint32_t>(body.b.size())).raw(body.b);
+    return all.b;
+}
+
+TEST_F(WaveReader, DamagedChunkListsAreReadByTag) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    Bytes oddUnpadded;
+    oddUnpadded.tag("LIST").u32(5).raw({'I', 'N', 'F', 'O', 'x'}); // no pad byte
+    Bytes overshoot;
+    overshoot.tag("LIST").u32(0x7FFFFFF0).raw({'I', 'N', 'F', 'O'});
+    const Case cases[] = {
+        {"odd chunk without its pad byte", damagedWave(16, oddUnpadded.b)},
+        {"LIST size past the end", damagedWave(16, overshoot.b)},
+        {"fmt size 0xFFFFFF00", damagedWave(0xFFFFFF00u, {})},
+    };
+    for (const Case& c : cases) {
+        host.messages.clear();
+        const std::string p = dir.write("damaged.wav", c.bytes);
+        EXPECT_TRUE(checkwave(host, p, 10)) << c.name;
+        ASSERT_EQ(read(10, {p}), 0) << c.name;
+        EXPECT_TRUE(host.messages.empty()) << c.name;
+        EXPECT_EQ(a.filelast, 255) << c.name;
+        EXPECT_EQ(a.filefs, 8000) << c.name;
+        for (int i = 0; i < 256; ++i) ASSERT_EQ(a.filedata(i, 0), i / 32768.0) << c.name;
+        EXPECT_EQ(a.panel.lblfile.caption,
+                  "FILE:\n[ChA]\ndamaged.wav\nmono\n16bit\n8000Hz\n512byte\n\n[ChB]\nNULL");
+    }
+    // Found by tag, a format of 24 bits is still refused.
+    host.messages.clear();
+    const std::string p = dir.write("damaged24.wav", damagedWave(16, oddUnpadded.b, 24));
+    EXPECT_FALSE(checkwave(host, p, 10));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, p + "\nこのWAVEファイルは無効です");
+}
+
+// In the two-file layout a refused ChA file ends the read with its one message: the ChB
+// file, which would be refused too, is never opened.
+TEST_F(WaveReader, ARefusedChAFileInTheTwoFileLayoutIsTheOnlyMessage) {
+    WaveSpec good;
+    good.data = pcm16(std::vector<int>(300, 5));
+    ASSERT_EQ(read(10, {wav("old.wav", good)}), 0);
+    WaveSpec shortA;
+    shortA.data = pcm16(std::vector<int>(100, 1));
+    const std::string a1 = wav("short_a.wav", shortA);
+    const std::string missingB = dir.file("missing_b.wav");
+    host.messages.clear();
+    EXPECT_EQ(read(12, {a1, missingB}), 1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, a1 + "\nData < 256");
+    EXPECT_EQ(a.filelast, 299);
+    EXPECT_EQ(a.filedata(0, 0), 5 / 32768.0);
+}
+
 TEST_F(WaveReader, CutRecordingGivesTheCompletePointsPresent) {
     WaveSpec w;
     w.chans = 2;

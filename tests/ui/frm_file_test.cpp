@@ -1,5 +1,6 @@
 #include "files/file_chooser.h"
 #include "support/analyzer_fixture.h"
+#include "ui/directory_list_view.h"
 #include "ui/frm_file.h"
 
 #include <QApplication>
@@ -117,6 +118,63 @@ TEST_F(FrmFileTest, OkWithAnEmptySlotStaysOpenAndCancelCloses) {
     EXPECT_TRUE(chooser.closed);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(a.inslot, -1);
+}
+
+TEST_F(FrmFileTest, TheFolderListShowsWhereItIsAndEnterOnlyOpensAFolder) {
+    std::filesystem::create_directories(dir / "sub");
+    std::filesystem::create_directories(dir / "Another");
+    FileChooser chooser(a, {"/"});
+    chooser.load();
+    chooser.setPattern(FileChooser::kTextPattern);
+    ui::FrmFile dlg(chooser);
+    dlg.show();
+    auto* list = child<ui::DirectoryListView>(dlg, "dirFile");
+
+    // The parents from the root down, the folder itself highlighted, then its sub-folders.
+    std::vector<std::string> parts;
+    for (const auto& part : dir) parts.push_back(part.generic_string());
+    const int here = static_cast<int>(parts.size()) - 1;
+    ASSERT_EQ(list->count(), here + 3);
+    for (int row = 0; row <= here; ++row)
+        EXPECT_EQ(list->item(row)->text().trimmed().toStdString(),
+                  parts[static_cast<std::size_t>(row)]);
+    EXPECT_EQ(list->currentRow(), here);
+    EXPECT_TRUE(list->item(here)->isSelected());
+    EXPECT_TRUE(list->item(here)->font().bold());
+    EXPECT_FALSE(list->item(here + 1)->font().bold());
+    EXPECT_EQ(list->item(here + 1)->text().trimmed(), "Another");
+    EXPECT_EQ(list->item(here + 2)->text().trimmed(), "sub");
+    // Each line is indented one step deeper than its parent.
+    const auto indent = [list](int row) {
+        const QString t = list->item(row)->text();
+        return t.size() - t.trimmed().size();
+    };
+    for (int row = 1; row <= here; ++row) EXPECT_GT(indent(row), indent(row - 1));
+    EXPECT_GT(indent(here + 1), indent(here));
+    EXPECT_EQ(indent(here + 2), indent(here + 1));
+
+    // Enter on a sub-folder opens it, and nothing else: OK is not pressed.
+    list->setFocus();
+    list->setCurrentRow(here + 2);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(chooser.closed);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(chooser.dirPath, (dir / "sub").string());
+    EXPECT_EQ(child<QLineEdit>(dlg, "txtFileName2")->text().toStdString(), chooser.dirPath + "/");
+    EXPECT_EQ(list->count(), here + 2);
+    EXPECT_EQ(list->currentRow(), here + 1);
+
+    // A double-click on a parent opens it as well.
+    const QRect parent = list->visualItemRect(list->item(here));
+    QMouseEvent twice(QEvent::MouseButtonDblClick, parent.center(),
+                      list->viewport()->mapToGlobal(parent.center()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &twice);
+    EXPECT_EQ(chooser.dirPath, dir.string());
+    EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(a.inslot, -1);
 }
 

@@ -2,15 +2,20 @@
 // to it.
 #include "files/save_chooser.h"
 #include "support/analyzer_fixture.h"
+#include "ui/directory_list_view.h"
 #include "ui/frmoutput.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace tavo::test {
 namespace {
@@ -87,6 +92,42 @@ TEST_F(FrmoutputTest, OkWithoutANameStaysOpen) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(chooser.closed());
     EXPECT_TRUE(a.outcancel);
+}
+
+TEST_F(FrmoutputTest, TheFolderListShowsWhereItIsAndEnterOnlyOpensAFolder) {
+    namespace fs = std::filesystem;
+    const fs::path saved = fs::current_path();
+    const fs::path dir =
+        fs::temp_directory_path() / ("tavo_frmoutput_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "sub");
+    fs::current_path(dir);
+    {
+        a.outcancel = true;
+        SaveChooser chooser(a, volumes);
+        ui::Frmoutput dialog(chooser);
+        dialog.show();
+        auto* list = child<ui::DirectoryListView>(dialog, "dirFile");
+        const auto here = static_cast<int>(chooser.dirIndex());
+        ASSERT_EQ(list->count(), here + 2);
+        EXPECT_EQ(list->item(0)->text().trimmed(), "/");
+        EXPECT_EQ(list->item(here)->text().trimmed().toStdString(), dir.filename().string());
+        EXPECT_EQ(list->currentRow(), here);
+        EXPECT_TRUE(list->item(here)->font().bold());
+
+        list->setFocus();
+        list->setCurrentRow(here + 1);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+        QApplication::sendEvent(list, &enter);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_FALSE(chooser.closed());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(a.outcancel);
+        EXPECT_EQ(chooser.dirPath(), (dir / "sub").string());
+        EXPECT_EQ(chooser.txtFileName(0), chooser.dirPath() + "/");
+        EXPECT_EQ(list->currentRow(), here + 1);
+    }
+    fs::current_path(saved);
+    fs::remove_all(dir);
 }
 
 } // namespace

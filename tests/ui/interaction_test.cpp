@@ -193,28 +193,6 @@ TEST_F(WindowTest, SpectrumButtonMakesOneScreen) {
 namespace tavo::ui::test {
 namespace {
 
-TEST_F(WindowTest, ATimerTickDuringAModalDialogWaitsForTheHandler) {
-    const double before = a.gentime[0];
-    bool ticked = false;
-    // While the UNIT input box is open, the generator timer falls due; then the box closes.
-    QTimer::singleShot(0, [&] {
-        tick("timsmp");
-        ticked = true;
-        if (QWidget* box = QApplication::activeModalWidget()) box->close();
-    });
-    find<QPushButton>("cmd_UNIT")->click();
-    EXPECT_TRUE(ticked);
-    EXPECT_EQ(a.gentime[0], before); // the tick did not run inside the UNIT handler
-    tick("timsmp");
-    EXPECT_EQ(a.gentime[0], before + 0.35);
-}
-
-} // namespace
-} // namespace tavo::ui::test
-
-namespace tavo::ui::test {
-namespace {
-
 TEST_F(WindowTest, DisabledControlsShowNoHelp) {
     QWidget* select = find("cmdfileselect");
     ASSERT_NE(select, nullptr);

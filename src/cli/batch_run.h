@@ -1,0 +1,14 @@
+#pragma once
+// One run of tavo-analyze: read the recording, analyse every frame, average, and write the
+// result as a saved-frame CSV (and the screen picture as a PNG).
+
+#include "cli/cli_options.h"
+
+namespace tavo::cli {
+
+// Runs the analysis the options ask for; returns the exit code (kExitDone, kExitInput or
+// kExitOutput). Messages go to the standard error, the CSV to its file or the standard
+// output; the progress bar shows when showProgress is true.
+int runBatch(const Options& options, bool showProgress);
+
+} // namespace tavo::cli

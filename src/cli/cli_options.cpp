@@ -1,0 +1,178 @@
+#include "cli/cli_options.h"
+
+#include "core/analyzer.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <sstream>
+
+namespace tavo::cli {
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool isPowerOfTwo(long long n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+bool wholeNumber(std::string_view s, long long& v) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+// "RECT", "HANI" or "FORC:left-right"; false with a reason otherwise.
+bool parseWindow(const std::string& text, Options& o, std::string& why) {
+    const std::string u = upper(text);
+    if (u == "RECT" || u == "HANI") {
+        o.window = u == "RECT" ? 0 : 1;
+        return true;
+    }
+    if (u.rfind("FORC:", 0) == 0) {
+        const std::string_view range = std::string_view(u).substr(5);
+        const std::size_t dash = range.find('-');
+        if (dash != std::string_view::npos && wholeNumber(range.substr(0, dash), o.forceLeft) &&
+            wholeNumber(range.substr(dash + 1), o.forceRight)) {
+            o.window = 2;
+            return true;
+        }
+    }
+    why =
+        "--window " + text + ": expected RECT, HANI or FORC:left-right (points, e.g. FORC:10-200)";
+    return false;
+}
+
+ParseOutcome failure(const std::string& text) {
+    return {false, kExitBadArguments,
+            "tavo-analyze: " + text + "\nRun with --help for more information.\n"};
+}
+
+const std::array<const char*, 4> kViews{"MAG", "PHASE", "REAL", "IMAG"};
+
+} // namespace
+
+ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
+    CLI::App app{"Batch analysis of whole two-channel recordings (WAVE or text data files) with "
+                 "the analyzer's own analysis; writes the result in the window's saved-frame "
+                 "layout.",
+                 "tavo-analyze"};
+    app.set_version_flag("--version", std::string("tavo-analyze (") + kCaption + ")");
+    app.get_formatter()->column_width(30);
+
+    std::string mode = "SPEC", channel, view, method = "fast", window = "RECT", average = "pwr";
+    long long hop = 0;
+    int columns = 1;
+    app.add_option("INPUT", o.input,
+                   "Recording: a WAVE file (*.wav) or a text data file. A stereo WAVE or a "
+                   "two-column text file (--columns 2) feeds ChA and ChB; a one-channel file "
+                   "feeds ChA")
+        ->required();
+    app.add_option("INPUT2", o.input2, "A second one-channel recording for ChB");
+    app.add_option("--mode", mode, "SPEC, CORR, TIME, CRSP, XFER, COH or NYQ")
+        ->transform(
+            CLI::IsMember({"SPEC", "CORR", "TIME", "CRSP", "XFER", "COH", "NYQ"}, CLI::ignore_case))
+        ->required();
+    app.add_option("--channel", channel,
+                   "A, B or cross (default A for SPEC, TIME, CORR; cross for the others)")
+        ->transform(CLI::IsMember({"A", "B", "cross"}, CLI::ignore_case));
+    app.add_option("--view", view, "MAG, PHASE, REAL or IMAG for SPEC, CRSP, XFER (default MAG)")
+        ->transform(CLI::IsMember({"MAG", "PHASE", "REAL", "IMAG"}, CLI::ignore_case));
+    app.add_option("--n", o.n,
+                   "Points per frame: 256, 512 or 1024; with --method fft any power of two "
+                   "from 64 to 65536 (K = 100*N/256 lines)")
+        ->capture_default_str();
+    app.add_option("--method", method, "fast, normal (the window's transforms) or fft (FFTW)")
+        ->transform(CLI::IsMember({"fast", "normal", "fft"}, CLI::ignore_case))
+        ->capture_default_str();
+    app.add_option("--window", window, "RECT, HANI or FORC:left-right")->capture_default_str();
+    app.add_option("--average", average,
+                   "none (the last frame), time, pwr (power spectrum) or fourier, over all "
+                   "frames")
+        ->transform(CLI::IsMember({"none", "time", "pwr", "fourier"}, CLI::ignore_case))
+        ->capture_default_str();
+    app.add_option("--hop", hop, "Points from one frame's start to the next (default N)");
+    app.add_option("--start", o.start, "First point of the first frame")->capture_default_str();
+    app.add_option("--frames", o.frames, "Analyse at most COUNT frames (default all)");
+    app.add_option("--columns", columns, "Channels of a single text file: 1 or 2 (ChA, ChB pairs)")
+        ->check(CLI::IsMember({1, 2}))
+        ->capture_default_str();
+    app.add_option("--out", o.out, "CSV file to write; - for the standard output")
+        ->capture_default_str();
+    app.add_option("--png", o.png, "Also draw the screen picture into this PNG file");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return {false, kExitDone, app.help()};
+    } catch (const CLI::CallForVersion& e) {
+        return {false, kExitDone, std::string(e.what()) + "\n"};
+    } catch (const CLI::ParseError& e) {
+        return failure(e.what());
+    }
+
+    o.mode = mode == "NYQ" ? "nyq" : mode;
+    const std::string m = o.mode;
+    const bool cross = m == "CRSP" || m == "XFER" || m == "COH" || m == "nyq";
+    if (channel.empty())
+        o.ch = cross ? 2 : 0;
+    else
+        o.ch = channel == "A" ? 0 : channel == "B" ? 1 : 2;
+    if (cross && o.ch != 2)
+        return failure("--mode " + mode + " shows the cross pair: --channel cross");
+    if ((m == "TIME" || m == "SPEC") && o.ch == 2)
+        return failure("--mode " + mode + " shows one channel: --channel A or B");
+
+    const bool hasView = m == "SPEC" || m == "CRSP" || m == "XFER";
+    if (!view.empty() && !hasView)
+        return failure("--view applies to SPEC, CRSP and XFER only, not to " + mode);
+    o.view = 0;
+    for (std::size_t v = 0; v < kViews.size(); ++v)
+        if (view == kViews[v]) o.view = static_cast<int>(v);
+
+    o.method = method == "fast" ? Method::Fast : method == "normal" ? Method::Normal : Method::Fft;
+    if (o.method == Method::Fft) {
+        if (!isPowerOfTwo(o.n) || o.n < 64 || o.n > 65536)
+            return failure("--n " + std::to_string(o.n) +
+                           ": with --method fft N is a power of two from 64 to 65536");
+    } else if (o.n != 256 && o.n != 512 && o.n != 1024) {
+        return failure("--n " + std::to_string(o.n) + ": with --method " + method +
+                       " N is 256, 512 or 1024 (any power of two from 64 to 65536 with "
+                       "--method fft)");
+    }
+
+    std::string why;
+    if (!parseWindow(window, o, why)) return failure(why);
+    if (o.window == 2 && !(o.forceLeft >= 0 && o.forceLeft < o.forceRight && o.forceRight < o.n))
+        return failure("--window " + window +
+                       ": the force window needs 0 <= left < right <= " + std::to_string(o.n - 1));
+
+    o.average = average == "none"   ? AverageMode::None
+                : average == "time" ? AverageMode::Time
+                : average == "pwr"  ? AverageMode::Power
+                                    : AverageMode::Fourier;
+    if (app.count("--hop") > 0 && hop < 1)
+        return failure("--hop " + std::to_string(hop) + ": at least 1 point");
+    o.hop = app.count("--hop") > 0 ? hop : o.n;
+    if (o.start < 0) return failure("--start " + std::to_string(o.start) + ": not below 0");
+    if (app.count("--frames") > 0 && o.frames < 1)
+        return failure("--frames " + std::to_string(o.frames) + ": at least 1 frame");
+
+    o.pairs = columns == 2;
+    if (o.pairs && !o.input2.empty())
+        return failure("--columns 2 reads ChA and ChB from one file: give one INPUT only");
+    if (o.out.empty()) return failure("--out needs a file name, or - for the standard output");
+    if (app.count("--png") > 0 && (o.png.empty() || o.png == "-"))
+        return failure("--png needs a file name");
+    if (!o.png.empty() && o.n != 256 && o.n != 512 && o.n != 1024)
+        return failure("--png draws the window's screen, which has N = 256, 512 or 1024");
+    return {true, kExitDone, {}};
+}
+
+} // namespace tavo::cli

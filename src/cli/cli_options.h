@@ -1,0 +1,47 @@
+#pragma once
+// The command line of tavo-analyze: what to read, how to analyse it and where the result
+// goes, checked completely before any file is opened.
+
+#include "cli/frame_averager.h"
+
+#include <string>
+#include <vector>
+
+namespace tavo::cli {
+
+// Exit codes of the program.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitBadArguments = 2;
+inline constexpr int kExitInput = 3;
+inline constexpr int kExitOutput = 4;
+
+enum class Method { Fast, Normal, Fft };
+
+struct Options {
+    std::string input, input2; // input2 empty when one file feeds both channels
+    std::string mode = "SPEC"; // the window's dispmode: TIME SPEC CORR CRSP XFER COH nyq
+    int ch = 0;                // 0 ChA, 1 ChB, 2 the cross pair
+    int view = 0;              // 0 MAG, 1 PHASE, 2 REAL, 3 IMAG (SPEC, CRSP, XFER only)
+    long long n = 256;
+    Method method = Method::Fast;
+    int window = 0; // 0 RECT, 1 HANI, 2 FORC
+    long long forceLeft = 0, forceRight = 0;
+    AverageMode average = AverageMode::Power;
+    long long hop = 0;     // points between frame starts
+    long long start = 0;   // first point of the first frame
+    long long frames = -1; // frames to analyse at most; -1 all
+    bool pairs = false;    // a single text file holds ChA, ChB pairs
+    std::string out = "-"; // "-" is the standard output
+    std::string png;       // empty: no picture
+};
+
+struct ParseOutcome {
+    bool run = false; // false: exit with code after printing text
+    int code = kExitDone;
+    std::string text; // help or version (standard output) or the error (standard error)
+};
+
+// Parses and checks argv; on success fills options and returns run = true.
+ParseOutcome parseOptions(int argc, const char* const* argv, Options& options);
+
+} // namespace tavo::cli

@@ -1,0 +1,58 @@
+#pragma once
+// The FFT method of the batch program: the same spectra as the window's transforms (lines
+// 0 … K = 100·N/256, line 0 the mean, lines above twice the Fourier sums over N points,
+// specim the sine sums) computed with FFTW for any power of two N from 64 to 65536, and the
+// correlations by the inverse transform.
+
+#include "cli/batch_engine.h"
+
+#include <string>
+#include <vector>
+
+namespace tavo::cli {
+
+// What the lower screen shows and how the frame is timed, for the result's view.
+struct ScreenSetting {
+    std::string mode;    // dispmode
+    int ch = 0;          // dispch
+    std::string caption; // the mode label's caption
+    std::string view;    // the view label's caption
+    double dt = 0, df = 0;
+};
+
+class FftEngine : public BatchEngine {
+  public:
+    // window: 0 RECT, 1 HANI, 2 FORC over points left … right.
+    FftEngine(long long npoint, int window, long long left, long long right, ScreenSetting screen);
+    ~FftEngine() override;
+    FftEngine(const FftEngine&) = delete;
+    FftEngine& operator=(const FftEngine&) = delete;
+
+    // The lines of a frame of n points.
+    static long long linesFor(long long n) { return 100 * n / 256; }
+
+    long long npoint() const override { return n_; }
+    double* wave(int ch) override { return wave_[ch].data(); }
+    void transform() override;
+    void powerstep() override;
+    Spectra spectra() override;
+    FrameData result() override;
+
+  private:
+    // Fills column c of corr_ (0 … N) from the complex half spectrum in out_.
+    void inverseToLags(int c, bool even);
+
+    long long n_, k_;
+    ScreenSetting screen_;
+    std::vector<double> window_;
+    std::vector<double> wave_[2];
+    std::vector<double> specre_[2], specim_[2], pwrsp_[2], crsre_, crsim_;
+    std::vector<double> corr_[3];
+    double pwrsum_ = 0;
+    double* in_ = nullptr; // N real points
+    void* out_ = nullptr;  // N / 2 + 1 complex lines (fftw_complex)
+    void* forward_ = nullptr;
+    void* inverse_ = nullptr;
+};
+
+} // namespace tavo::cli

@@ -1,0 +1,23 @@
+#pragma once
+// A picture in 8-bit RGB and its PNG encoding (zlib's deflate and CRC), with text chunks
+// that carry what the picture's surrounding labels would say.
+
+#include "core/rgb.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavo::cli {
+
+struct RgbImage {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels; // rows from the top, left to right
+};
+
+// The PNG file bytes of image, with one tEXt chunk per (keyword, text) pair (Latin-1 text;
+// other bytes are kept as they are). Empty when the image is empty or encoding fails.
+std::string encodePng(const RgbImage& image,
+                      const std::vector<std::pair<std::string, std::string>>& texts);
+
+} // namespace tavo::cli

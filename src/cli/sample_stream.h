@@ -1,0 +1,44 @@
+#pragma once
+// One recording file read from start to end in pieces, whatever its length: the batch
+// program's view of a WAVE or text data file. Memory stays bounded by the piece size.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tavo::cli {
+
+class SampleStream {
+  public:
+    virtual ~SampleStream() = default;
+    // 1 for a one-channel file, 2 for stereo WAVE or a two-channel text file.
+    virtual int channels() const = 0;
+    // The sampling frequency in Hz as the file gives it.
+    virtual double rate() const = 0;
+    // False when the file holds no number at all, not even its frequency.
+    virtual bool hasRate() const { return true; }
+    // Reads up to n points: channel 0 into a, channel 1 (two-channel files only) into b.
+    // Returns the points read; fewer than n at the end of the data or on a failure.
+    virtual std::size_t read(double* a, double* b, std::size_t n) = 0;
+    // The readers' message (file name, a line break, the text) once reading has failed;
+    // empty while all is well.
+    virtual const std::string& failure() const = 0;
+    // How much of the file has been consumed, 0 … 1.
+    virtual double progress() const = 0;
+    // Points in the whole file when the header tells, otherwise -1.
+    virtual std::int64_t totalPoints() const { return -1; }
+};
+
+// What the batch program reads a file as.
+enum class FileKind { Wave, Text };
+
+// WAVE for a name ending in ".wav" (any case), text otherwise, as the input dialog's types.
+FileKind kindOfName(const std::string& path);
+
+// Opens path for streaming; a text file is read as one channel, or as ChA/ChB pairs when
+// pairs is true. On refusal returns null with the readers' message in message.
+std::unique_ptr<SampleStream> openSampleStream(const std::string& path, FileKind kind, bool pairs,
+                                               std::string& message);
+
+} // namespace tavo::cli

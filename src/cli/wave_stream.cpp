@@ -1,0 +1,78 @@
+#include "cli/wave_stream.h"
+
+#include "files/file_messages.h"
+
+#include <algorithm>
+
+namespace tavo::cli {
+
+namespace {
+
+class FileBytes : public ByteSource {
+  public:
+    explicit FileBytes(InputFile& file) : file_(file) {}
+    std::uint64_t size() const override { return file_.size(); }
+    int error() const override { return file_.error(); }
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
+        if (!file_.seek(offset)) return 0;
+        return file_.read(out.data(), out.size());
+    }
+
+  private:
+    InputFile& file_;
+};
+
+// Points decoded per read of the file: 64 KiB of 16-bit stereo.
+constexpr std::size_t kPiecePoints = 16384;
+
+} // namespace
+
+WaveStream::WaveStream(const std::string& path) : path_(path), file_(path) {
+    if (!file_.isOpen()) {
+        fail(file_.error());
+        return;
+    }
+    FileBytes bytes(file_);
+    const WaveParse parsed = parseWave(bytes, info_);
+    if (parsed == WaveParse::ReadError) {
+        fail(file_.error());
+        return;
+    }
+    if (parsed == WaveParse::Invalid) {
+        failure_ = path_ + "\n" + filetext::kWaveInvalid;
+        return;
+    }
+    if (!file_.seek(info_.dataOffset)) fail(file_.error());
+}
+
+void WaveStream::fail(int code) {
+    failure_ = path_ + "\nError " + std::to_string(code != 0 ? code : fileerror::kDeviceIo);
+}
+
+std::size_t WaveStream::read(double* a, double* b, std::size_t n) {
+    if (!ok()) return 0;
+    const auto block = static_cast<std::size_t>(info_.blockBytes());
+    std::size_t got = 0;
+    while (got < n && done_ < info_.points) {
+        const std::size_t want = std::min<std::size_t>(
+            {n - got, kPiecePoints, static_cast<std::size_t>(info_.points - done_)});
+        raw_.resize(want * block);
+        const std::size_t bytes = file_.read(raw_.data(), raw_.size());
+        if (bytes < raw_.size()) {
+            // The header promised these bytes: the file shrank or the device failed.
+            fail(file_.error() != 0 ? file_.error() : fileerror::kPastEnd);
+            return got;
+        }
+        decodeWave(raw_, static_cast<std::int64_t>(want), info_, a + got,
+                   info_.chans == 2 ? b + got : nullptr);
+        got += want;
+        done_ += static_cast<std::int64_t>(want);
+    }
+    return got;
+}
+
+double WaveStream::progress() const {
+    return info_.points > 0 ? static_cast<double>(done_) / static_cast<double>(info_.points) : 1;
+}
+
+} // namespace tavo::cli

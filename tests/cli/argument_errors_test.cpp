@@ -1,0 +1,81 @@
+// Bad command lines end with exit code 2 and a readable line on the standard error, before
+// any file is read; --help and --version answer on the standard output.
+#include "cli_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace tavo::test {
+namespace {
+
+struct BadArguments {
+    const char* args;
+    const char* says; // a fragment of the message
+};
+
+class ArgumentErrors : public ::testing::TestWithParam<BadArguments> {
+  protected:
+    TempDir dir;
+};
+
+TEST_P(ArgumentErrors, RefusedWithExitCode2) {
+    // The recording does not exist: a checked command line would fail with 3 instead.
+    const ProgramRun r = analyze(dir, std::string("missing.wav ") + GetParam().args);
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArgumentErrors,
+    ::testing::Values(BadArguments{"", "--mode is required"}, BadArguments{"--mode FOO", "--mode"},
+                      BadArguments{"--mode XFER --channel A", "--channel cross"},
+                      BadArguments{"--mode COH --channel B", "--channel cross"},
+                      BadArguments{"--mode SPEC --channel cross", "--channel A or B"},
+                      BadArguments{"--mode TIME --view MAG", "--view applies"},
+                      BadArguments{"--mode COH --view PHASE", "--view applies"},
+                      BadArguments{"--mode SPEC --view LOUD", "--view"},
+                      BadArguments{"--mode SPEC --n 300", "256, 512 or 1024"},
+                      BadArguments{"--mode SPEC --n 2048 --method normal", "256, 512 or 1024"},
+                      BadArguments{"--mode SPEC --n abc", "--n"},
+                      BadArguments{"--mode SPEC --method fft --n 100", "power of two"},
+                      BadArguments{"--mode SPEC --method fft --n 32", "power of two"},
+                      BadArguments{"--mode SPEC --method fft --n 131072", "power of two"},
+                      BadArguments{"--mode SPEC --method slow", "--method"},
+                      BadArguments{"--mode SPEC --window HAMM", "--window HAMM"},
+                      BadArguments{"--mode SPEC --window FORC:10", "FORC:left-right"},
+                      BadArguments{"--mode SPEC --window FORC:200-100", "left < right"},
+                      BadArguments{"--mode SPEC --window FORC:0-256", "right <= 255"},
+                      BadArguments{"--mode SPEC --average median", "--average"},
+                      BadArguments{"--mode SPEC --hop 0", "--hop 0"},
+                      BadArguments{"--mode SPEC --start -5", "--start -5"},
+                      BadArguments{"--mode SPEC --frames 0", "--frames 0"},
+                      BadArguments{"--mode SPEC --columns 3", "--columns"},
+                      BadArguments{"other.txt --mode SPEC --columns 2", "one INPUT"},
+                      BadArguments{"--mode SPEC --png ''", "--png needs"},
+                      BadArguments{"--mode SPEC --out ''", "--out needs"},
+                      BadArguments{"--mode SPEC --method fft --n 4096 --png p.png", "--png"},
+                      BadArguments{"b.wav c.wav --mode SPEC", "c.wav"},
+                      BadArguments{"--mode SPEC --bogus", "--bogus"}));
+
+TEST(ArgumentAnswers, HelpListsTheOptions) {
+    TempDir dir;
+    const ProgramRun r = analyze(dir, "--help");
+    EXPECT_EQ(r.code, 0);
+    for (const char* option :
+         {"INPUT", "--mode", "--channel", "--view", "--n", "--method", "--window", "--average",
+          "--hop", "--start", "--frames", "--out", "--png", "--version"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(ArgumentAnswers, VersionNamesTheProgram) {
+    TempDir dir;
+    const ProgramRun r = analyze(dir, "--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("tavo-analyze"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("TAVO - Ver.1.3β"), std::string::npos) << r.out;
+}
+
+} // namespace
+} // namespace tavo::test
