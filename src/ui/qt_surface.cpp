@@ -15,7 +15,9 @@ QColor qcolour(Rgb c) {
     return {c.r, c.g, c.b};
 }
 
+// Whether two shape lines look the same: hidden ones do whatever their ends.
 bool same(const QtSurface::OverlayLine& a, const QtSurface::OverlayLine& b) {
+    if (!a.line.visible && !b.line.visible) return true;
     return a.colour == b.colour && a.line.visible == b.line.visible && a.line.x1 == b.line.x1 &&
            a.line.y1 == b.line.y1 && a.line.x2 == b.line.x2 && a.line.y2 == b.line.y2;
 }
@@ -194,24 +196,29 @@ void QtSurface::setOverlay(const Overlay& lines, const Shape& frame) {
     bool unchanged = true;
     for (std::size_t i = 0; i < lines.size(); ++i)
         unchanged = unchanged && same(lines[i], overlay_[i]);
-    if (unchanged && frame.visible == frame_.visible && frame.place == frame_.place) return;
+    const bool frameSame =
+        frame.visible == frame_.visible && (!frame.visible || frame.place == frame_.place);
     overlay_ = lines;
     frame_ = frame;
-    update();
+    if (!unchanged || !frameSame) requestRepaint();
 }
 
 bool QtSurface::flush() {
     if (!dirty_) return false;
     dirty_ = false;
+    requestRepaint();
+    return true;
+}
+
+void QtSurface::requestRepaint() {
     // The screen shows at most one picture per refresh: ticks that come faster ask for one
     // repaint at the next refresh, and the frames between them are never rasterised.
-    if (repaintDue_.isActive()) return true;
+    if (repaintDue_.isActive()) return;
     const qint64 since = shown_.isValid() ? shown_.elapsed() : refreshMs();
     if (since >= refreshMs())
         update();
     else
         repaintDue_.start(static_cast<int>(refreshMs() - since));
-    return true;
 }
 
 qint64 QtSurface::refreshMs() const {

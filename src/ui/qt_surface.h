@@ -80,6 +80,8 @@ class QtSurface : public QWidget, public Surface {
     bool clip(QPointF& a, QPointF& b) const;
     // The display's refresh interval, milliseconds.
     qint64 refreshMs() const;
+    // Asks for a repaint: at once, or at the next refresh when the last one is more recent.
+    void requestRepaint();
 
     double pixelsPerUnit_;
     double scaleWidth_ = 0, scaleHeight_ = 0;

@@ -243,5 +243,37 @@ TEST(DeferredPicture, RepaintsFollowTheDisplayNotTheTicks) {
     EXPECT_EQ(differingPixels(shown, s.image()), 0);
 }
 
+// Shape lines that stay hidden ask for no repaint however their ends move (the search lines
+// follow the trace on every tick); a visible change repaints once, at the next refresh.
+TEST(DeferredPicture, HiddenOverlayChangesDoNotRepaint) {
+    CountedSurface s(kTwoHundred);
+    s.setScaleSize(4692, 1512);
+    s.resize(626, 202);
+    s.show();
+    auto settle = [] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60) QCoreApplication::processEvents();
+    };
+    settle();
+    const int before = s.paints;
+    QtSurface::Overlay lines{};
+    for (int i = 0; i < 20; ++i) {
+        lines[3] = {{0, 100.0 + i, 4680, 100.0 + i, false}, colours::yellow};
+        s.setOverlay(lines, Shape{{0, 0, 100, 1512}, false});
+        QCoreApplication::processEvents();
+    }
+    settle();
+    EXPECT_EQ(s.paints, before);
+    for (int i = 0; i < 20; ++i) {
+        lines[3] = {{0, 100.0 + i, 4680, 100.0 + i, true}, colours::yellow};
+        s.setOverlay(lines, Shape{{0, 0, 100, 1512}, false});
+    }
+    settle();
+    EXPECT_EQ(s.paints, before + 1);
+    const QImage shown = s.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(300, static_cast<int>(119 * kTwoHundred)), qRgb(255, 255, 0));
+}
+
 } // namespace
 } // namespace tavo::ui
