@@ -1,5 +1,7 @@
 // One generator tick at N = 1024 with both screens shown, drawn onto two on-screen plotting
-// areas at 200 %: the engine alone, and the window's whole tick (handler, mirror, repaint).
+// areas at 200 %: the engine alone with the lower picture rasterised, rasterising one screen's
+// kept drawing alone, the transform inside the tick, and the window's whole tick (handler and
+// mirror; the areas rasterise only when the toolkit paints them).
 #include "core/analyzer.h"
 #include "ui/frm_main.h"
 #include "ui/layout_scale.h"
@@ -41,6 +43,48 @@ BENCHMARK(BM_GeneratorTick)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->ArgNames({"steps", "method"})
     ->Unit(benchmark::kMicrosecond);
+
+// Rasterising the drawing one tick left on one screen: 0 the lower (a TIME trace of 1024
+// points), 1 the upper (a PWR SP trace of 401 lines).
+void BM_RasteriseScreen(benchmark::State& state) {
+    tavo::NullHost host;
+    const double perUnit = 2.0 / tavo::ui::kUnitsPerPixel;
+    tavo::ui::QtSurface lower(perUnit), upper(perUnit);
+    Analyzer a(host, lower, upper);
+    a.load();
+    prepare(a);
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.timsmp_timer();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize((state.range(0) == 0 ? lower : upper).image().constBits());
+    }
+    state.counters["N"] = a.npoint;
+}
+BENCHMARK(BM_RasteriseScreen)->Arg(0)->Arg(1)->ArgName("screen")->Unit(benchmark::kMicrosecond);
+
+// The Fast transform and spectra of a frame (analyseframe), alone (0) and right after a
+// whole tick that drew both screens (1): the drawing no longer touches the pictures, so the
+// transform's tables stay in the cache.
+void BM_TransformInTick(benchmark::State& state) {
+    tavo::NullHost host;
+    const double perUnit = 2.0 / tavo::ui::kUnitsPerPixel;
+    tavo::ui::QtSurface lower(perUnit), upper(perUnit);
+    Analyzer a(host, lower, upper);
+    a.load();
+    prepare(a);
+    a.timsmp_timer();
+    for (auto _ : state) {
+        if (state.range(0) == 1) {
+            state.PauseTiming();
+            a.timsmp_timer();
+            state.ResumeTiming();
+        }
+        a.analyseframe();
+    }
+    state.counters["N"] = a.npoint;
+}
+BENCHMARK(BM_TransformInTick)->Arg(0)->Arg(1)->ArgName("afterTick")->Unit(benchmark::kMicrosecond);
 
 void BM_WindowTick(benchmark::State& state) {
     tavo::ui::FrmMain frm(2.0);

@@ -93,8 +93,8 @@ void octaveBars(Drawer& d, double sw, double sh) {
     for (int j = 1; j <= k; ++j) {
         if (!(a.df * j >= kOctaveEdge * std::exp2(n))) continue;
         if (++count > 8) break;
-        // The bar stands on 1414 * 2^(n + 0.5) Hz, within a fifth of a unit of the band's
-        // exact centre, where the bars have always been drawn.
+        // The bar stands on 1414 * 2^(n + 0.5) Hz, within a fifth of a layout unit of the
+        // band's exact centre.
         const double centre = 10 + (sw - 20) * std::log(k * 1414 * std::exp2(n + 0.5) / a.fmax) /
                                        std::log(static_cast<double>(k));
         ++n;

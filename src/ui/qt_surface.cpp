@@ -3,6 +3,7 @@
 #include "display/clip_line.h"
 
 #include <QPaintEvent>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -14,27 +15,33 @@ QColor qcolour(Rgb c) {
     return {c.r, c.g, c.b};
 }
 
-// Beyond this many steps since the last clearing the picture is exported as pixels.
-constexpr std::size_t kMaxStrokes = 200000;
-
+// Whether two shape lines look the same: hidden ones do whatever their ends.
 bool same(const QtSurface::OverlayLine& a, const QtSurface::OverlayLine& b) {
+    if (!a.line.visible && !b.line.visible) return true;
     return a.colour == b.colour && a.line.visible == b.line.visible && a.line.x1 == b.line.x1 &&
            a.line.y1 == b.line.y1 && a.line.x2 == b.line.x2 && a.line.y2 == b.line.y2;
 }
+
+// Kept operations beyond this are rasterised at once and forgotten, so that drawing that is
+// never cleared (a hidden area) cannot grow the list without bound.
+constexpr std::size_t kMostPending = 1 << 16;
 } // namespace
 
 QtSurface::QtSurface(double pixelsPerUnit, QWidget* parent)
     : QWidget(parent), pixelsPerUnit_(pixelsPerUnit) {
     // The picture covers the widget, so Qt need not clear behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A tick draws one or two thousand operations on a screen.
+    ops_.reserve(4096);
+    repaintDue_.setSingleShot(true);
+    connect(&repaintDue_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
-QtSurface::~QtSurface() {
-    endPainting();
-}
+QtSurface::~QtSurface() = default;
 
 void QtSurface::setScaleSize(double width, double height) {
-    endPainting();
+    // What was drawn at the old size lands in the picture first, as if painted at once.
+    rasterise();
     scaleWidth_ = width;
     scaleHeight_ = height;
     const int w = std::max(1, static_cast<int>(std::lround(width * pixelsPerUnit_)));
@@ -42,8 +49,7 @@ void QtSurface::setScaleSize(double width, double height) {
     if (image_.width() != w || image_.height() != h) {
         image_ = QImage(w, h, QImage::Format_RGB32);
         image_.fill(qcolour(backColour()));
-        strokes_.clear();
-        strokesComplete_ = true;
+        forget();
     }
     sx_ = width > 0 ? w / width : 1;
     sy_ = height > 0 ? h / height : 1;
@@ -55,42 +61,95 @@ void QtSurface::setPixelsPerUnit(double pixelsPerUnit) {
     setScaleSize(scaleWidth_, scaleHeight_);
 }
 
-QPainter& QtSurface::painter() {
-    if (!painter_.isActive()) {
-        painter_.begin(&image_);
-        painter_.setRenderHint(QPainter::Antialiasing, false);
-        penSet_ = false;
+void QtSurface::forget() {
+    ops_.clear();
+    painted_ = 0;
+    opsComplete_ = true;
+}
+
+void QtSurface::setDeferred(bool deferred) {
+    deferred_ = deferred;
+    if (!deferred_) rasterise();
+}
+
+void QtSurface::record(const Operation& op) {
+    ops_.push_back(op);
+    dirty_ = true;
+    if (!deferred_) rasterise();
+    if (ops_.size() >= kMostPending) {
+        rasterise();
+        forget();
+        opsComplete_ = false;
     }
-    return painter_;
 }
 
-void QtSurface::endPainting() {
-    if (painter_.isActive()) painter_.end();
-}
-
-void QtSurface::setPen(Rgb colour) {
+void QtSurface::setPen(QPainter& g, Rgb colour) {
     if (penSet_ && colour == penColour_) return;
-    painter_.setPen(QPen(qcolour(colour), 0));
+    g.setPen(QPen(qcolour(colour), 0));
     penColour_ = colour;
     penSet_ = true;
 }
 
-void QtSurface::keep(const Stroke& s) {
-    if (!strokesComplete_) return;
-    if (strokes_.size() >= kMaxStrokes) {
-        strokesComplete_ = false;
-        strokes_.clear();
-        return;
+void QtSurface::paint(QPainter& g, const Operation& op) {
+    switch (op.kind) {
+    case Operation::Kind::Point:
+        setPen(g, op.colour);
+        g.drawPoint(QPoint(static_cast<int>(op.x1), static_cast<int>(op.y1)));
+        break;
+    case Operation::Kind::Line:
+        setPen(g, op.colour);
+        g.drawLine(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2));
+        break;
+    case Operation::Kind::FilledRect:
+        g.fillRect(QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)), qcolour(op.colour));
+        break;
+    case Operation::Kind::Rect:
+        setPen(g, op.colour);
+        g.setBrush(Qt::NoBrush);
+        g.drawRect(QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)));
+        break;
+    case Operation::Kind::Ellipse:
+        setPen(g, op.colour);
+        g.setBrush(Qt::NoBrush);
+        g.drawEllipse(QPointF(op.x1, op.y1), op.x2, op.y2);
+        break;
     }
-    if (std::isfinite(s.x1) && std::isfinite(s.y1) && std::isfinite(s.x2) && std::isfinite(s.y2))
-        strokes_.push_back(s);
+}
+
+void QtSurface::rasterise() {
+    if (clearPending_) {
+        image_.fill(qcolour(backColour()));
+        clearPending_ = false;
+    }
+    if (painted_ == ops_.size()) return;
+    QPainter g(&image_);
+    g.setRenderHint(QPainter::Antialiasing, false);
+    penSet_ = false;
+    // A trace is a run of lines in one colour: the painter takes the run in one call.
+    const std::size_t n = ops_.size();
+    for (std::size_t i = painted_; i < n;) {
+        const Operation& op = ops_[i];
+        if (op.kind != Operation::Kind::Line) {
+            paint(g, op);
+            ++i;
+            continue;
+        }
+        batch_.clear();
+        for (; i < n && ops_[i].kind == Operation::Kind::Line && ops_[i].colour == op.colour; ++i) {
+            const Operation& l = ops_[i];
+            batch_.emplace_back(l.x1, l.y1, l.x2, l.y2);
+        }
+        setPen(g, op.colour);
+        g.drawLines(batch_.data(), static_cast<int>(batch_.size()));
+    }
+    painted_ = n;
 }
 
 void QtSurface::cls() {
-    endPainting();
-    image_.fill(qcolour(backColour()));
-    strokes_.clear();
-    strokesComplete_ = true;
+    // Whatever was drawn before is covered by the clearing: it need never be painted.
+    forget();
+    clearPending_ = true;
+    if (!deferred_) rasterise();
     cx_ = cy_ = 0;
     dirty_ = true;
 }
@@ -100,11 +159,7 @@ void QtSurface::pset(double x, double y, Rgb colour) {
     cy_ = y;
     const QPointF p = toPixels(x, y);
     if (p.x() < 0 || p.y() < 0 || p.x() >= image_.width() || p.y() >= image_.height()) return;
-    keep({Stroke::Kind::Point, colour, x, y, x, y});
-    QPainter& g = painter();
-    setPen(colour);
-    g.drawPoint(QPoint(static_cast<int>(p.x()), static_cast<int>(p.y())));
-    dirty_ = true;
+    record({Operation::Kind::Point, colour, p.x(), p.y(), 0, 0});
 }
 
 bool QtSurface::clip(QPointF& a, QPointF& b) const {
@@ -120,11 +175,7 @@ void QtSurface::line(double x1, double y1, double x2, double y2, Rgb colour) {
     cy_ = y2;
     QPointF a = toPixels(x1, y1), b = toPixels(x2, y2);
     if (!clip(a, b)) return;
-    keep({Stroke::Kind::Line, colour, a.x() / sx_, a.y() / sy_, b.x() / sx_, b.y() / sy_});
-    QPainter& g = painter();
-    setPen(colour);
-    g.drawLine(a, b);
-    dirty_ = true;
+    record({Operation::Kind::Line, colour, a.x(), a.y(), b.x(), b.y()});
 }
 
 void QtSurface::lineTo(double x, double y, Rgb colour) {
@@ -141,17 +192,8 @@ void QtSurface::box(double x1, double y1, double x2, double y2, Rgb colour, bool
     // Clamped just outside the picture, so edges beyond it stay out of sight.
     const QPointF lo(std::max(a.x(), -2.0), std::max(a.y(), -2.0));
     const QPointF hi(std::min(b.x(), w + 2), std::min(b.y(), h + 2));
-    keep({filled ? Stroke::Kind::Fill : Stroke::Kind::Box, colour, lo.x() / sx_, lo.y() / sy_,
-          hi.x() / sx_, hi.y() / sy_});
-    QPainter& g = painter();
-    if (filled) {
-        g.fillRect(QRectF(lo, hi), qcolour(colour));
-    } else {
-        setPen(colour);
-        g.setBrush(Qt::NoBrush);
-        g.drawRect(QRectF(lo, hi));
-    }
-    dirty_ = true;
+    record({filled ? Operation::Kind::FilledRect : Operation::Kind::Rect, colour, lo.x(), lo.y(),
+            hi.x(), hi.y()});
 }
 
 void QtSurface::circle(double cx, double cy, double radius, Rgb colour) {
@@ -162,75 +204,66 @@ void QtSurface::circle(double cx, double cy, double radius, Rgb colour) {
     if (!std::isfinite(rx) || !std::isfinite(ry) || c.x() + rx < 0 || c.y() + ry < 0 ||
         c.x() - rx > image_.width() || c.y() - ry > image_.height())
         return;
-    keep({Stroke::Kind::Ellipse, colour, cx, cy, rx / sx_, ry / sy_});
-    QPainter& g = painter();
-    setPen(colour);
-    g.setBrush(Qt::NoBrush);
-    g.drawEllipse(c, rx, ry);
-    dirty_ = true;
+    record({Operation::Kind::Ellipse, colour, c.x(), c.y(), rx, ry});
 }
 
 void QtSurface::setOverlay(const Overlay& lines, const Shape& frame) {
     bool unchanged = true;
     for (std::size_t i = 0; i < lines.size(); ++i)
         unchanged = unchanged && same(lines[i], overlay_[i]);
-    if (unchanged && frame.visible == frame_.visible && frame.place == frame_.place) return;
+    const bool frameSame =
+        frame.visible == frame_.visible && (!frame.visible || frame.place == frame_.place);
     overlay_ = lines;
     frame_ = frame;
-    update();
+    if (!unchanged || !frameSame) requestRepaint();
 }
 
 bool QtSurface::flush() {
     if (!dirty_) return false;
     dirty_ = false;
-    update();
+    requestRepaint();
     return true;
 }
 
+void QtSurface::requestRepaint() {
+    // The screen shows at most one picture per refresh: ticks that come faster ask for one
+    // repaint at the next refresh, and the frames between them are never rasterised.
+    if (repaintDue_.isActive()) return;
+    const qint64 since = shown_.isValid() ? shown_.elapsed() : refreshMs();
+    if (since >= refreshMs())
+        update();
+    else
+        repaintDue_.start(static_cast<int>(refreshMs() - since));
+}
+
+qint64 QtSurface::refreshMs() const {
+    const QScreen* s = screen();
+    const double hz = s != nullptr && s->refreshRate() > 1 ? s->refreshRate() : 60.0;
+    return std::max<qint64>(1, static_cast<qint64>(1000.0 / hz));
+}
+
 const QImage& QtSurface::image() {
-    endPainting();
+    rasterise();
     return image_;
 }
 
-void QtSurface::paintStrokes(QPainter& g) const {
-    g.save();
-    g.setClipRect(QRectF(0, 0, image_.width(), image_.height()));
-    g.setBrush(Qt::NoBrush);
-    for (const Stroke& s : strokes_) {
-        const QColor c = qcolour(s.colour);
-        const QPointF a = toPixels(s.x1, s.y1), b = toPixels(s.x2, s.y2);
-        switch (s.kind) {
-        case Stroke::Kind::Point:
-            g.fillRect(QRectF(std::floor(a.x()), std::floor(a.y()), 1, 1), c);
-            break;
-        case Stroke::Kind::Line:
-            g.setPen(QPen(c, 0));
-            g.drawLine(a, b);
-            break;
-        case Stroke::Kind::Box:
-            g.setPen(QPen(c, 0));
-            g.drawRect(QRectF(a, b));
-            break;
-        case Stroke::Kind::Fill:
-            g.fillRect(QRectF(a, b), c);
-            break;
-        case Stroke::Kind::Ellipse:
-            g.setPen(QPen(c, 0));
-            g.drawEllipse(a, s.x2 * sx_, s.y2 * sy_);
-            break;
-        }
-    }
-    g.restore();
-}
-
 void QtSurface::paintEvent(QPaintEvent*) {
-    endPainting();
+    shown_.start();
+    rasterise();
     QPainter g(this);
     g.fillRect(rect(), qcolour(backColour()));
-    if (vectorPainting_ && strokesComplete_)
-        paintStrokes(g);
-    else
+    if (vectorPainting_ && opsComplete_) {
+        // Each operation as such, for a painter at another scale or a vector drawing.
+        g.save();
+        g.setClipRect(QRectF(0, 0, image_.width(), image_.height()));
+        g.setRenderHint(QPainter::Antialiasing, false);
+        penSet_ = false;
+        for (const Operation& op : ops_) paint(g, op);
+        penSet_ = false;
+        g.restore();
+    } else {
         g.drawImage(0, 0, image_);
+    }
     const double s = pixelsPerUnit_;
     for (const OverlayLine& l : overlay_) {
         if (!l.line.visible) continue;

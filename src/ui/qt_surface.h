@@ -1,12 +1,18 @@
 #pragma once
 // A plotting area on screen: a persistent picture at the zoomed pixel size that the engine
 // draws on in layout units, blitted on repaint, with the panel's line and frame shapes over it.
+// What the engine draws is kept as a compact list of painter operations and rasterised into
+// the picture only when it is needed (a repaint, the picture asked for, a resize), so a frame
+// that is never shown costs no rasterising; the picture is the same as if each operation had
+// been painted at once.
 
 #include "core/panel.h"
 #include "display/surface.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -44,10 +50,15 @@ class QtSurface : public QWidget, public Surface {
 
     // The lines and the dotted frame shown over the picture; repaints only on a change.
     void setOverlay(const Overlay& lines, const Shape& frame);
-    // Schedules a repaint when something was drawn since the last call; true if it did.
+    // Schedules a repaint when something was drawn since the last call; true if it did. The
+    // repaint comes at once, or at the next display refresh when the last one is more recent.
     bool flush();
     // The picture as drawn so far (pixel size = scale size times the zoom).
     const QImage& image();
+    // Whether drawing is kept for later (the default) or painted into the picture at once.
+    void setDeferred(bool deferred);
+    // Operations kept and not yet rasterised.
+    std::size_t pendingOperations() const { return ops_.size() - painted_; }
     // While on, the widget paints what was drawn since the last clearing as lines, boxes and
     // points instead of the pixel picture, so that a painter at another scale or a drawing
     // (SVG) gets them as such. When more was drawn than is kept, the pixels stand.
@@ -57,34 +68,47 @@ class QtSurface : public QWidget, public Surface {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QPainter& painter();
-    void endPainting();
-    void setPen(Rgb colour);
-    QPointF toPixels(double x, double y) const { return {x * sx_, y * sy_}; }
-    struct Stroke {
-        enum class Kind : std::uint8_t { Point, Line, Box, Fill, Ellipse };
+    // One painter call in pixel coordinates, already cut to the picture.
+    struct Operation {
+        enum class Kind : std::uint8_t { Point, Line, Rect, FilledRect, Ellipse };
         Kind kind;
         Rgb colour;
-        double x1, y1, x2, y2; // layout units; an ellipse: centre and radius
+        double x1, y1, x2, y2; // ellipse: centre and radii
     };
-    // Keeps a drawing step for vector painting.
-    void keep(const Stroke& s);
-    void paintStrokes(QPainter& g) const;
+
+    void record(const Operation& op);
+    // Paints the operations not yet in the picture into it.
+    void rasterise();
+    // Forgets every kept operation (the picture is cleared or re-created).
+    void forget();
+    void paint(QPainter& g, const Operation& op);
+    void setPen(QPainter& g, Rgb colour);
+    QPointF toPixels(double x, double y) const { return {x * sx_, y * sy_}; }
     // Cuts the segment to the picture (with a pixel of margin); false when nothing is left.
     bool clip(QPointF& a, QPointF& b) const;
+    // The display's refresh interval, milliseconds.
+    qint64 refreshMs() const;
+    // Asks for a repaint: at once, or at the next refresh when the last one is more recent.
+    void requestRepaint();
 
     double pixelsPerUnit_;
     double scaleWidth_ = 0, scaleHeight_ = 0;
     double sx_ = 1, sy_ = 1;
     double cx_ = 0, cy_ = 0;
     QImage image_;
-    QPainter painter_;
+    // Everything drawn since the last clearing, in order; the first painted_ are in image_.
+    std::vector<Operation> ops_;
+    std::size_t painted_ = 0;
+    bool opsComplete_ = true; // false once more was drawn than is kept
+    bool vectorPainting_ = false;
+    std::vector<QLineF> batch_; // a run of lines handed to the painter at once
+    bool clearPending_ = false; // the picture is to be cleared before the kept operations
+    bool deferred_ = true;
     Rgb penColour_{};
     bool penSet_ = false;
     bool dirty_ = false;
-    std::vector<Stroke> strokes_;
-    bool strokesComplete_ = true;
-    bool vectorPainting_ = false;
+    QElapsedTimer shown_; // since the last repaint
+    QTimer repaintDue_;   // a repaint asked for at the next refresh
     Overlay overlay_{};
     Shape frame_{};
 };
