@@ -3,7 +3,8 @@
 # Cheap when everything is already there: apt runs only for missing packages.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-noto-cjk fonts-dejavu-core xvfb xauth ccache)
+      fonts-noto-cjk fonts-dejavu-core xvfb xauth ccache
+      qt6-multimedia-dev pulseaudio pulseaudio-utils)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

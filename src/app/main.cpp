@@ -1,5 +1,8 @@
 // TAVO: a two-channel FFT analyzer.
+#include "ui/live_options.h"
 #include "ui/main_window.h"
+
+#include <QCommandLineParser>
 
 #include <QApplication>
 #include <clocale>
@@ -10,7 +13,13 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
     // One style everywhere, so the flat toggle buttons show their back colour alike.
     QApplication::setStyle("Fusion");
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    tavo::ui::addLiveOptions(parser);
+    parser.process(app);
+    if (tavo::ui::listAudioIfAsked(parser)) return 0;
     tavo::ui::MainWindow window;
     window.show();
+    tavo::ui::startLiveIfAsked(parser, window);
     return app.exec();
 }

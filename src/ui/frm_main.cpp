@@ -84,6 +84,10 @@ FrmMain::FrmMain(double zoom, QWidget* parent)
             [this] { run([this] { analyzer_->timred_timer(); }); });
     timers_.emplace_back(analyzer_->panel.timsmp, &timsmp_);
     timers_.emplace_back(analyzer_->panel.timred, &timred_);
+    timlive_.setObjectName("timlive");
+    connect(&timlive_, &QTimer::timeout, this,
+            [this] { run([this] { analyzer_->timlive_timer(); }); });
+    timers_.emplace_back(analyzer_->panel.timlive, &timlive_);
 
     analyzer_->load();
     sync();
@@ -93,6 +97,7 @@ FrmMain::~FrmMain() {
     // The timers must not tick into a half-destroyed window.
     timsmp_.stop();
     timred_.stop();
+    timlive_.stop();
 }
 
 void FrmMain::run(const Handler& handler) {
@@ -503,6 +508,7 @@ void FrmMain::closeEvent(QCloseEvent* event) {
     analyzer_->unload();
     timsmp_.stop();
     timred_.stop();
+    timlive_.stop();
     event->accept();
 }
 

@@ -38,6 +38,9 @@ class FrmMain : public QWidget {
     // Pushes the panel model into the widgets (signals blocked), re-times the two timers and
     // repaints the plotting areas that were drawn on.
     void sync();
+    // Runs an engine handler for an action from outside the form (a menu, the sound card),
+    // as the form's own controls do, then mirrors the result.
+    void perform(const std::function<void()>& handler) { run(handler); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +93,7 @@ class FrmMain : public QWidget {
     QWidget* picframe_ = nullptr;
     std::array<QWidget*, 2> picback_{};
     QTimer timsmp_{this}, timred_{this};
+    QTimer timlive_{this};
     QFont captionFont_, arrowFont_, readoutFont_;
 
     std::unordered_map<const QObject*, ControlName> names_;

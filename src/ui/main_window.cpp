@@ -3,6 +3,7 @@
 #include "ui/frm_main.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenuBar>
 
 namespace tavo::ui {
