@@ -144,7 +144,7 @@ struct Panel {
 
     Timer timsmp{true, 1}, timred{false, 1};
     // The live source's timer (a sound card feeds the frames).
-    Timer timlive{false, 20};
+    Timer timlive{false, 10};
 };
 
 } // namespace tavo

@@ -4,6 +4,9 @@
 #include "live/live_messages.h"
 #include "ui/frm_main.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace tavo::ui {
 
 LiveControl::LiveControl(FrmMain& form, QObject* parent) : QObject(parent), form_(form) {
@@ -11,10 +14,34 @@ LiveControl::LiveControl(FrmMain& form, QObject* parent) : QObject(parent), form
     // Panel changes reach the sound within this interval plus the output's buffer.
     follow_.setInterval(30);
     connect(&follow_, &QTimer::timeout, this, &LiveControl::followGenerators);
+    // Closing a Qt audio device runs the event loop for a moment: that must happen while the
+    // window is intact, so the devices close with the window or when the program quits.
+    if (parent) parent->installEventFilter(this);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &LiveControl::releaseDevices);
 }
 
 LiveControl::~LiveControl() {
     follow_.stop();
+    // Still open here only when the window is destroyed without being closed; closing them
+    // now could run events into half-destroyed widgets, so they close on the next turn of
+    // the event loop (or with the process).
+    if (input_) input_.release()->deleteLater();
+    if (output_) output_.release()->deleteLater();
+}
+
+bool LiveControl::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close) releaseDevices();
+    return QObject::eventFilter(watched, event);
+}
+
+void LiveControl::releaseDevices() {
+    follow_.stop();
+    form_.analyzer().liveleave();
+    input_.reset();
+    if (output_) {
+        output_.reset();
+        emit outputStopped();
+    }
 }
 
 void LiveControl::tell(const std::string& text) {

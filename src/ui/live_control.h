@@ -29,6 +29,13 @@ class LiveControl : public QObject {
     void stopOutput();
     bool playing() const { return output_ != nullptr; }
     audio::QtAudioInput* input() const { return input_.get(); }
+    // Stops and closes both devices (the analyzer lets go of the input first); done by
+    // itself when the window closes or the program quits.
+    void releaseDevices();
+
+  protected:
+    // Lets go of the devices when the window closes, while every widget is still whole.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   signals:
     // The output stopped (by the user or because the device failed).

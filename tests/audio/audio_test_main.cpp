@@ -32,10 +32,14 @@ int runAudioTests(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) listing = listing || std::strstr(argv[i], "gtest_list_tests");
     // The server must be there before the first sound client of the process starts.
     std::unique_ptr<PulseServer> owned;
-    if (childScenario("noserver") || listing)
+    if (childScenario("noserver") || listing) {
         useNoServer();
-    else
+        setenv("XDG_CONFIG_HOME", "/nonexistent/tavo-test-config", 1);
+    } else {
         owned = std::make_unique<PulseServer>();
+        // Remembered choices go into the server's directory, never the user's settings.
+        setenv("XDG_CONFIG_HOME", (owned->dir() + "/config").c_str(), 1);
+    }
     theServer = owned.get();
     int result = 0;
     {

@@ -32,25 +32,6 @@ int runChild(const char* env, const char* filter) {
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
 }
 
-// Closes every message box that opens, keeping its text.
-class MessageCatcher {
-  public:
-    MessageCatcher() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.push_back(box->text().toStdString());
-                box->accept();
-            }
-        });
-        timer_.start();
-    }
-    std::vector<std::string> texts;
-
-  private:
-    QTimer timer_;
-};
-
 TEST(LiveFaults, ServerKilledMidRun) {
     EXPECT_EQ(runChild("killed", "LiveFaultChild.ServerKilledMidRun"), 0);
 }
@@ -98,6 +79,7 @@ TEST_F(LiveFaultChild, ServerKilledMidRun) {
     frm.perform([&] { a.cmdstart_click(); });
     frm.perform([&] { a.timsmp_timer(); });
     EXPECT_FALSE(a.paused);
+    live.releaseDevices();
 }
 
 TEST_F(LiveFaultChild, NoServerAtStart) {

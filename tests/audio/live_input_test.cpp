@@ -89,19 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Mappings, LiveTones,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LiveWindowTest, TransferFunctionOfAKnownFilterFromNoise) {
-    // White noise on the left; on the right the same noise through
-    // y[n] = 0.2 x[n] + 0.3 x[n-1] + 0.5 y[n-1].
-    std::uint64_t state = 12345;
-    double xPrev = 0, yPrev = 0;
+    // White noise on the left; on the right the same noise through the filter.
     FifoWriter writer(server()->inFifo());
-    writer.play([&](std::int64_t) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        const double x = 0.3 * (static_cast<double>(state >> 11) / 9007199254740992.0 * 2 - 1);
-        const double y = 0.2 * x + 0.3 * xPrev + 0.5 * yPrev;
-        xPrev = x;
-        yPrev = y;
-        return std::pair{x, y};
-    });
+    writer.play(filteredNoise());
     a.cmdwin_click(1);     // HANI
     a.cmdavgmode_click(1); // "pwr sp"
     a.panel.hsavg.setValue(16);
