@@ -84,9 +84,9 @@ void BM_CaptureCopy(benchmark::State& state) {
     tavo::SampleRing ring;
     const std::vector<std::int16_t> block = tones(480, 0); // 10 ms
     for (auto _ : state) ring.write(block.data(), 480, 2, {});
-    // Seconds per block over the block's 10 ms, in percent.
-    state.counters["core_share_percent"] = benchmark::Counter(
-        1e-4, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The share of a core the capture takes: seconds per block over the block's 10 ms.
+    state.counters["core_share"] = benchmark::Counter(
+        0.01, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CaptureCopy)->Unit(benchmark::kMicrosecond);
 

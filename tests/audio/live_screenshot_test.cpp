@@ -12,7 +12,7 @@
 namespace tavo::test {
 namespace {
 
-TEST(LiveScreenshot, TransferFunctionAndCoherenceOfAFilterRenderToPng) {
+TEST(LiveScreenshot, TransferFunctionAndCrossCorrelationOfAFilterRenderToPng) {
     ASSERT_NE(server(), nullptr);
     ASSERT_TRUE(server()->running());
     ui::MainWindow window;
@@ -29,7 +29,7 @@ TEST(LiveScreenshot, TransferFunctionAndCoherenceOfAFilterRenderToPng) {
         a.cmdavgon_click();
         a.cmdxfer_click();
         a.cmdsecond_click();
-        a.cmdcoh_click(2);
+        a.cmdcorr_click(2);
     });
     auto* live = window.findChild<ui::LiveControl*>("LiveControl");
     audio::LiveChoice choice;
