@@ -2,7 +2,10 @@
 #include "app/command_line.h"
 #include "app/settings.h"
 #include "ui/english.h"
+#include "ui/live_options.h"
 #include "ui/main_window.h"
+
+#include <QCommandLineParser>
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +30,7 @@ int main(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     app::CommandLine commandLine;
+    ui::addLiveOptions(commandLine.parser());
     const app::CommandLineResult options = commandLine.parse(arguments);
     if (!options.run) {
         std::fputs(options.out.toLocal8Bit().constData(), stdout);
@@ -39,6 +43,9 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
     // One style everywhere, so the flat toggle buttons show their back colour alike.
     QApplication::setStyle("Fusion");
+    if (ui::listAudioIfAsked(commandLine.parser())) return 0;
+    // With --live the word after it names the sound device, not a file.
+    const bool live = commandLine.parser().isSet(QStringLiteral("live"));
 
     app::Settings settings;
     ui::Language language = ui::systemLanguage();
@@ -48,7 +55,8 @@ int main(int argc, char* argv[]) {
     // Files named on the command line are taken from where the program was started; the
     // dialogs then start in the folder they showed last time.
     QStringList files;
-    for (const QString& f : options.files) files << QFileInfo(f).absoluteFilePath();
+    if (!live)
+        for (const QString& f : options.files) files << QFileInfo(f).absoluteFilePath();
     const QString lastFolder = settings.folder(QStringLiteral("files"));
     if (!lastFolder.isEmpty()) QDir::setCurrent(lastFolder);
 
@@ -70,6 +78,7 @@ int main(int argc, char* argv[]) {
                          settings.sync();
                      });
     window.show();
+    ui::startLiveIfAsked(commandLine.parser(), window);
     // The files open once the window is up, so their messages stand over it.
     if (!files.isEmpty())
         QTimer::singleShot(0, &window, [&window, files] { window.openFiles(files); });

@@ -15,6 +15,7 @@
 
 namespace tavo {
 
+class AudioInput;
 class Surface;
 
 // The window's caption, which also heads every saved frame file.
@@ -80,6 +81,14 @@ class Analyzer {
     std::int16_t filelast = 0;
     std::int32_t fileaddr = 0;
     bool nofile = true;
+
+    // ---- Live input (a sound card) ----------------------------------------------------------
+    AudioInput* liveinput = nullptr;
+    double liverate = 48000;
+    // Ring position of the first frame start not yet examined (taken or searched).
+    std::int64_t livenext = 0;
+    // The file panel's texts while the live source borrows the panel.
+    std::string livefilename, livefileinfo;
 
     // ---- Trigger ------------------------------------------------------------------------
     std::string trigstate = "OFF", trigmode = "REPEAT";
@@ -252,6 +261,25 @@ class Analyzer {
     // Readers: 0 loaded, 1 nothing changed, 2 failed with the old data lost.
     int readtext();
     int readwave();
+
+    // ==== Live source (a sound card) =========================================================
+    // Makes the input the source: panel as for a file, rectime = N / rate, running.
+    void cmdlive_click(AudioInput& input);
+    // One tick of the live timer: trigger search over the new samples, then the newest frame.
+    void timlive_timer();
+    // Searches ring starts from..to for the trigger crossing at trigpos; the start or -1.
+    std::int64_t trigseeklive(std::int64_t from, std::int64_t to);
+    // Cuts the frame starting at ring position start into wave, analyses and draws it.
+    void livecut(std::int64_t start);
+    // Stops the input and gives the file panel its texts back (nothing when not live).
+    void liveleave();
+    // The input failed: back to the generators, paused, screens kept, then the message.
+    void livefault(const std::string& why);
+    // Writes the live strip (device, channels, rate, lost input) into lblfile.
+    void liveinfo();
+    // The Input menu's "Generators": makes them the source (nothing when they already are).
+    // Its "Data file…" is openfiledialog().
+    void mnugene_click();
 
     // ==== Saving ==========================================================================
     void cmdsave_click();

@@ -126,14 +126,22 @@ void Analyzer::stepGeometry(int direction) {
     panel.lblmethod.caption = "N=" + std::to_string(npoint) + " " + method;
     framesetup();
     if (source == "file") rectime = npoint / filefs;
+    if (source == "live") rectime = npoint / liverate;
     settiming();
     if (filelast < lastpt && !nofile) {
         nofile = true;
-        panel.lblfilename.caption.clear();
         panel.lbladress.caption.clear();
-        cmdgene_click();
+        // The live source does not depend on the file; it only forgets the file's name.
+        if (source == "live") {
+            livefilename.clear();
+        } else {
+            panel.lblfilename.caption.clear();
+            cmdgene_click();
+        }
     }
-    if (source != "gene")
+    if (source == "live")
+        livecut(-1);
+    else if (source != "gene")
         hsadress_change();
     else
         drawscreens();

@@ -143,6 +143,8 @@ struct Panel {
     Button cmdifft{"IFFT"}, cmdsave{"SAVE"};
 
     Timer timsmp{true, 1}, timred{false, 1};
+    // The live source's timer (a sound card feeds the frames).
+    Timer timlive{false, 10};
 };
 
 } // namespace tavo

@@ -4,12 +4,11 @@
 #include "files/file_chooser.h"
 #include "files/file_messages.h"
 #include "files/input_file.h"
+#include "files/input_panel.h"
 
 #include <new>
 
 namespace tavo {
-
-namespace {
 
 void enableGenerators(Panel& p, bool on) {
     for (std::size_t i = 0; i < 2; ++i) {
@@ -35,16 +34,15 @@ void enableFilePanel(Panel& p, bool on) {
     p.cmdfileselect.enabled = on;
 }
 
-} // namespace
-
 void Analyzer::cmd_Source_click() {
     if (source == "gene")
         cmdfile_click();
-    else if (source == "file")
+    else if (source == "file" || source == "live")
         cmdgene_click();
 }
 
 void Analyzer::cmdgene_click() {
+    liveleave();
     source = "gene";
     runpause();
     panel.timred.enabled = false;
@@ -71,6 +69,7 @@ void Analyzer::cmdfile_click() {
 }
 
 void Analyzer::filesourcepanel() {
+    liveleave();
     source = "file";
     runpause();
     panel.timred.enabled = true;

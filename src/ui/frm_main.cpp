@@ -86,12 +86,16 @@ FrmMain::FrmMain(double zoom, QWidget* parent)
 
     timsmp_.setObjectName("timsmp");
     timred_.setObjectName("timred");
+    timlive_.setObjectName("timlive");
     ticks_ = {TimerTick{&timsmp_, [this] { analyzer_->timsmp_timer(); }, false},
-              TimerTick{&timred_, [this] { analyzer_->timred_timer(); }, false}};
+              TimerTick{&timred_, [this] { analyzer_->timred_timer(); }, false},
+              TimerTick{&timlive_, [this] { analyzer_->timlive_timer(); }, false}};
     connect(&timsmp_, &QTimer::timeout, this, [this] { tick(0); });
     connect(&timred_, &QTimer::timeout, this, [this] { tick(1); });
+    connect(&timlive_, &QTimer::timeout, this, [this] { tick(2); });
     timers_.emplace_back(analyzer_->panel.timsmp, &timsmp_);
     timers_.emplace_back(analyzer_->panel.timred, &timred_);
+    timers_.emplace_back(analyzer_->panel.timlive, &timlive_);
 
     // Buttons show their keyboard focus themselves; a scroll bar with the focus gets a frame.
     auto* focusFrame = new QFocusFrame(this);
@@ -113,6 +117,7 @@ FrmMain::~FrmMain() {
     // The timers must not tick into a half-destroyed window.
     timsmp_.stop();
     timred_.stop();
+    timlive_.stop();
 }
 
 void FrmMain::run(const Handler& handler) {
@@ -604,6 +609,7 @@ void FrmMain::closeEvent(QCloseEvent* event) {
     analyzer_->unload();
     timsmp_.stop();
     timred_.stop();
+    timlive_.stop();
     event->accept();
 }
 

@@ -41,7 +41,8 @@ class FrmMain : public QWidget {
     // Pushes the panel model into the widgets (signals blocked), re-times the two timers and
     // repaints the plotting areas that were drawn on.
     void sync();
-    // Runs an engine handler for an action from outside the panel (menu, key, dropped files),
+    // Runs an engine handler for an action from outside the panel (menu, key, dropped files,
+    // the sound card),
     // then mirrors the result, as a control's own action is run.
     void act(const std::function<void()>& handler) { run(handler); }
     // Lays every control, font and plotting area out again at another zoom and redraws the
@@ -90,7 +91,7 @@ class FrmMain : public QWidget {
     void setFontPoints(QWidget* w, const QStringList& families, double points);
     // Runs one engine handler for a user action, then mirrors the result.
     void run(const Handler& handler);
-    // One tick of timer t (0 timsmp, 1 timred).
+    // One tick of timer t (0 timsmp, 1 timred, 2 timlive).
     void tick(std::size_t t);
     bool handlerRunning_ = false;
 
@@ -114,8 +115,9 @@ class FrmMain : public QWidget {
     FitLabel* fileStrip_ = nullptr;
     std::array<QWidget*, 2> picback_{};
     QTimer timsmp_{this}, timred_{this};
-    std::array<TimerTick, 2> ticks_;
+    std::array<TimerTick, 3> ticks_;
     ContextMenuBlocker noContextMenus_{this};
+    QTimer timlive_{this};
     QFont captionFont_, arrowFont_, readoutFont_;
 
     std::unordered_map<const QObject*, ControlName> names_;

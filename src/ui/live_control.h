@@ -1,0 +1,55 @@
+#pragma once
+// The sound card beside the front panel: opens the input that feeds the live source and the
+// output that plays the generators, keeps the output following the generator panel, and
+// reports devices that fail. The engine sees only AudioInput; decisions stay in the engine.
+
+#include "audio/live_choice.h"
+#include "audio/qt_audio_input.h"
+#include "audio/qt_audio_output.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+namespace tavo::ui {
+
+class FrmMain;
+
+class LiveControl : public QObject {
+    Q_OBJECT
+  public:
+    LiveControl(FrmMain& form, QObject* parent = nullptr);
+    ~LiveControl() override;
+
+    // Opens the chosen input and makes it the source; false, with a message, when it cannot.
+    bool startInput(const audio::LiveChoice& choice);
+    // Plays the generators on the chosen output; false, with a message, when it cannot.
+    bool startOutput(const audio::LiveChoice& choice);
+    void stopOutput();
+    bool playing() const { return output_ != nullptr; }
+    audio::QtAudioInput* input() const { return input_.get(); }
+    // Stops and closes both devices (the analyzer lets go of the input first); done by
+    // itself when the window closes or the program quits.
+    void releaseDevices();
+
+  protected:
+    // Lets go of the devices when the window closes, while every widget is still whole.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  signals:
+    // The output stopped (by the user or because the device failed).
+    void outputStopped();
+
+  private:
+    // Passes the generator panel to the output and watches the output for faults.
+    void followGenerators();
+    void tell(const std::string& text);
+
+    FrmMain& form_;
+    std::unique_ptr<audio::QtAudioInput> input_;
+    std::unique_ptr<audio::QtAudioOutput> output_;
+    QTimer follow_;
+};
+
+} // namespace tavo::ui

@@ -1,0 +1,134 @@
+#include "ui/sound_card_dialog.h"
+
+#include "audio/audio_devices.h"
+#include "live/live_messages.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tavo::ui {
+
+namespace {
+
+QDoubleSpinBox* voltsBox(QWidget* parent, const char* name, double value) {
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(0.001, 10000);
+    box->setDecimals(3);
+    box->setSuffix(" V");
+    box->setValue(value);
+    return box;
+}
+
+QComboBox* combo(QWidget* parent, const char* name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+int indexOfDevice(const QList<QAudioDevice>& devices, const QByteArray& id) {
+    for (int i = 0; i < devices.size(); ++i)
+        if (id.isEmpty() ? devices[i].isDefault() : devices[i].id() == id) return i;
+    return devices.isEmpty() ? -1 : 0;
+}
+
+} // namespace
+
+SoundCardDialog::SoundCardDialog(const audio::LiveChoice& choice, QWidget* parent)
+    : QDialog(parent), inputs_(audio::inputDevices()), outputs_(audio::outputDevices()),
+      start_(choice) {
+    setObjectName("SoundCardDialog");
+    setWindowTitle(livetext::kTitle);
+    auto* form = new QFormLayout(this);
+    none_ = new QLabel(livetext::kNoDevices, this);
+    none_->setObjectName("nodevices");
+    form->addRow(none_);
+
+    input_ = combo(this, "input");
+    for (const QAudioDevice& d : inputs_) input_->addItem(d.description(), d.id());
+    rate_ = combo(this, "rate");
+    channelA_ = combo(this, "channelA");
+    channelB_ = combo(this, "channelB");
+    voltsA_ = voltsBox(this, "voltsA", choice.map.voltsA);
+    voltsB_ = voltsBox(this, "voltsB", choice.map.voltsB);
+    output_ = combo(this, "output");
+    for (const QAudioDevice& d : outputs_) output_->addItem(d.description(), d.id());
+    voltsOut_ = voltsBox(this, "voltsOut", choice.voltsOut);
+
+    form->addRow(tr("Input device"), input_);
+    form->addRow(tr("Sampling rate"), rate_);
+    form->addRow(tr("ChA from"), channelA_);
+    form->addRow(tr("ChB from"), channelB_);
+    form->addRow(tr("ChA volts at full scale"), voltsA_);
+    form->addRow(tr("ChB volts at full scale"), voltsB_);
+    form->addRow(tr("Output device"), output_);
+    form->addRow(tr("Output volts at full scale"), voltsOut_);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    form->addRow(buttons_);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    input_->setCurrentIndex(indexOfDevice(inputs_, choice.input));
+    output_->setCurrentIndex(indexOfDevice(outputs_, choice.output));
+    connect(input_, &QComboBox::currentIndexChanged, this, &SoundCardDialog::inputChanged);
+    inputChanged();
+
+    const bool any = !inputs_.isEmpty();
+    none_->setVisible(!any);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{input_, rate_, channelA_, channelB_, voltsA_, voltsB_})
+        w->setEnabled(any);
+    output_->setEnabled(!outputs_.isEmpty());
+    voltsOut_->setEnabled(!outputs_.isEmpty());
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(any);
+}
+
+void SoundCardDialog::inputChanged() {
+    const int i = input_->currentIndex();
+    const QAudioDevice device = i >= 0 ? inputs_[i] : QAudioDevice();
+    // Keep what the user had picked where the new device allows it.
+    const int wantRate = rate_->count() ? rate_->currentData().toInt() : start_.rate;
+    const int wantA = channelA_->count() ? channelA_->currentData().toInt() : start_.map.a;
+    const int wantB = channelB_->count() ? channelB_->currentData().toInt() : start_.map.b;
+    rate_->clear();
+    channelA_->clear();
+    channelB_->clear();
+    if (device.isNull()) return;
+    for (int r : audio::supportedRates(device)) rate_->addItem(QString("%1 Hz").arg(r), r);
+    int at = rate_->findData(wantRate);
+    if (at < 0) at = rate_->findData(audio::kDefaultRate);
+    rate_->setCurrentIndex(std::max(at, 0));
+    const int channels = std::clamp(device.maximumChannelCount(), 1, 2);
+    for (int c = 0; c < channels; ++c) {
+        const QString name = channels == 1 ? tr("1 (mono)")
+                             : c == 0      ? tr("1 (left)")
+                                           : tr("2 (right)");
+        channelA_->addItem(name, c);
+        channelB_->addItem(name, c);
+    }
+    channelB_->addItem(tr("silent"), -1);
+    channelA_->setCurrentIndex(std::max(channelA_->findData(wantA), 0));
+    int b = channelB_->findData(wantB);
+    // A mono device feeds ChB from its one channel unless silence was chosen.
+    if (b < 0) b = channelB_->findData(channels == 1 ? 0 : 1);
+    channelB_->setCurrentIndex(b);
+}
+
+audio::LiveChoice SoundCardDialog::choice() const {
+    audio::LiveChoice c = start_;
+    if (input_->currentIndex() >= 0) c.input = input_->currentData().toByteArray();
+    if (rate_->currentIndex() >= 0) c.rate = rate_->currentData().toInt();
+    if (channelA_->currentIndex() >= 0) c.map.a = channelA_->currentData().toInt();
+    if (channelB_->currentIndex() >= 0) c.map.b = channelB_->currentData().toInt();
+    c.map.voltsA = voltsA_->value();
+    c.map.voltsB = voltsB_->value();
+    if (output_->currentIndex() >= 0) c.output = output_->currentData().toByteArray();
+    c.voltsOut = voltsOut_->value();
+    return c;
+}
+
+} // namespace tavo::ui

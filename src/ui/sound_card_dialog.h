@@ -1,0 +1,47 @@
+#pragma once
+// "Sound card…": input device, sampling rate, which device channel feeds ChA and ChB, the
+// volts at full scale of each, and the output device with its volts at full scale.
+
+#include "audio/live_choice.h"
+
+#include <QAudioDevice>
+#include <QDialog>
+#include <QList>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QDialogButtonBox;
+
+namespace tavo::ui {
+
+class SoundCardDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // Offers the system's devices, preselecting what choice names (or the defaults).
+    SoundCardDialog(const audio::LiveChoice& choice, QWidget* parent = nullptr);
+
+    // The choice as the controls show it.
+    audio::LiveChoice choice() const;
+    // False when the system has no input device (the dialog then says so).
+    bool hasDevices() const { return !inputs_.isEmpty(); }
+
+  private:
+    // Refills rates and channels for the selected input device.
+    void inputChanged();
+
+    QList<QAudioDevice> inputs_, outputs_;
+    QComboBox* input_ = nullptr;
+    QComboBox* rate_ = nullptr;
+    QComboBox* channelA_ = nullptr;
+    QComboBox* channelB_ = nullptr;
+    QDoubleSpinBox* voltsA_ = nullptr;
+    QDoubleSpinBox* voltsB_ = nullptr;
+    QComboBox* output_ = nullptr;
+    QDoubleSpinBox* voltsOut_ = nullptr;
+    QLabel* none_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
+    audio::LiveChoice start_;
+};
+
+} // namespace tavo::ui

@@ -1,0 +1,140 @@
+// The Input and Output menus, the Sound card dialog and the command-line options on the
+// private server's devices.
+#include "audio_fixture.h"
+
+#include "audio/audio_devices.h"
+#include "ui/live_options.h"
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDialog>
+#include <QDoubleSpinBox>
+
+namespace tavo::test {
+namespace {
+
+class LiveMenusTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(server(), nullptr);
+        ASSERT_TRUE(server()->running());
+        ui::liveSettings()->clear();
+    }
+    // Closing the window closes the sound devices.
+    void TearDown() override { window.close(); }
+    ui::MainWindow window{1.5};
+    Analyzer& a = window.form().analyzer();
+    QAction* action(const char* name) {
+        auto* act = window.findChild<QAction*>(name);
+        EXPECT_NE(act, nullptr) << name;
+        return act;
+    }
+};
+
+void choose(QDialog* dialog, const char* combo, const QVariant& data) {
+    auto* box = dialog->findChild<QComboBox*>(combo);
+    ASSERT_NE(box, nullptr) << combo;
+    const int at = box->findData(data);
+    ASSERT_GE(at, 0) << combo << " has no " << data.toString().toStdString();
+    box->setCurrentIndex(at);
+}
+
+TEST_F(LiveMenusTest, SoundCardDialogStartsTheChosenInputAndRemembersTheChoice) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->findChild<QWidget*>("nodevices")->isVisible());
+        auto* rate = dialog->findChild<QComboBox*>("rate");
+        EXPECT_EQ(rate->currentData().toInt(), 48000); // the default
+        EXPECT_GE(rate->findData(8000), 0);
+        EXPECT_GE(rate->findData(192000), 0);
+        choose(dialog, "input", QByteArray("tavo_in"));
+        choose(dialog, "channelA", 1);
+        choose(dialog, "channelB", -1);
+        dialog->findChild<QDoubleSpinBox*>("voltsA")->setValue(2);
+        seen = true;
+        dialog->accept();
+    });
+    action("actionSoundCard")->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(a.source, "live");
+    EXPECT_FALSE(a.paused);
+    EXPECT_DOUBLE_EQ(a.rectime, a.npoint / 48000.0);
+    auto settings = ui::liveSettings();
+    EXPECT_EQ(settings->value("audio/input").toByteArray(), "tavo_in");
+    EXPECT_EQ(settings->value("audio/channelA").toInt(), 1);
+    EXPECT_EQ(settings->value("audio/channelB").toInt(), -1);
+    EXPECT_DOUBLE_EQ(settings->value("audio/voltsA").toDouble(), 2);
+
+    // The next dialog starts from the remembered choice.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QComboBox*>("channelA")->currentData().toInt(), 1);
+        EXPECT_EQ(dialog->findChild<QComboBox*>("channelB")->currentData().toInt(), -1);
+        EXPECT_DOUBLE_EQ(dialog->findChild<QDoubleSpinBox*>("voltsA")->value(), 2);
+        dialog->reject();
+    });
+    action("actionSoundCard")->trigger();
+    EXPECT_EQ(a.source, "live"); // cancelling changes nothing
+
+    action("actionGenerators")->trigger();
+    EXPECT_EQ(a.source, "gene");
+    EXPECT_TRUE(a.paused);
+}
+
+TEST_F(LiveMenusTest, PlayGeneratorsStartsAndStopsTheOutput) {
+    auto* live = window.findChild<ui::LiveControl*>("LiveControl");
+    ASSERT_NE(live, nullptr);
+    QAction* play = action("actionPlayGenerators");
+    play->trigger();
+    EXPECT_TRUE(play->isChecked());
+    EXPECT_TRUE(live->playing());
+    play->trigger();
+    EXPECT_FALSE(play->isChecked());
+    EXPECT_FALSE(live->playing());
+}
+
+TEST_F(LiveMenusTest, AnUnsupportedRateIsNamedInTheMessage) {
+    auto* live = window.findChild<ui::LiveControl*>("LiveControl");
+    audio::LiveChoice choice;
+    choice.input = "tavo_in";
+    choice.rate = 1000000;
+    MessageCatcher messages;
+    EXPECT_FALSE(live->startInput(choice));
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("1000000 Hz"), std::string::npos) << messages.texts[0];
+    EXPECT_EQ(a.source, "gene");
+}
+
+TEST_F(LiveMenusTest, ListAudioNamesTheDevicesOneALine) {
+    QCommandLineParser parser;
+    ui::addLiveOptions(parser);
+    parser.process(QStringList{"tavo", "--list-audio"});
+    EXPECT_TRUE(parser.isSet("list-audio"));
+    const QStringList lines = audio::deviceListing().split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QRegularExpression("^input tavo_in .+")))
+        << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains(QRegularExpression("^output tavo_out .+")))
+        << lines.join('|').toStdString();
+}
+
+TEST_F(LiveMenusTest, LiveOptionStartsOnTheNamedDevice) {
+    QCommandLineParser parser;
+    ui::addLiveOptions(parser);
+    parser.process(QStringList{"tavo", "--live", "tavo_in"});
+    EXPECT_FALSE(ui::listAudioIfAsked(parser));
+    ui::startLiveIfAsked(parser, window);
+    EXPECT_EQ(a.source, "live");
+    EXPECT_EQ(a.panel.lblfilename.caption, audio::findInput("tavo_in").description().toStdString());
+    auto* live = window.findChild<ui::LiveControl*>("LiveControl");
+    window.close();
+    EXPECT_EQ(live->input(), nullptr);
+    EXPECT_EQ(a.liveinput, nullptr);
+}
+
+} // namespace
+} // namespace tavo::test
