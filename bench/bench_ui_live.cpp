@@ -65,7 +65,7 @@ void BM_LiveTick(benchmark::State& state) {
     Analyzer& a = frm.analyzer();
     prepare(a);
     FedInput input;
-    frm.perform([&] { a.cmdlive_click(input); });
+    frm.act([&] { a.cmdlive_click(input); });
     auto* timer = frm.findChild<QTimer*>("timlive");
     std::int64_t written = 0;
     for (auto _ : state) {
