@@ -8,41 +8,26 @@ namespace tavo::cli {
 
 namespace {
 
-class FileBytes : public ByteSource {
-  public:
-    explicit FileBytes(InputFile& file) : file_(file) {}
-    std::uint64_t size() const override { return file_.size(); }
-    int error() const override { return file_.error(); }
-    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
-        if (!file_.seek(offset)) return 0;
-        return file_.read(out.data(), out.size());
-    }
-
-  private:
-    InputFile& file_;
-};
-
 // Points decoded per read of the file: 64 KiB of 16-bit stereo.
 constexpr std::size_t kPiecePoints = 16384;
 
 } // namespace
 
-WaveStream::WaveStream(const std::string& path) : path_(path), file_(path) {
-    if (!file_.isOpen()) {
-        fail(file_.error());
+WaveStream::WaveStream(const std::string& path) : path_(path), bytes_(path) {
+    if (!bytes_.file().isOpen()) {
+        fail(bytes_.file().error());
         return;
     }
-    FileBytes bytes(file_);
-    const WaveParse parsed = parseWave(bytes, info_);
+    const WaveParse parsed = parseWave(bytes_, info_);
     if (parsed == WaveParse::ReadError) {
-        fail(file_.error());
+        fail(bytes_.file().error());
         return;
     }
     if (parsed == WaveParse::Invalid) {
         failure_ = path_ + "\n" + filetext::kWaveInvalid;
         return;
     }
-    if (!file_.seek(info_.dataOffset)) fail(file_.error());
+    if (!bytes_.file().seek(info_.dataOffset)) fail(bytes_.file().error());
 }
 
 void WaveStream::fail(int code) {
@@ -57,10 +42,10 @@ std::size_t WaveStream::read(double* a, double* b, std::size_t n) {
         const std::size_t want = std::min<std::size_t>(
             {n - got, kPiecePoints, static_cast<std::size_t>(info_.points - done_)});
         raw_.resize(want * block);
-        const std::size_t bytes = file_.read(raw_.data(), raw_.size());
+        const std::size_t bytes = bytes_.file().read(raw_.data(), raw_.size());
         if (bytes < raw_.size()) {
             // The header promised these bytes: the file shrank or the device failed.
-            fail(file_.error() != 0 ? file_.error() : fileerror::kPastEnd);
+            fail(bytes_.file().error() != 0 ? bytes_.file().error() : fileerror::kPastEnd);
             return got;
         }
         decodeWave(raw_, static_cast<std::int64_t>(want), info_, a + got,

@@ -3,7 +3,7 @@
 // then the data chunk is decoded piece by piece.
 
 #include "cli/sample_stream.h"
-#include "files/input_file.h"
+#include "files/file_bytes.h"
 #include "files/wave_format.h"
 
 #include <vector>
@@ -28,7 +28,7 @@ class WaveStream : public SampleStream {
     void fail(int code);
 
     std::string path_;
-    InputFile file_;
+    FileBytes bytes_;
     WaveInfo info_;
     std::int64_t done_ = 0; // points handed out so far
     std::vector<std::uint8_t> raw_;

@@ -2,6 +2,7 @@
 // file dialog is filled in as a user would fill it for those files and confirmed with OK, so
 // the checks, the readers and their messages are exactly the dialog's.
 #include "core/analyzer.h"
+#include "files/file_bytes.h"
 #include "files/file_chooser.h"
 #include "files/input_file.h"
 #include "files/text_format.h"
@@ -22,21 +23,6 @@ namespace fs = std::filesystem;
 // How much of a text file is looked at to tell one column from two.
 constexpr std::size_t kPeekBytes = 64 * 1024;
 
-class PeekBytes : public ByteSource {
-  public:
-    explicit PeekBytes(const std::string& path) : file_(path) {}
-    std::uint64_t size() const override { return file_.size(); }
-    int error() const override { return file_.error(); }
-    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
-        if (!file_.isOpen() || !file_.seek(offset)) return 0;
-        return file_.read(out.data(), out.size());
-    }
-    bool isOpen() const { return file_.isOpen(); }
-
-  private:
-    InputFile file_;
-};
-
 bool namedWave(const std::string& path) {
     std::string ext = fs::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
@@ -52,7 +38,7 @@ struct Kind {
 // A RIFF file, or one named *.wav, is a WAVE file; stereo holds two channels. A text file holds
 // two channels when a line after the sampling frequency carries two or more numbers.
 Kind kindOf(const std::string& path) {
-    PeekBytes bytes(path);
+    FileBytes bytes(path);
     Kind k;
     std::uint8_t head[4] = {};
     const bool riff = bytes.isOpen() && bytes.readAt(0, head) == 4 && head[0] == 'R' &&

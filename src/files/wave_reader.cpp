@@ -3,6 +3,7 @@
 #include "files/wave_reader.h"
 
 #include "core/analyzer.h"
+#include "files/file_bytes.h"
 #include "files/file_messages.h"
 #include "files/input_file.h"
 #include "files/wave_format.h"
@@ -15,21 +16,6 @@
 namespace tavo {
 
 namespace {
-
-class FileBytes : public ByteSource {
-  public:
-    explicit FileBytes(const std::string& path) : file_(path) {}
-    bool isOpen() const { return file_.isOpen(); }
-    std::uint64_t size() const override { return file_.size(); }
-    int error() const override { return file_.error(); }
-    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
-        if (!file_.seek(offset)) return 0;
-        return file_.read(out.data(), out.size());
-    }
-
-  private:
-    InputFile file_;
-};
 
 void warn(Host& host, const std::string& text, const char* title) {
     host.message(text, title, MessageIcon::Warning, MessageButtons::Ok);

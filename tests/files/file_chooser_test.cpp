@@ -3,6 +3,7 @@
 #include "files/name_pattern.h"
 #include "files/volumes.h"
 #include "support/analyzer_fixture.h"
+#include "support/keep_cwd.h"
 
 #include <filesystem>
 
@@ -10,14 +11,6 @@ namespace tavo::test {
 namespace {
 
 constexpr Rgb kWhite{255, 255, 255};
-
-struct KeepCwd {
-    std::filesystem::path saved = std::filesystem::current_path();
-    ~KeepCwd() {
-        std::error_code ec;
-        std::filesystem::current_path(saved, ec);
-    }
-};
 
 class Chooser : public AnalyzerTest {
   protected:

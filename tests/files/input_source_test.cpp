@@ -1,20 +1,12 @@
 #include "file_fixtures.h"
 #include "files/file_chooser.h"
 #include "support/analyzer_fixture.h"
+#include "support/keep_cwd.h"
 
 #include <filesystem>
 
 namespace tavo::test {
 namespace {
-
-// Restores the working directory that the dialog's OK changes.
-struct KeepCwd {
-    std::filesystem::path saved = std::filesystem::current_path();
-    ~KeepCwd() {
-        std::error_code ec;
-        std::filesystem::current_path(saved, ec);
-    }
-};
 
 class InputSource : public AnalyzerTest {
   protected:

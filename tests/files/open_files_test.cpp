@@ -2,20 +2,13 @@
 #include "file_fixtures.h"
 #include "files/file_chooser.h"
 #include "support/analyzer_fixture.h"
+#include "support/keep_cwd.h"
 
 #include <filesystem>
 #include <ostream>
 
 namespace tavo::test {
 namespace {
-
-struct KeepCwd {
-    std::filesystem::path saved = std::filesystem::current_path();
-    ~KeepCwd() {
-        std::error_code ec;
-        std::filesystem::current_path(saved, ec);
-    }
-};
 
 std::string twoColumns(double fs, int n) {
     std::string s = "// two channels\r\n" + std::to_string(fs) + "\r\n";

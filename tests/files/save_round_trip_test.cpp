@@ -5,20 +5,13 @@
 
 #include "files/file_chooser.h"
 #include "files/save_chooser.h"
+#include "support/keep_cwd.h"
 
 #include <cmath>
 #include <filesystem>
 
 namespace tavo::test {
 namespace {
-
-struct KeepCwd {
-    std::filesystem::path saved = std::filesystem::current_path();
-    ~KeepCwd() {
-        std::error_code ec;
-        std::filesystem::current_path(saved, ec);
-    }
-};
 
 class SaveRoundTrip : public AnalyzerTest,
                       public ::testing::WithParamInterface<std::pair<int, int>> {

@@ -1,5 +1,6 @@
 // The window around the front panel: dropped files, the menus' zoom, language and picture
 // export, and the keys.
+#include "support/keep_cwd.h"
 #include "ui/english.h"
 #include "ui/frm_main.h"
 #include "ui/frmhelp.h"
@@ -31,13 +32,7 @@
 namespace tavo::ui {
 namespace {
 
-struct KeepCwd {
-    std::filesystem::path saved = std::filesystem::current_path();
-    ~KeepCwd() {
-        std::error_code ec;
-        std::filesystem::current_path(saved, ec);
-    }
-};
+using test::KeepCwd;
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
