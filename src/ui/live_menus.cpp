@@ -15,17 +15,22 @@ namespace tavo::ui {
 
 void MainWindow::buildInputMenu() {
     auto* live = new LiveControl(*form_, this);
-    QAction* gene = inputMenu_->addAction(tr("Generators"));
+    addText(inputMenu_, QStringLiteral("入力(&I)"));
+    QAction* gene = inputMenu_->addAction(QStringLiteral("発振器"));
+    addText(gene, gene->text());
     gene->setObjectName("actionGenerators");
     connect(gene, &QAction::triggered, this,
             [this] { form_->act([this] { form_->analyzer().mnugene_click(); }); });
-    QAction* file = inputMenu_->addAction(tr("Data file…"));
+    QAction* file = inputMenu_->addAction(QStringLiteral("データファイル…"));
+    addText(file, file->text());
     file->setObjectName("actionDataFile");
     connect(file, &QAction::triggered, this,
             [this] { form_->act([this] { form_->analyzer().openfiledialog(); }); });
-    QAction* card = inputMenu_->addAction(tr("Sound card…"));
+    QAction* card = inputMenu_->addAction(QStringLiteral("サウンドカード…"));
+    addText(card, card->text());
     card->setObjectName("actionSoundCard");
-    QAction* none = inputMenu_->addAction(livetext::kNoDevices);
+    QAction* none = inputMenu_->addAction(QString::fromUtf8(livetext::kNoDevices));
+    addText(none, none->text());
     none->setObjectName("actionNoDevices");
     none->setEnabled(false);
     none->setVisible(false);
@@ -43,7 +48,9 @@ void MainWindow::buildInputMenu() {
 
 void MainWindow::buildOutputMenu() {
     auto* live = findChild<LiveControl*>("LiveControl");
-    QAction* play = outputMenu_->addAction(tr("Play generators"));
+    addText(outputMenu_, QStringLiteral("出力(&O)"));
+    QAction* play = outputMenu_->addAction(QStringLiteral("発振器を再生"));
+    addText(play, play->text());
     play->setObjectName("actionPlayGenerators");
     play->setCheckable(true);
     connect(play, &QAction::toggled, this, [live, play](bool on) {

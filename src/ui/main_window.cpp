@@ -30,6 +30,8 @@ MainWindow::MainWindow(double zoom, QWidget* parent) : QMainWindow(parent) {
     buildOutputMenu();
     buildViewMenu();
     buildHelpMenu();
+    // Every menu text in the language chosen so far (Japanese until told otherwise).
+    showTexts();
     // Empty menus stay off the bar.
     for (QMenu* m : {fileMenu_, inputMenu_, outputMenu_, viewMenu_, helpMenu_})
         m->menuAction()->setVisible(!m->isEmpty());
