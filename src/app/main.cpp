@@ -38,12 +38,17 @@ int main(int argc, char* argv[]) {
         return options.exitCode;
     }
 
+    // Listing the sound devices needs no window system, so it works in a plain terminal.
+    if (commandLine.parser().isSet(QStringLiteral("list-audio"))) {
+        QCoreApplication core(argc, argv);
+        return ui::listAudioIfAsked(commandLine.parser()) ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
     // Qt adopts the user's locale; numbers in files and labels always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     // One style everywhere, so the flat toggle buttons show their back colour alike.
     QApplication::setStyle("Fusion");
-    if (ui::listAudioIfAsked(commandLine.parser())) return 0;
     // With --live the word after it names the sound device, not a file.
     const bool live = commandLine.parser().isSet(QStringLiteral("live"));
 
