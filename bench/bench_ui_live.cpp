@@ -13,7 +13,8 @@
 #include "ui/frm_main.h"
 #include "ui/live_control.h"
 
-#include <QApplication>
+#include "qt_benchmark_main.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
@@ -170,12 +171,5 @@ BENCHMARK(BM_LiveSoak)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

@@ -7,7 +7,8 @@
 #include "ui/layout_scale.h"
 #include "ui/qt_surface.h"
 
-#include <QApplication>
+#include "qt_benchmark_main.h"
+
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -44,15 +45,23 @@ BENCHMARK(BM_GeneratorTick)
     ->ArgNames({"steps", "method"})
     ->Unit(benchmark::kMicrosecond);
 
+// The analyzer started and prepared over two on-screen plotting areas at 200 %.
+struct Screens200 {
+    tavo::NullHost host;
+    tavo::ui::QtSurface lower{2.0 / tavo::ui::kUnitsPerPixel},
+        upper{2.0 / tavo::ui::kUnitsPerPixel};
+    Analyzer a{host, lower, upper};
+    Screens200() {
+        a.load();
+        prepare(a);
+    }
+};
+
 // Rasterising the drawing one tick left on one screen: 0 the lower (a TIME trace of 1024
 // points), 1 the upper (a PWR SP trace of 401 lines).
 void BM_RasteriseScreen(benchmark::State& state) {
-    tavo::NullHost host;
-    const double perUnit = 2.0 / tavo::ui::kUnitsPerPixel;
-    tavo::ui::QtSurface lower(perUnit), upper(perUnit);
-    Analyzer a(host, lower, upper);
-    a.load();
-    prepare(a);
+    Screens200 screens;
+    auto& [host, lower, upper, a] = screens;
     for (auto _ : state) {
         state.PauseTiming();
         a.timsmp_timer();
@@ -67,12 +76,8 @@ BENCHMARK(BM_RasteriseScreen)->Arg(0)->Arg(1)->ArgName("screen")->Unit(benchmark
 // whole tick that drew both screens (1): the drawing no longer touches the pictures, so the
 // transform's tables stay in the cache.
 void BM_TransformInTick(benchmark::State& state) {
-    tavo::NullHost host;
-    const double perUnit = 2.0 / tavo::ui::kUnitsPerPixel;
-    tavo::ui::QtSurface lower(perUnit), upper(perUnit);
-    Analyzer a(host, lower, upper);
-    a.load();
-    prepare(a);
+    Screens200 screens;
+    Analyzer& a = screens.a;
     a.timsmp_timer();
     for (auto _ : state) {
         if (state.range(0) == 1) {
@@ -99,12 +104,5 @@ BENCHMARK(BM_WindowTick)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

@@ -34,6 +34,20 @@ void enableFilePanel(Panel& p, bool on) {
     p.cmdfileselect.enabled = on;
 }
 
+void showSource(Panel& p, std::string_view source) {
+    const bool gene = source == "gene";
+    p.timsmp.enabled = gene;
+    p.timred.enabled = source == "file";
+    p.timlive.enabled = source == "live";
+    p.cmdgs[0].back = p.cmdgs[1].back = gene ? colours::activeInput : colours::silver;
+    p.cmdfileselect.back = source == "file" ? colours::activeInput : colours::silver;
+    enableGenerators(p, gene);
+    enableFilePanel(p, !gene);
+    p.frafreq.enabled = gene;
+    p.vstrange.enabled = gene;
+    p.lblfile.visible = !gene;
+}
+
 void Analyzer::cmd_Source_click() {
     if (source == "gene")
         cmdfile_click();
@@ -45,15 +59,7 @@ void Analyzer::cmdgene_click() {
     liveleave();
     source = "gene";
     runpause();
-    panel.timred.enabled = false;
-    panel.timsmp.enabled = true;
-    panel.cmdgs[0].back = panel.cmdgs[1].back = colours::activeInput;
-    panel.cmdfileselect.back = colours::silver;
-    enableGenerators(panel, true);
-    enableFilePanel(panel, false);
-    panel.frafreq.enabled = true;
-    panel.vstrange.enabled = true;
-    panel.lblfile.visible = false;
+    showSource(panel, source);
     vstrange_change();
 }
 
@@ -72,16 +78,7 @@ void Analyzer::filesourcepanel() {
     liveleave();
     source = "file";
     runpause();
-    panel.timred.enabled = true;
-    panel.timsmp.enabled = false;
-    panel.cmdgs[0].back = panel.cmdgs[1].back = colours::silver;
-    panel.cmdfileselect.back = colours::activeInput;
-    enableGenerators(panel, false);
-    enableFilePanel(panel, true);
-    // The file fixes the frame duration.
-    panel.frafreq.enabled = false;
-    panel.vstrange.enabled = false;
-    panel.lblfile.visible = true;
+    showSource(panel, source);
 }
 
 void Analyzer::cmdfileselect_click() {

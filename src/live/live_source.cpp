@@ -21,23 +21,13 @@ void Analyzer::cmdlive_click(AudioInput& input) {
     liveinput = &input;
     source = "live";
     runpause();
-    panel.timsmp.enabled = false;
-    panel.timred.enabled = false;
-    panel.timlive.enabled = true;
-    panel.cmdgs[0].back = panel.cmdgs[1].back = colours::silver;
-    panel.cmdfileselect.back = colours::silver;
-    enableGenerators(panel, false);
-    enableFilePanel(panel, true);
+    showSource(panel, source);
     // A file cannot be chosen or stepped through while the device feeds the frames.
     panel.lbladress.enabled = false;
     panel.hsadress.enabled = false;
     panel.cmdfileselect.enabled = false;
     panel.lbladress.caption.clear();
     panel.lblfilename.caption = input.deviceName();
-    // The device fixes the frame duration.
-    panel.frafreq.enabled = false;
-    panel.vstrange.enabled = false;
-    panel.lblfile.visible = true;
     liverate = input.rate() > 0 ? input.rate() : 48000;
     rectime = npoint / liverate;
     settiming();
