@@ -61,8 +61,6 @@ FrmMain::FrmMain(double zoom, QWidget* parent)
     setPalette(pal);
 
     captionFont_ = makeFont(kSerif, scale_.fontPixels(kCaptionPoints));
-    arrowFont_ = makeFont(kGothic, scale_.fontPixels(6.75));
-    readoutFont_ = makeFont(kSerif, scale_.fontPixels(10.5));
     setFont(captionFont_);
 
     // The plotting areas must exist before the analyzer, which sizes them as it starts.

@@ -118,7 +118,7 @@ class FrmMain : public QWidget {
     std::array<TimerTick, 3> ticks_;
     ContextMenuBlocker noContextMenus_{this};
     QTimer timlive_{this};
-    QFont captionFont_, arrowFont_, readoutFont_;
+    QFont captionFont_;
 
     std::unordered_map<const QObject*, ControlName> names_;
     std::vector<PlaceMirror> places_;
