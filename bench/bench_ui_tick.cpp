@@ -91,15 +91,21 @@ void BM_TransformInTick(benchmark::State& state) {
 }
 BENCHMARK(BM_TransformInTick)->Arg(0)->Arg(1)->ArgName("afterTick")->Unit(benchmark::kMicrosecond);
 
+// The window's tick as the event loop runs it: the handler, the controls mirrored, the labels
+// mirrored when a display refresh has passed since they last were (0), or on every tick (1).
 void BM_WindowTick(benchmark::State& state) {
     tavo::ui::FrmMain frm(2.0);
     prepare(frm.analyzer());
     frm.sync();
     auto* timer = frm.findChild<QTimer*>("timsmp");
-    for (auto _ : state) QMetaObject::invokeMethod(timer, "timeout");
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(timer, "timeout");
+        if (state.range(0) == 1) frm.sync();
+        QCoreApplication::processEvents();
+    }
     state.counters["N"] = frm.analyzer().npoint;
 }
-BENCHMARK(BM_WindowTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowTick)->Arg(0)->Arg(1)->ArgName("labelsEveryTick")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

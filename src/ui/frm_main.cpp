@@ -118,7 +118,7 @@ FrmMain::~FrmMain() {
     timlive_.stop();
 }
 
-void FrmMain::run(const Handler& handler) {
+void FrmMain::run(const Handler& handler, bool fromTimer) {
     // Handlers never interrupt one another. A modal dialog or message box opened by a handler
     // runs a nested event loop in which the timers still fire; such a tick waits.
     if (handlerRunning_) return;
@@ -129,13 +129,18 @@ void FrmMain::run(const Handler& handler) {
             ~Done() { flag = false; }
         } done{handlerRunning_};
         handler();
-        sync();
+        if (fromTimer) {
+            syncControls();
+            labelsShown_.ask();
+        } else {
+            sync();
+        }
     }
     // A tick that fell due meanwhile runs once now, unless the handler stopped its timer.
     for (TimerTick& t : ticks_) {
         if (!t.due) continue;
         t.due = false;
-        if (t.timer->isActive()) run(t.handler);
+        if (t.timer->isActive()) run(t.handler, true);
     }
 }
 
@@ -144,15 +149,19 @@ void FrmMain::tick(std::size_t t) {
         ticks_[t].due = true;
         return;
     }
-    run(ticks_[t].handler);
+    run(ticks_[t].handler, true);
 }
 
 void FrmMain::sync() {
+    syncControls();
+    labelsShown_.runNow();
+}
+
+void FrmMain::syncControls() {
     for (auto& m : places_) m.push();
     for (auto& m : frames_) m.push();
     for (auto& m : buttons_) m.push();
     for (auto& m : lamps_) m.push();
-    for (auto& m : labels_) m.push();
     for (auto& m : bars_) m.push();
     const Panel& p = analyzer_->panel;
     for (std::size_t s = 0; s < 2; ++s) {
@@ -164,6 +173,10 @@ void FrmMain::sync() {
         surfaces_[s]->flush();
     }
     for (auto& m : timers_) m.push();
+}
+
+void FrmMain::syncLabels() {
+    for (auto& m : labels_) m.push();
     keepFileStripClear();
 }
 

@@ -9,6 +9,7 @@
 #include "ui/panel_mirror.h"
 #include "ui/qt_host.h"
 #include "ui/qt_surface.h"
+#include "ui/refresh_pacer.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -38,9 +39,12 @@ class FrmMain : public QWidget {
     const LayoutScale& scale() const { return scale_; }
     QtSurface& surface(int s) { return *surfaces_[static_cast<std::size_t>(s)]; }
 
-    // Pushes the panel model into the widgets (signals blocked), re-times the two timers and
+    // Pushes the panel model into the widgets (signals blocked), re-times the timers and
     // repaints the plotting areas that were drawn on.
     void sync();
+    // The labels as a timer tick leaves them: pushed at most once per display refresh (the
+    // pictures are shown no more often), always in their last state.
+    RefreshPacer& labelPacer() { return labelsShown_; }
     // Runs an engine handler for an action from outside the panel (menu, key, dropped files,
     // the sound card),
     // then mirrors the result, as a control's own action is run.
@@ -89,8 +93,13 @@ class FrmMain : public QWidget {
     void place(QWidget* w, const Rect& r);
     // Gives a control its own face at a design size in points, kept for a new zoom.
     void setFontPoints(QWidget* w, const QStringList& families, double points);
-    // Runs one engine handler for a user action, then mirrors the result.
-    void run(const Handler& handler);
+    // Everything but the labels: the controls a user acts on, the timers, the screens.
+    void syncControls();
+    // The labels' captions and places, and the file strip kept clear of them.
+    void syncLabels();
+    // Runs one engine handler, then mirrors the result: all of it for a user action; for a
+    // timer tick the labels at most once per display refresh.
+    void run(const Handler& handler, bool fromTimer = false);
     // One tick of timer t (0 timsmp, 1 timred, 2 timlive).
     void tick(std::size_t t);
     bool handlerRunning_ = false;
@@ -139,6 +148,8 @@ class FrmMain : public QWidget {
         double points;
     };
     std::vector<OwnFont> ownFonts_;
+    // Last, so that it goes first: its work uses the mirrors above.
+    RefreshPacer labelsShown_{this, [this] { syncLabels(); }};
 };
 
 } // namespace tavo::ui

@@ -3,7 +3,6 @@
 #include "display/clip_line.h"
 
 #include <QPaintEvent>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +32,6 @@ QtSurface::QtSurface(double pixelsPerUnit, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // A tick draws one or two thousand operations on a screen.
     ops_.reserve(4096);
-    repaintDue_.setSingleShot(true);
-    connect(&repaintDue_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 QtSurface::~QtSurface() = default;
@@ -225,30 +222,15 @@ bool QtSurface::flush() {
     return true;
 }
 
-void QtSurface::requestRepaint() {
-    // The screen shows at most one picture per refresh: ticks that come faster ask for one
-    // repaint at the next refresh, and the frames between them are never rasterised.
-    if (repaintDue_.isActive()) return;
-    const qint64 since = shown_.isValid() ? shown_.elapsed() : refreshMs();
-    if (since >= refreshMs())
-        update();
-    else
-        repaintDue_.start(static_cast<int>(refreshMs() - since));
-}
-
-qint64 QtSurface::refreshMs() const {
-    const QScreen* s = screen();
-    const double hz = s != nullptr && s->refreshRate() > 1 ? s->refreshRate() : 60.0;
-    return std::max<qint64>(1, static_cast<qint64>(1000.0 / hz));
-}
-
 const QImage& QtSurface::image() {
     rasterise();
     return image_;
 }
 
 void QtSurface::paintEvent(QPaintEvent*) {
-    shown_.start();
+    // The screen shows at most one picture per refresh: ticks that come faster ask for one
+    // repaint at the next refresh, and the frames between them are never rasterised.
+    repaint_.ran();
     rasterise();
     QPainter g(this);
     g.fillRect(rect(), qcolour(backColour()));

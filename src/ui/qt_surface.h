@@ -8,11 +8,10 @@
 
 #include "core/panel.h"
 #include "display/surface.h"
+#include "ui/refresh_pacer.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -86,10 +85,8 @@ class QtSurface : public QWidget, public Surface {
     QPointF toPixels(double x, double y) const { return {x * sx_, y * sy_}; }
     // Cuts the segment to the picture (with a pixel of margin); false when nothing is left.
     bool clip(QPointF& a, QPointF& b) const;
-    // The display's refresh interval, milliseconds.
-    qint64 refreshMs() const;
     // Asks for a repaint: at once, or at the next refresh when the last one is more recent.
-    void requestRepaint();
+    void requestRepaint() { repaint_.ask(); }
 
     double pixelsPerUnit_;
     double scaleWidth_ = 0, scaleHeight_ = 0;
@@ -107,8 +104,7 @@ class QtSurface : public QWidget, public Surface {
     Rgb penColour_{};
     bool penSet_ = false;
     bool dirty_ = false;
-    QElapsedTimer shown_; // since the last repaint
-    QTimer repaintDue_;   // a repaint asked for at the next refresh
+    RefreshPacer repaint_{this, [this] { update(); }, RefreshPacer::Clock::Told};
     Overlay overlay_{};
     Shape frame_{};
 };
