@@ -302,6 +302,10 @@ class Analyzer {
 
     Host* host_;
     std::array<Surface*, 2> surfaces_;
+    // The Fast transform's working copies (framesetup sizes them): the twiddles of
+    // twcos/twsin with lines 2h and 2h + 1 side by side, and one windowed block of each channel.
+    std::vector<double> twpair_;
+    std::vector<double> winblock_;
 };
 
 // Free numeric helpers shared by the display, readouts and writer.

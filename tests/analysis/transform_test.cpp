@@ -228,6 +228,60 @@ TEST_P(FastAgainstNormal, AgreeOnEveryLineOfRandomFrames) {
     }
 }
 
+// The two-stage sums of the Fast method written out one line and one term at a time. The
+// transform itself works several values per instruction; it must still add the same terms in
+// the same order, so that its spectra (and every file saved from them) stay the same to the
+// last bit.
+void twoStageSums(const Analyzer& a, Array2D<double>& re, Array2D<double>& im) {
+    const int n = a.npoint, m = a.msub, p = a.pfact;
+    const double* w = a.wintab.column(a.winidx);
+    Array2D<double> stgre, stgim;
+    for (int ch = 0; ch < 2; ++ch) {
+        const double* x = a.wave.column(ch);
+        stgre.redim(m - 1, p - 1);
+        stgim.redim(m - 1, p - 1);
+        for (int i = 0; i < p; ++i)
+            for (int j = 0; j < m; ++j) {
+                double sre = w[j] * x[j], sim = 0;
+                for (int q = 1; q < p; ++q) {
+                    const double v = w[j + q * m] * x[j + q * m];
+                    sre += v * a.pcos(q, i);
+                    sim += v * a.psin(q, i);
+                }
+                stgre(j, i) = sre;
+                stgim(j, i) = sim;
+            }
+        for (int k = 0; k <= a.nline; ++k) {
+            const int r = k % p;
+            double sre = stgre(0, r), sim = stgim(0, r);
+            for (int j = 1; j < m; ++j) {
+                sre += a.twcos(j, k) * stgre(j, r) - a.twsin(j, k) * stgim(j, r);
+                sim += a.twcos(j, k) * stgim(j, r) + a.twsin(j, k) * stgre(j, r);
+            }
+            const double scale = k > 0 ? 2 : 1;
+            re(k, ch) = sre / n * scale;
+            im(k, ch) = sim / n * scale;
+        }
+    }
+}
+
+TEST_P(FastAgainstNormal, FastIsTheTwoStageSumsToTheLastBit) {
+    setPoints(a, GetParam().points);
+    a.cmdwin_click(GetParam().window);
+    std::mt19937 rng(static_cast<unsigned>(GetParam().points + GetParam().window));
+    for (double amplitude : {1.0, 1e-300, 1e300}) {
+        fillNoise(a, rng, amplitude);
+        a.dftfast();
+        Array2D<double> re = a.specre, im = a.specim;
+        twoStageSums(a, re, im);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k <= a.nline; ++k) {
+                ASSERT_EQ(a.specre(k, ch), re(k, ch)) << "ch " << ch << " line " << k;
+                ASSERT_EQ(a.specim(k, ch), im(k, ch)) << "ch " << ch << " line " << k;
+            }
+    }
+}
+
 constexpr MethodCase kMethodCases[] = {{256, 0}, {256, 1},  {256, 2},  {512, 0}, {512, 1},
                                        {512, 2}, {1024, 0}, {1024, 1}, {1024, 2}};
 
