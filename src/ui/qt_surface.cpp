@@ -1,11 +1,14 @@
 #include "ui/qt_surface.h"
 
 #include "display/clip_line.h"
+#include "ui/thin_line.h"
 
 #include <QPaintEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace tavo::ui {
 
@@ -119,27 +122,28 @@ void QtSurface::rasterise() {
         clearPending_ = false;
     }
     if (painted_ == ops_.size()) return;
-    QPainter g(&image_);
-    g.setRenderHint(QPainter::Antialiasing, false);
-    penSet_ = false;
-    // A trace is a run of lines in one colour: the painter takes the run in one call.
-    const std::size_t n = ops_.size();
-    for (std::size_t i = painted_; i < n;) {
+    // Kept lines (a trace is a thousand of them) go straight into the pixels; the rest, and
+    // every operation drawn at once, through a painter, opened only when one comes.
+    const PixelPicture pixels{reinterpret_cast<std::uint32_t*>(image_.bits()),
+                              static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
+                              image_.height()};
+    std::optional<QPainter> g;
+    for (std::size_t i = painted_; i < ops_.size(); ++i) {
         const Operation& op = ops_[i];
-        if (op.kind != Operation::Kind::Line) {
-            paint(g, op);
-            ++i;
+        if (op.kind == Operation::Kind::Line && deferred_) {
+            drawThinLine(pixels, op.x1, op.y1, op.x2, op.y2,
+                         0xff000000u | std::uint32_t{op.colour.r} << 16 |
+                             std::uint32_t{op.colour.g} << 8 | op.colour.b);
             continue;
         }
-        batch_.clear();
-        for (; i < n && ops_[i].kind == Operation::Kind::Line && ops_[i].colour == op.colour; ++i) {
-            const Operation& l = ops_[i];
-            batch_.emplace_back(l.x1, l.y1, l.x2, l.y2);
+        if (!g) {
+            g.emplace(&image_);
+            g->setRenderHint(QPainter::Antialiasing, false);
+            penSet_ = false;
         }
-        setPen(g, op.colour);
-        g.drawLines(batch_.data(), static_cast<int>(batch_.size()));
+        paint(*g, op);
     }
-    painted_ = n;
+    painted_ = ops_.size();
 }
 
 void QtSurface::cls() {

@@ -98,7 +98,6 @@ class QtSurface : public QWidget, public Surface {
     std::size_t painted_ = 0;
     bool opsComplete_ = true; // false once more was drawn than is kept
     bool vectorPainting_ = false;
-    std::vector<QLineF> batch_; // a run of lines handed to the painter at once
     bool clearPending_ = false; // the picture is to be cleared before the kept operations
     bool deferred_ = true;
     Rgb penColour_{};

@@ -1,0 +1,121 @@
+#include "ui/thin_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace tavo::ui {
+
+namespace {
+
+// The painter works the segment in 26.6 fixed point along its major axis and steps the minor
+// axis in 16.16: the ends are cut to one pixel beyond the picture first (in floating point),
+// then each extended by half a pixel so that both end pixels are lit.
+struct Bounds {
+    double lo0, hi0, lo1, hi1; // x range, y range
+};
+
+// Cuts the segment to the bounds; false when nothing is left or a coordinate is not finite.
+bool cut(double& x1, double& y1, double& x2, double& y2, const Bounds& b) {
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return false;
+    if (x1 < b.lo0) {
+        if (x2 <= b.lo0) return false;
+        y1 += (y2 - y1) / (x2 - x1) * (b.lo0 - x1);
+        x1 = b.lo0;
+    } else if (x1 > b.hi0) {
+        if (x2 >= b.hi0) return false;
+        y1 += (y2 - y1) / (x2 - x1) * (b.hi0 - x1);
+        x1 = b.hi0;
+    }
+    if (x2 < b.lo0) {
+        y2 += (y2 - y1) / (x2 - x1) * (b.lo0 - x2);
+        x2 = b.lo0;
+    } else if (x2 > b.hi0) {
+        y2 += (y2 - y1) / (x2 - x1) * (b.hi0 - x2);
+        x2 = b.hi0;
+    }
+    if (y1 < b.lo1) {
+        if (y2 <= b.lo1) return false;
+        x1 += (x2 - x1) / (y2 - y1) * (b.lo1 - y1);
+        y1 = b.lo1;
+    } else if (y1 > b.hi1) {
+        if (y2 >= b.hi1) return false;
+        x1 += (x2 - x1) / (y2 - y1) * (b.hi1 - y1);
+        y1 = b.hi1;
+    }
+    if (y2 < b.lo1) {
+        x2 += (x2 - x1) / (y2 - y1) * (b.lo1 - y2);
+        y2 = b.lo1;
+    } else if (y2 > b.hi1) {
+        x2 += (x2 - x1) / (y2 - y1) * (b.hi1 - y2);
+        y2 = b.hi1;
+    }
+    return true;
+}
+
+// Whether the painter takes two ends as one point: equal to about twelve digits.
+bool samePlace(double a, double b) {
+    if (a == 0 || b == 0) return std::fabs(a - b) <= 1e-12;
+    return std::fabs(a - b) * 1e12 <= std::min(std::fabs(a), std::fabs(b));
+}
+
+int fixed26(double v) {
+    return static_cast<int>(v * 64.);
+}
+
+// Steps the major axis from pixel `from` to `to` (exclusive) with the minor coordinate `minor`
+// in 16.16 moving by `step`; plot(major, minor pixel) lights one pixel.
+template <class Plot> void walk(int a1, int a2, int b1, int b2, Plot plot) {
+    // a: the major axis, b: the minor one, both 26.6; a1 ≤ a2.
+    const std::int64_t step = std::int64_t{b2 - b1} * 65536 / (a2 - a1);
+    std::int64_t minor = std::int64_t{b1} * 1024;
+    a1 -= 32; // half a pixel more at each end
+    minor -= step >> 1;
+    a2 += 32;
+    int from = (a1 + 32) >> 6;
+    const int to = (a2 + 32) >> 6;
+    if (from == to) return;
+    const int round = step > 0 ? 32 : 0;
+    minor += (std::int64_t{from} * 64 + round - a1) * step >> 6;
+    do {
+        plot(from, static_cast<int>(minor >> 16));
+        minor += step;
+    } while (++from < to);
+}
+
+} // namespace
+
+void drawThinLine(const PixelPicture& p, double x1, double y1, double x2, double y2,
+                  std::uint32_t colour) {
+    const auto put = [&p, colour](int x, int y) {
+        if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
+        p.pixels[static_cast<std::ptrdiff_t>(y) * p.stride + x] = colour;
+    };
+    // Ends closer than the painter tells apart: one pixel at the rounded first end.
+    if (samePlace(x1, x2) && samePlace(y1, y2)) {
+        if (std::isfinite(x1) && std::isfinite(y1) && std::fabs(x1) < 1e9 && std::fabs(y1) < 1e9)
+            put(static_cast<int>(std::round(x1)), static_cast<int>(std::round(y1)));
+        return;
+    }
+    const Bounds bounds{-1.0, p.width + 1.0, -1.0, p.height + 1.0};
+    if (!cut(x1, y1, x2, y2, bounds)) return;
+    int fx1 = fixed26(x1), fy1 = fixed26(y1), fx2 = fixed26(x2), fy2 = fixed26(y2);
+    if (std::abs(fx2 - fx1) < std::abs(fy2 - fy1)) {
+        if (fy1 > fy2) {
+            std::swap(fx1, fx2);
+            std::swap(fy1, fy2);
+        }
+        walk(fy1, fy2, fx1, fx2, [&put](int y, int x) { put(x, y); });
+    } else {
+        if (fx1 == fx2) return;
+        if (fx1 > fx2) {
+            std::swap(fx1, fx2);
+            std::swap(fy1, fy2);
+        }
+        walk(fx1, fx2, fy1, fy2, put);
+    }
+}
+
+} // namespace tavo::ui
