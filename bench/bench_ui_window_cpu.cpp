@@ -1,6 +1,7 @@
 // The real window at the shortest frame time (1 ms timer) with N = 1024, both generators on
 // and both screens shown, left running for a few seconds: the share of one core the process
-// uses, and how many frames were analysed and how often each plotting area was painted.
+// uses, and how many frames were analysed and how often each plotting area and the readouts
+// under them were painted.
 // bench/window_cpu.sh runs it on a virtual display (Xvfb) as a user would see the window.
 #include "core/analyzer.h"
 #include "ui/frm_main.h"
@@ -53,11 +54,15 @@ int main(int argc, char** argv) {
     a.cmdgs_click(1);
     a.cmdsecond_click();
     a.cmdspec_click(0);           // PWR SP ChA above TIME ChA
+    a.cmdseaon_click();           // the search readouts under both screens
     a.panel.vstrange.setValue(0); // T = 0.01 s: the 1 ms timer
     frm.sync();
 
-    PaintCounter counter[2];
+    PaintCounter counter[2], readouts;
     for (int s = 0; s < 2; ++s) frm.surface(s).installEventFilter(&counter[s]);
+    // The search readouts change with every frame.
+    for (const char* name : {"lblsearch(0)", "lblsearch(1)"})
+        frm.findChild<QWidget*>(QString::fromLatin1(name))->installEventFilter(&readouts);
     // Let the window settle on the display before measuring.
     QElapsedTimer settle;
     settle.start();
@@ -65,6 +70,7 @@ int main(int argc, char** argv) {
 
     const double startTime = a.gentime[0];
     const int startPaints[2] = {counter[0].paints, counter[1].paints};
+    const int startReadouts = readouts.paints;
     const double startCpu = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -81,5 +87,7 @@ int main(int argc, char** argv) {
     for (int s = 0; s < 2; ++s)
         std::printf("paints of screen %d: %.1f per second\n", s,
                     (counter[s].paints - startPaints[s]) / elapsed);
+    std::printf("paints of the two search readouts: %.1f per second\n",
+                (readouts.paints - startReadouts) / elapsed);
     return 0;
 }
