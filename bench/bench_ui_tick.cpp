@@ -73,8 +73,8 @@ void BM_RasteriseScreen(benchmark::State& state) {
 BENCHMARK(BM_RasteriseScreen)->Arg(0)->Arg(1)->ArgName("screen")->Unit(benchmark::kMicrosecond);
 
 // The Fast transform and spectra of a frame (analyseframe), alone (0) and right after a
-// whole tick that drew both screens (1): the drawing no longer touches the pictures, so the
-// transform's tables stay in the cache.
+// whole tick whose lower screen was rasterised (1), as in the window: the toolkit's drawing
+// must leave the transform its speed.
 void BM_TransformInTick(benchmark::State& state) {
     Screens200 screens;
     Analyzer& a = screens.a;
@@ -83,6 +83,7 @@ void BM_TransformInTick(benchmark::State& state) {
         if (state.range(0) == 1) {
             state.PauseTiming();
             a.timsmp_timer();
+            benchmark::DoNotOptimize(screens.lower.image().constBits());
             state.ResumeTiming();
         }
         a.analyseframe();

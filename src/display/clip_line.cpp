@@ -10,6 +10,13 @@ bool clipLine(Segment& s, double xmin, double ymin, double xmax, double ymax) {
         !std::isfinite(s.y2))
         return false;
     const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+    // Both ends inside (nearly every segment of a trace): the cut below would keep the whole
+    // segment, t0 = 0 and t1 = 1, so the same values come without its divisions.
+    if (s.x1 >= xmin && s.x1 <= xmax && s.x2 >= xmin && s.x2 <= xmax && s.y1 >= ymin &&
+        s.y1 <= ymax && s.y2 >= ymin && s.y2 <= ymax) {
+        s = {s.x1 + 0 * dx, s.y1 + 0 * dy, s.x1 + dx, s.y1 + dy};
+        return true;
+    }
     double t0 = 0, t1 = 1;
     const double p[4] = {-dx, dx, -dy, dy};
     const double q[4] = {s.x1 - xmin, xmax - s.x1, s.y1 - ymin, ymax - s.y1};

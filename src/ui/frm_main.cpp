@@ -1,4 +1,5 @@
 #include "ui/frm_main.h"
+#include "ui/wide_vector_state.h"
 
 #include "ui/fit_label.h"
 #include "ui/flat_button.h"
@@ -128,6 +129,8 @@ void FrmMain::run(const Handler& handler, bool fromTimer) {
             bool& flag;
             ~Done() { flag = false; }
         } done{handlerRunning_};
+        // Whatever the toolkit drew since the last handler must not slow the analysis.
+        clearWideVectorState();
         handler();
         if (fromTimer) {
             syncControls();

@@ -2,6 +2,7 @@
 
 #include "display/clip_line.h"
 #include "ui/thin_line.h"
+#include "ui/wide_vector_state.h"
 
 #include <QPaintEvent>
 
@@ -120,6 +121,7 @@ void QtSurface::rasterise() {
     if (clearPending_) {
         image_.fill(qcolour(backColour()));
         clearPending_ = false;
+        clearWideVectorState();
     }
     if (painted_ == ops_.size()) return;
     // Kept lines (a trace is a thousand of them) go straight into the pixels; the rest, and
@@ -144,6 +146,8 @@ void QtSurface::rasterise() {
         paint(*g, op);
     }
     painted_ = ops_.size();
+    g.reset();
+    clearWideVectorState();
 }
 
 void QtSurface::cls() {
