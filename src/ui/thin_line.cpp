@@ -16,43 +16,34 @@ struct Bounds {
     double lo0, hi0, lo1, hi1; // x range, y range
 };
 
-// Cuts the segment to the bounds; false when nothing is left or a coordinate is not finite.
+// Cuts the segment's coordinate a to [lo, hi], moving b along the segment; false when nothing
+// is left.
+bool cutAxis(double& a1, double& b1, double& a2, double& b2, double lo, double hi) {
+    if (a1 < lo) {
+        if (a2 <= lo) return false;
+        b1 += (b2 - b1) / (a2 - a1) * (lo - a1);
+        a1 = lo;
+    } else if (a1 > hi) {
+        if (a2 >= hi) return false;
+        b1 += (b2 - b1) / (a2 - a1) * (hi - a1);
+        a1 = hi;
+    }
+    if (a2 < lo) {
+        b2 += (b2 - b1) / (a2 - a1) * (lo - a2);
+        a2 = lo;
+    } else if (a2 > hi) {
+        b2 += (b2 - b1) / (a2 - a1) * (hi - a2);
+        a2 = hi;
+    }
+    return true;
+}
+
+// Cuts the segment to the bounds, x first; false when nothing is left or a coordinate is not
+// finite.
 bool cut(double& x1, double& y1, double& x2, double& y2, const Bounds& b) {
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return false;
-    if (x1 < b.lo0) {
-        if (x2 <= b.lo0) return false;
-        y1 += (y2 - y1) / (x2 - x1) * (b.lo0 - x1);
-        x1 = b.lo0;
-    } else if (x1 > b.hi0) {
-        if (x2 >= b.hi0) return false;
-        y1 += (y2 - y1) / (x2 - x1) * (b.hi0 - x1);
-        x1 = b.hi0;
-    }
-    if (x2 < b.lo0) {
-        y2 += (y2 - y1) / (x2 - x1) * (b.lo0 - x2);
-        x2 = b.lo0;
-    } else if (x2 > b.hi0) {
-        y2 += (y2 - y1) / (x2 - x1) * (b.hi0 - x2);
-        x2 = b.hi0;
-    }
-    if (y1 < b.lo1) {
-        if (y2 <= b.lo1) return false;
-        x1 += (x2 - x1) / (y2 - y1) * (b.lo1 - y1);
-        y1 = b.lo1;
-    } else if (y1 > b.hi1) {
-        if (y2 >= b.hi1) return false;
-        x1 += (x2 - x1) / (y2 - y1) * (b.hi1 - y1);
-        y1 = b.hi1;
-    }
-    if (y2 < b.lo1) {
-        x2 += (x2 - x1) / (y2 - y1) * (b.lo1 - y2);
-        y2 = b.lo1;
-    } else if (y2 > b.hi1) {
-        x2 += (x2 - x1) / (y2 - y1) * (b.hi1 - y2);
-        y2 = b.hi1;
-    }
-    return true;
+    return cutAxis(x1, y1, x2, y2, b.lo0, b.hi0) && cutAxis(y1, x1, y2, x2, b.lo1, b.hi1);
 }
 
 // Whether the painter takes two ends as one point: equal to about twelve digits.
@@ -65,10 +56,9 @@ int fixed26(double v) {
     return static_cast<int>(v * 64.);
 }
 
-// Steps the major axis from pixel `from` to `to` (exclusive) with the minor coordinate `minor`
-// in 16.16 moving by `step`; plot(major, minor pixel) lights one pixel.
+// Lights the pixels of a segment from (a1, b1) to (a2, b2) in 26.6 fixed point, a the major
+// axis (a1 < a2): one pixel per step along a, b followed in 16.16; plot(a, b) lights one.
 template <class Plot> void walk(int a1, int a2, int b1, int b2, Plot plot) {
-    // a: the major axis, b: the minor one, both 26.6; a1 ≤ a2.
     const std::int64_t step = std::int64_t{b2 - b1} * 65536 / (a2 - a1);
     std::int64_t minor = std::int64_t{b1} * 1024;
     a1 -= 32; // half a pixel more at each end
