@@ -5,6 +5,7 @@
 // bench/window_cpu.sh runs it on a virtual display (Xvfb) as a user would see the window.
 #include "core/analyzer.h"
 #include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/qt_surface.h"
 
 #include <QApplication>
@@ -45,8 +46,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
 
-    tavo::ui::FrmMain frm;
-    frm.show();
+    tavo::ui::MainWindow window; // the program's window: menu bar over the front panel
+    window.show();
+    tavo::ui::FrmMain& frm = window.form();
     tavo::Analyzer& a = frm.analyzer();
     a.cmdPup_click();
     a.cmdPup_click(); // N = 1024
