@@ -38,7 +38,9 @@ void MainWindow::buildInputMenu() {
             [none] { none->setVisible(audio::inputDevices().isEmpty()); });
     connect(card, &QAction::triggered, this, [this, live] {
         auto settings = liveSettings();
-        SoundCardDialog dialog(audio::LiveChoice::load(*settings), this);
+        SoundCardDialog dialog(
+            audio::LiveChoice::load(*settings), [this](const QString& j) { return shown(j); },
+            this);
         if (dialog.exec() != QDialog::Accepted || !dialog.hasDevices()) return;
         const audio::LiveChoice choice = dialog.choice();
         choice.save(*settings);

@@ -40,10 +40,13 @@ void MainWindow::addText(QObject* item, const QString& japanese) {
     texts_.emplace_back(item, japanese);
 }
 
+QString MainWindow::shown(const QString& japanese) const {
+    return language_ == Language::English ? english_.translate(japanese) : japanese;
+}
+
 void MainWindow::showTexts() {
     for (const auto& [item, japanese] : texts_) {
-        const QString text =
-            language_ == Language::English ? english_.translate(japanese) : japanese;
+        const QString text = shown(japanese);
         if (auto* action = qobject_cast<QAction*>(item))
             action->setText(text);
         else if (auto* menu = qobject_cast<QMenu*>(item))
@@ -162,9 +165,6 @@ void MainWindow::openFiles(const QStringList& paths) {
 }
 
 void MainWindow::exportPicture() {
-    const auto shown = [this](const QString& japanese) {
-        return language_ == Language::English ? english_.translate(japanese) : japanese;
-    };
     const QString png = shown(kPngZoom) + QStringLiteral(" (*.png)");
     const QString png2 = shown(kPng2x) + QStringLiteral(" (*.png)");
     const QString svg = shown(kSvg) + QStringLiteral(" (*.svg)");
@@ -188,9 +188,6 @@ void MainWindow::exportPicture() {
 }
 
 void MainWindow::about() {
-    const auto shown = [this](const QString& japanese) {
-        return language_ == Language::English ? english_.translate(japanese) : japanese;
-    };
     const QString text =
         QStringLiteral("<b>TAVO</b><br>") + shown(QStringLiteral("2チャンネルFFTアナライザ")) +
         QStringLiteral("<br>") + shown(QStringLiteral("バージョン %1")).arg(TAVO_VERSION) +

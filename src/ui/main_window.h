@@ -41,6 +41,8 @@ class MainWindow : public QMainWindow {
     // The language texts are shown in; the engine's own texts stay Japanese underneath.
     void setLanguage(Language language);
     Language language() const { return language_; }
+    // A text given in Japanese, in the language the window shows.
+    QString shown(const QString& japanese) const;
     // Where the picture export's file dialog starts.
     void setPictureFolder(const QString& folder) { pictureFolder_ = folder; }
     QString pictureFolder() const { return pictureFolder_; }

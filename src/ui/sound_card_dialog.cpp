@@ -38,13 +38,14 @@ int indexOfDevice(const QList<QAudioDevice>& devices, const QByteArray& id) {
 
 } // namespace
 
-SoundCardDialog::SoundCardDialog(const audio::LiveChoice& choice, QWidget* parent)
+SoundCardDialog::SoundCardDialog(const audio::LiveChoice& choice, const Shown& shown,
+                                 QWidget* parent)
     : QDialog(parent), inputs_(audio::inputDevices()), outputs_(audio::outputDevices()),
-      start_(choice) {
+      start_(choice), shown_(shown) {
     setObjectName("SoundCardDialog");
-    setWindowTitle(livetext::kTitle);
+    setWindowTitle(shown_(QString::fromUtf8(livetext::kTitle)));
     auto* form = new QFormLayout(this);
-    none_ = new QLabel(livetext::kNoDevices, this);
+    none_ = new QLabel(shown_(QString::fromUtf8(livetext::kNoDevices)), this);
     none_->setObjectName("nodevices");
     form->addRow(none_);
 
@@ -59,14 +60,14 @@ SoundCardDialog::SoundCardDialog(const audio::LiveChoice& choice, QWidget* paren
     for (const QAudioDevice& d : outputs_) output_->addItem(d.description(), d.id());
     voltsOut_ = voltsBox(this, "voltsOut", choice.voltsOut);
 
-    form->addRow(tr("Input device"), input_);
-    form->addRow(tr("Sampling rate"), rate_);
-    form->addRow(tr("ChA from"), channelA_);
-    form->addRow(tr("ChB from"), channelB_);
-    form->addRow(tr("ChA volts at full scale"), voltsA_);
-    form->addRow(tr("ChB volts at full scale"), voltsB_);
-    form->addRow(tr("Output device"), output_);
-    form->addRow(tr("Output volts at full scale"), voltsOut_);
+    form->addRow(shown_(QStringLiteral("入力デバイス")), input_);
+    form->addRow(shown_(QStringLiteral("サンプリング周波数")), rate_);
+    form->addRow(shown_(QStringLiteral("ChAの入力")), channelA_);
+    form->addRow(shown_(QStringLiteral("ChBの入力")), channelB_);
+    form->addRow(shown_(QStringLiteral("ChAのフルスケール電圧")), voltsA_);
+    form->addRow(shown_(QStringLiteral("ChBのフルスケール電圧")), voltsB_);
+    form->addRow(shown_(QStringLiteral("出力デバイス")), output_);
+    form->addRow(shown_(QStringLiteral("出力のフルスケール電圧")), voltsOut_);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     form->addRow(buttons_);
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -104,13 +105,13 @@ void SoundCardDialog::inputChanged() {
     rate_->setCurrentIndex(std::max(at, 0));
     const int channels = std::clamp(device.maximumChannelCount(), 1, 2);
     for (int c = 0; c < channels; ++c) {
-        const QString name = channels == 1 ? tr("1 (mono)")
-                             : c == 0      ? tr("1 (left)")
-                                           : tr("2 (right)");
+        const QString name = shown_(channels == 1 ? QStringLiteral("1 (モノラル)")
+                                    : c == 0      ? QStringLiteral("1 (左)")
+                                                  : QStringLiteral("2 (右)"));
         channelA_->addItem(name, c);
         channelB_->addItem(name, c);
     }
-    channelB_->addItem(tr("silent"), -1);
+    channelB_->addItem(shown_(QStringLiteral("無音")), -1);
     channelA_->setCurrentIndex(std::max(channelA_->findData(wantA), 0));
     int b = channelB_->findData(wantB);
     // A mono device feeds ChB from its one channel unless silence was chosen.

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -18,8 +20,11 @@ namespace tavo::ui {
 class SoundCardDialog : public QDialog {
     Q_OBJECT
   public:
+    // Turns a text given in Japanese into the language the window shows.
+    using Shown = std::function<QString(const QString&)>;
+
     // Offers the system's devices, preselecting what choice names (or the defaults).
-    SoundCardDialog(const audio::LiveChoice& choice, QWidget* parent = nullptr);
+    SoundCardDialog(const audio::LiveChoice& choice, const Shown& shown, QWidget* parent = nullptr);
 
     // The choice as the controls show it.
     audio::LiveChoice choice() const;
@@ -42,6 +47,7 @@ class SoundCardDialog : public QDialog {
     QLabel* none_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
     audio::LiveChoice start_;
+    Shown shown_;
 };
 
 } // namespace tavo::ui

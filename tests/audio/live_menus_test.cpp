@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QLabel>
 
 namespace tavo::test {
 namespace {
@@ -39,6 +40,48 @@ void choose(QDialog* dialog, const char* combo, const QVariant& data) {
     const int at = box->findData(data);
     ASSERT_GE(at, 0) << combo << " has no " << data.toString().toStdString();
     box->setCurrentIndex(at);
+}
+
+bool hasJapanese(const QString& s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) return true;
+    return false;
+}
+
+// Every text of the dialog the user reads: its title, the row captions, the choices.
+QStringList dialogTexts(QDialog* dialog) {
+    QStringList texts{dialog->windowTitle()};
+    for (auto* label : dialog->findChildren<QLabel*>()) texts << label->text();
+    for (const char* name : {"channelA", "channelB"}) {
+        auto* box = dialog->findChild<QComboBox*>(name);
+        for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    }
+    return texts;
+}
+
+TEST_F(LiveMenusTest, SoundCardDialogSpeaksTheWindowsLanguage) {
+    for (const ui::Language language : {ui::Language::English, ui::Language::Japanese}) {
+        window.setLanguage(language);
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            texts = dialogTexts(dialog);
+            dialog->reject();
+        });
+        action("actionSoundCard")->trigger();
+        ASSERT_GE(texts.size(), 12); // title, 8 captions, channel choices
+        int japanese = 0;
+        for (const QString& t : texts) {
+            if (language == ui::Language::English) {
+                EXPECT_FALSE(hasJapanese(t)) << t.toStdString();
+            }
+            japanese += hasJapanese(t) ? 1 : 0;
+        }
+        if (language == ui::Language::Japanese) {
+            EXPECT_GE(japanese, 9) << texts.join('|').toStdString();
+        }
+    }
 }
 
 TEST_F(LiveMenusTest, SoundCardDialogStartsTheChosenInputAndRemembersTheChoice) {
