@@ -4,6 +4,7 @@
 #include "cli_fixtures.h"
 #include "files/file_chooser.h"
 #include "support/analyzer_fixture.h"
+#include "support/keep_cwd.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -77,12 +78,7 @@ struct PictureCase {
 
 class PngPicture : public AnalyzerTest, public ::testing::WithParamInterface<PictureCase> {
   protected:
-    // The dialog's OK moves the program into the folder its list shows; the tests stay put.
-    std::filesystem::path cwd = std::filesystem::current_path();
-    ~PngPicture() override {
-        std::error_code ec;
-        std::filesystem::current_path(cwd, ec);
-    }
+    KeepCwd keepCwd; // the dialog's OK moves the program into the folder its list shows
     TempDir dir;
 };
 

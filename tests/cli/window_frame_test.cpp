@@ -4,10 +4,11 @@
 #include "cli_fixtures.h"
 #include "files/file_chooser.h"
 #include "support/analyzer_fixture.h"
+#include "support/keep_cwd.h"
 
 #include <filesystem>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace tavo::test {
 namespace {
@@ -59,12 +60,7 @@ void chooseMode(Analyzer& a, const WindowCase& c) {
 
 class WindowFrame : public AnalyzerTest, public ::testing::WithParamInterface<WindowCase> {
   protected:
-    // The dialog's OK moves the program into the folder its list shows; the tests stay put.
-    std::filesystem::path cwd = std::filesystem::current_path();
-    ~WindowFrame() override {
-        std::error_code ec;
-        std::filesystem::current_path(cwd, ec);
-    }
+    KeepCwd keepCwd; // the dialog's OK moves the program into the folder its list shows
     TempDir dir;
 };
 

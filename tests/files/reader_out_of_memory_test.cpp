@@ -5,6 +5,7 @@
 #include "file_fixtures.h"
 #include "files/file_chooser.h"
 #include "support/analyzer_fixture.h"
+#include "support/keep_cwd.h"
 
 #include <filesystem>
 #include <optional>
@@ -18,11 +19,7 @@ constexpr std::size_t kLarge = 4096;
 class ReaderOutOfMemory : public AnalyzerTest {
   protected:
     TempDir dir;
-    std::filesystem::path cwd = std::filesystem::current_path();
-    ~ReaderOutOfMemory() override {
-        std::error_code ec;
-        std::filesystem::current_path(cwd, ec);
-    }
+    KeepCwd keepCwd; // the dialog's OK moves the program into the folder its list shows
 
     std::optional<FailingAllocation> failing;
 
