@@ -6,6 +6,7 @@
 #include "ui/frm_main.h"
 #include "ui/layout_scale.h"
 #include "ui/qt_surface.h"
+#include "ui/wide_vector_state.h"
 
 #include "qt_benchmark_main.h"
 
@@ -35,6 +36,7 @@ void BM_GeneratorTick(benchmark::State& state) {
     a.load();
     prepare(a, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
+        tavo::ui::clearWideVectorState(); // as the window does before every handler
         a.timsmp_timer();
         benchmark::DoNotOptimize(lower.image().constBits());
     }
@@ -84,6 +86,7 @@ void BM_TransformInTick(benchmark::State& state) {
             state.PauseTiming();
             a.timsmp_timer();
             benchmark::DoNotOptimize(screens.lower.image().constBits());
+            tavo::ui::clearWideVectorState(); // as the window does before every handler
             state.ResumeTiming();
         }
         a.analyseframe();

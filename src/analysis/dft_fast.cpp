@@ -1,5 +1,6 @@
 #include "core/analyzer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tavo {
@@ -78,7 +79,10 @@ void Analyzer::dftfast() {
     // from first-stage column k mod P. Lines go two at a time, 2h and 2h + 1, whose columns
     // are neighbours as P is even.
     for (int k = 0; k <= nline; k += 2) {
-        const double* tw = twpair_.data() + static_cast<std::size_t>(k / 2) * m * 4;
+        // The last line has no partner: its own twiddles fill the unused lane.
+        const int k1 = std::min(k + 1, static_cast<int>(nline));
+        const double *tc0 = twcos.column(k), *tc1 = twcos.column(k1);
+        const double *ts0 = twsin.column(k), *ts1 = twsin.column(k1);
         const int r = k % p;
         const double *sar0 = stgare.column(r), *sar1 = stgare.column(r + 1);
         const double *sai0 = stgaim.column(r), *sai1 = stgaim.column(r + 1);
@@ -87,7 +91,7 @@ void Analyzer::dftfast() {
         Pair are{sar0[0], sar1[0]}, aim{sai0[0], sai1[0]};
         Pair bre{sbr0[0], sbr1[0]}, bim{sbi0[0], sbi1[0]};
         for (int j = 1; j < m; ++j) {
-            const Pair tc = loadPair(tw + 4 * j), ts = loadPair(tw + 4 * j + 2);
+            const Pair tc{tc0[j], tc1[j]}, ts{ts0[j], ts1[j]};
             const Pair ar{sar0[j], sar1[j]}, ai{sai0[j], sai1[j]};
             const Pair br{sbr0[j], sbr1[j]}, bi{sbi0[j], sbi1[j]};
             are += tc * ar - ts * ai;

@@ -302,9 +302,7 @@ class Analyzer {
 
     Host* host_;
     std::array<Surface*, 2> surfaces_;
-    // The Fast transform's working copies (framesetup sizes them): the twiddles of
-    // twcos/twsin with lines 2h and 2h + 1 side by side, and one windowed block of each channel.
-    std::vector<double> twpair_;
+    // The Fast transform's windowed block of each channel (framesetup sizes it).
     std::vector<double> winblock_;
 };
 

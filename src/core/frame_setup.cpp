@@ -95,21 +95,6 @@ void Analyzer::framesetup() {
             twsin(i, j) = std::sin(c / n);
         }
     }
-    // The same twiddles two lines at a time, for the Fast transform: at column h and index i,
-    // cos of lines 2h and 2h + 1, then their sin. The line after the last (k is even) is only
-    // worked out alongside it and never used.
-    const int pairs = k / 2 + 1;
-    twpair_.assign(static_cast<std::size_t>(pairs) * static_cast<std::size_t>(m) * 4, 0.0);
-    for (int h = 0; h < pairs; ++h) {
-        for (int i = 0; i < m; ++i) {
-            double* at = twpair_.data() + (static_cast<std::size_t>(h) * m + i) * 4;
-            for (int lane = 0; lane < 2; ++lane) {
-                const double c = kTwoPi * (2 * h + lane) * i;
-                at[lane] = std::cos(c / n);
-                at[2 + lane] = std::sin(c / n);
-            }
-        }
-    }
     winblock_.assign(static_cast<std::size_t>(m) * 2, 0.0);
 
     // The bars follow the new frame; each value that changes runs its handler.

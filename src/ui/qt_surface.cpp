@@ -118,10 +118,12 @@ void QtSurface::paint(QPainter& g, const Operation& op) {
 }
 
 void QtSurface::rasterise() {
+    // After the toolkit's filling or painting our own pixel code runs slowly until the vector
+    // registers are cleared (see wide_vector_state.h).
+    bool toolkitDrew = clearPending_;
     if (clearPending_) {
         image_.fill(qcolour(backColour()));
         clearPending_ = false;
-        clearWideVectorState();
     }
     if (painted_ == ops_.size()) return;
     // Kept lines (a trace is a thousand of them) go straight into the pixels; the rest, and
@@ -133,6 +135,8 @@ void QtSurface::rasterise() {
     for (std::size_t i = painted_; i < ops_.size(); ++i) {
         const Operation& op = ops_[i];
         if (op.kind == Operation::Kind::Line && deferred_) {
+            if (toolkitDrew) clearWideVectorState();
+            toolkitDrew = false;
             drawThinLine(pixels, op.x1, op.y1, op.x2, op.y2,
                          0xff000000u | std::uint32_t{op.colour.r} << 16 |
                              std::uint32_t{op.colour.g} << 8 | op.colour.b);
@@ -144,10 +148,9 @@ void QtSurface::rasterise() {
             penSet_ = false;
         }
         paint(*g, op);
+        toolkitDrew = true;
     }
     painted_ = ops_.size();
-    g.reset();
-    clearWideVectorState();
 }
 
 void QtSurface::cls() {

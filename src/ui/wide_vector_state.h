@@ -8,7 +8,9 @@
 namespace tavo::ui {
 
 // Clears the upper halves (vzeroupper) where the processor has them; otherwise does nothing.
-// Called after the toolkit has drawn and before engine work.
+// The window calls it before every engine handler (the toolkit draws in many places, but
+// engine work always starts from a handler), and a plotting area before its own pixel code
+// follows the toolkit's filling or painting.
 void clearWideVectorState();
 
 } // namespace tavo::ui
