@@ -1,7 +1,8 @@
 # Installation of the program and its desktop integration, and the Debian package.
 include(GNUInstallDirs)
 
-# Installing needs only the program and its man page, not every test and benchmark.
+# Installing needs only the programs and the man page (target tavo_installed), not every test
+# and benchmark.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(TAVO_APP_ID io.github.tavo.Tavo)
@@ -37,7 +38,7 @@ set(CPACK_PACKAGE_CONTACT "TAVO developers <tavo@localhost>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-urw-base35, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

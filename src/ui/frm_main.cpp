@@ -3,6 +3,7 @@
 
 #include "ui/fit_label.h"
 #include "ui/flat_button.h"
+#include "ui/window_fonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,10 +40,8 @@ QFont makeFont(const QStringList& families, int pixels) {
     return f;
 }
 
-// Captions in a small serif face; Japanese glyphs come from the CJK faces.
-const QStringList kSerif{"C059", "Century Schoolbook", "DejaVu Serif", "Noto Serif CJK JP",
-                         "Noto Sans CJK JP"};
-const QStringList kGothic{"Noto Sans CJK JP", "Droid Sans Fallback"};
+const QStringList kSerif = serifFamilies();
+const QStringList kGothic = gothicFamilies();
 constexpr double kCaptionPoints = 6.75;
 constexpr double kReadoutPoints = 10.5;
 

@@ -1,4 +1,5 @@
 #include "ui/frmhelp.h"
+#include "ui/window_fonts.h"
 
 namespace tavo::ui {
 
@@ -23,7 +24,7 @@ Frmhelp::Frmhelp(const LayoutScale& scale, QWidget* parent)
     pal.setColor(QPalette::WindowText, Qt::black);
     lblhelp_->setPalette(pal);
     QFont font;
-    font.setFamilies({"Noto Sans CJK JP", "Droid Sans Fallback"});
+    font.setFamilies(gothicFamilies());
     font.setPixelSize(scale.fontPixels(9));
     lblhelp_->setFont(font);
 }
