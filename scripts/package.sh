@@ -10,7 +10,7 @@ dir=${BUILD_DIR:-build}
 desktop-file-validate packaging/*.desktop
 appstreamcli validate --no-net packaging/*.metainfo.xml
 
-cmake --build "$dir" --target tavo tavo_man
+cmake --build "$dir" --target tavo_installed
 rm -f "$dir"/tavo_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
 deb=$(ls "$dir"/tavo_*.deb)
