@@ -61,8 +61,8 @@ void Analyzer::crosscorr(int s) {
     }
     pwrsum = sum;
 
-    // Normalised so that the larger of ChA's lag-0 power and the largest correlation
-    // reaches the top edge; a silent ChA leaves nothing to normalise by.
+    // Normalized so that the larger of ChA's lag-0 power and the largest correlation
+    // reaches the top edge; a silent ChA leaves nothing to normalize by.
     const double yc = ycentre[static_cast<std::size_t>(s)];
     for (int j = 0; j <= lastpt; ++j) {
         const double y = yc - corrbuf(j, 2) / pwrsum * yc;

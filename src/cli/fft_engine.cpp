@@ -138,7 +138,7 @@ FrameData FftEngine::result() {
         } else {
             load(crsre_.data(), crsim_.data());
             inverseToLags(2, false);
-            // The normaliser: ChA's lag-0 value or the largest magnitude over all lags.
+            // The normalizer: ChA's lag-0 value or the largest magnitude over all lags.
             const double* p = pwrsp_[0].data();
             double sum = 0.5 * p[0];
             for (long long k = 1; k <= k_; ++k) sum += p[k];

@@ -117,7 +117,7 @@ TEST(FftMethodProgram, LargeFramesHaveTheirLines) {
     ASSERT_EQ(corr.code, 0) << corr.err;
     const std::vector<double> c = values(corr.out);
     ASSERT_EQ(c.size(), 4096u);
-    EXPECT_DOUBLE_EQ(c[2048], 1); // lag 0 of an auto-correlation normalised to 1
+    EXPECT_DOUBLE_EQ(c[2048], 1); // lag 0 of an auto-correlation normalized to 1
 }
 
 } // namespace

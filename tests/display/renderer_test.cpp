@@ -343,7 +343,7 @@ TEST_F(Renderer, CrossSpectrumMagnitudeAndParts) {
     EXPECT_NEAR(a.ploty(1, 0), yc() - yc() / 200 * phasedeg(0.6, 0.8), 1e-9);
 }
 
-TEST_F(Renderer, AutoCorrelationIsNormalisedByItsZeroLag) {
+TEST_F(Renderer, AutoCorrelationIsNormalizedByItsZeroLag) {
     show(0, "CORR", 1, "REAL");
     // ChB carries one line: its correlation is a cosine over the lags, 1 at lag 0 (index N/2)
     // and -1 at lag -N/2 (index 0).

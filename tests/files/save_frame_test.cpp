@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SaveFrame, CorrelationsAreNormalisedAndSavedAsTimeFrames) {
+TEST_F(SaveFrame, CorrelationsAreNormalizedAndSavedAsTimeFrames) {
     fillSpectra(a);
     struct Case {
         int ch;

@@ -1,0 +1,108 @@
+// What the engine really shows, with its file names, line numbers and suffixes, reads without
+// Japanese in English mode: each case drives a real path and every message, title and prompt it
+// raises goes through the table as the window shows it.
+#include "files/file_fixtures.h"
+#include "files/save_chooser.h"
+#include "files/wave_reader.h"
+#include "support/analyzer_fixture.h"
+#include "ui/english.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tavo::test {
+namespace {
+
+bool hasJapanese(const QString& s) {
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
+    }
+    return false;
+}
+
+int readText(Analyzer& a, const std::string& path) {
+    a.inslot = 0;
+    a.infile[0] = path;
+    a.inbase[0] = std::filesystem::path(path).filename().string();
+    return a.readtext();
+}
+
+std::string samples(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "0.5\n";
+    return s;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(Bench&, const TempDir&)> run;
+};
+
+const Case kCases[] = {
+    {"zero sampling frequency",
+     [](Bench& b, const TempDir& d) { readText(b.a, d.write("zero.txt", "0\n" + samples(300))); }},
+    {"a number too large on a line",
+     [](Bench& b, const TempDir& d) {
+         readText(b.a, d.write("big.txt", "1000\n1\n1e999\n" + samples(300)));
+     }},
+    {"fewer points than a frame",
+     [](Bench& b, const TempDir& d) { readText(b.a, d.write("few.txt", "1000\n" + samples(9))); }},
+    {"more points than are read",
+     [](Bench& b, const TempDir& d) {
+         readText(b.a, d.write("many.txt", "1000\n" + samples(40000)));
+     }},
+    {"a file that is not there",
+     [](Bench& b, const TempDir& d) { readText(b.a, d.file("missing.txt")); }},
+    {"a WAVE file of no known kind",
+     [](Bench& b, const TempDir& d) {
+         checkwave(b.host, d.write("odd.wav", std::string(64, 'x')), 10);
+     }},
+    {"a stereo WAVE file for one channel",
+     [](Bench& b, const TempDir& d) {
+         WaveSpec w;
+         w.chans = 2;
+         w.data.assign(4096, 0);
+         checkwave(b.host, d.write("stereo.wav", makeWave(w)), 10);
+     }},
+    {"saving over an existing file",
+     [](Bench& b, const TempDir& d) {
+         const std::string target = d.write("old.csv", "old\r\n");
+         b.host.answers = {MessageAnswer::No};
+         b.host.onChooseSave = [target](SaveChooser& chooser) {
+             chooser.chfra_click(0, true);
+             chooser.txtFileName_change(0, target);
+             chooser.cmdOK_click();
+         };
+         b.a.cmdsave_click();
+     }},
+    {"an unsuitable normalizing unit",
+     [](Bench& b, const TempDir&) {
+         b.host.inputs = {std::string("abc")};
+         b.a.cmd_UNIT_click();
+     }},
+};
+
+TEST(EnglishMessages, EveryMessageARealPathShowsIsEnglish) {
+    const ui::EnglishText english;
+    for (const Case& c : kCases) {
+        Bench bench;
+        const TempDir dir;
+        c.run(bench, dir);
+        std::vector<std::string> shown;
+        for (const ShownMessage& m : bench.host.messages) {
+            shown.push_back(m.text);
+            shown.push_back(m.title);
+        }
+        shown.insert(shown.end(), bench.host.prompts.begin(), bench.host.prompts.end());
+        EXPECT_FALSE(shown.empty()) << c.name << ": the path showed nothing";
+        for (const std::string& text : shown) {
+            const QString english_text = english.translate(QString::fromStdString(text));
+            EXPECT_FALSE(hasJapanese(english_text)) << c.name << ": " << english_text.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace tavo::test
