@@ -8,5 +8,5 @@ export QT_QPA_PLATFORM=offscreen
 for b in build-rel/bench_*; do
     [ -x "$b" ] && [ -f "$b" ] && "$b"
 done
-# tavo-analyze against scipy on a 10-minute stereo recording (about a minute).
-bench/analyze_vs_scipy.py build-rel/tavo-analyze
+# tavo-analyze against scipy on a 10-minute stereo recording (about five CPU minutes).
+/usr/bin/python3 bench/analyze_vs_scipy.py build-rel/tavo-analyze
