@@ -99,7 +99,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
         ->capture_default_str();
     app.add_option("--hop", hop, "Points from one frame's start to the next (default N)");
     app.add_option("--start", o.start, "First point of the first frame")->capture_default_str();
-    app.add_option("--frames", o.frames, "Analyse at most COUNT frames (default all)");
+    app.add_option("--frames", o.frames, "Analyze at most COUNT frames (default all)");
     app.add_option("--columns", columns, "Channels of a single text file: 1 or 2 (ChA, ChB pairs)")
         ->check(CLI::IsMember({1, 2}))
         ->capture_default_str();
