@@ -23,6 +23,13 @@ add_custom_command(OUTPUT ${TAVO_MAN_GZ}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/tavo.1 VERBATIM)
 add_custom_target(tavo_man ALL DEPENDS ${TAVO_MAN_GZ})
 install(FILES ${TAVO_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(TAVO_ANALYZE_MAN_GZ ${CMAKE_CURRENT_BINARY_DIR}/tavo-analyze.1.gz)
+add_custom_command(OUTPUT ${TAVO_ANALYZE_MAN_GZ}
+    COMMAND ${GZIP_PROGRAM} -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/packaging/tavo-analyze.1
+            > ${TAVO_ANALYZE_MAN_GZ}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/tavo-analyze.1 VERBATIM)
+add_custom_target(tavo_analyze_man ALL DEPENDS ${TAVO_ANALYZE_MAN_GZ})
+install(FILES ${TAVO_ANALYZE_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # cpack -G DEB: tavo_<version>_<arch>.deb; the shared libraries it needs are found by
 # dpkg-shlibdeps, the window system plug-ins and the Japanese fonts are named here.

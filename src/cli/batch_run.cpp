@@ -2,8 +2,11 @@
 
 #include "cli/analyzer_engine.h"
 #include "cli/fft_engine.h"
+#include "cli/file_clash.h"
 #include "cli/frame_averager.h"
 #include "cli/frame_cutter.h"
+#include "cli/output_target.h"
+#include "cli/program_messages.h"
 #include "cli/progress_bar.h"
 #include "cli/sample_stream.h"
 #include "cli/screen_picture.h"
@@ -13,10 +16,8 @@
 #include "display/recording_surface.h"
 #include "files/file_messages.h"
 #include "files/frame_writer.h"
-#include "files/save_target.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -27,6 +28,13 @@ namespace {
 
 void say(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+// Prints a reader's message (name, line break, text) as the program's line.
+void sayRead(const std::string& readerMessage, Language language) {
+    std::string m = readerMessage;
+    if (m.rfind("-\n", 0) == 0) m = shownInputName("-", language) + m.substr(1);
+    say(programMessage(m, language));
 }
 
 bool builtInSize(long long n) {
@@ -77,23 +85,34 @@ void loadInto(Analyzer& a, const FrameData& d) {
     std::copy(d.crsim, d.crsim + a.nline + 1, a.crsim.data());
 }
 
-// Writes bytes to the named file the way SAVE does (a plain file is replaced only when the
-// new text is complete; a folder, pipe or device is refused); false with the message said.
-bool writeFile(const std::string& name, const std::string& bytes) {
-    return writeTarget(name, bytes, [&](int code) {
-        say(name + "\nError " + std::to_string(code));
-        return false;
-    });
+// Writes the output; false after saying why.
+bool writeNamed(const std::string& name, const std::string& bytes, Language language) {
+    const int code = writeOutput(name, bytes);
+    if (code != 0)
+        say(programMessage(shownOutputName(standardOutputName(name) ? "-" : name, language) +
+                               "\nError " + std::to_string(code),
+                           language));
+    return code == 0;
 }
 
-bool writeStdout(const std::string& bytes) {
-    errno = 0;
-    const std::size_t put = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    const bool ok = put == bytes.size() && std::fflush(stdout) == 0;
-    if (!ok)
-        say("tavo-analyze: the standard output could not be written (Error " +
-            std::to_string(errno != 0 ? errno : EIO) + ")");
-    return ok;
+// Names on the command line that would read one pipe twice or replace an input or the other
+// output; the message, or empty when there is none.
+std::string clash(const Options& o) {
+    if (!o.input2.empty() && sameInput(o.input, o.input2))
+        return "tavo-analyze: " + o.input +
+               " is given as INPUT and INPUT2, but it can be read "
+               "only once";
+    for (const std::string* out : {&o.out, &o.png}) {
+        if (out->empty()) continue;
+        for (const std::string* in : {&o.input, &o.input2})
+            if (!in->empty() && outputIsInput(*out, *in))
+                return "tavo-analyze: " + std::string(out == &o.out ? "--out " : "--png ") + *out +
+                       " is the input " + *in + ": writing it would destroy the input";
+    }
+    if (!o.png.empty() && sameOutput(o.out, o.png))
+        return "tavo-analyze: --out " + o.out + " and --png " + o.png +
+               " are the same file: the picture would replace the CSV";
+    return {};
 }
 
 struct Inputs {
@@ -101,24 +120,25 @@ struct Inputs {
 };
 
 // Opens the recording with the readers' checks; false after saying why.
-bool openInputs(const Options& o, Inputs& in) {
+bool openInputs(const Options& o, Inputs& in, Language language) {
     std::string message;
-    in.first = openSampleStream(o.input, kindOfName(o.input), o.pairs, message);
+    in.first = openSampleStream(o.input, {o.pairs, o.skipBad}, message);
     if (!in.first) {
-        say(message);
+        sayRead(message, language);
         return false;
     }
     if (!o.input2.empty()) {
-        in.second = openSampleStream(o.input2, kindOfName(o.input2), false, message);
+        in.second = openSampleStream(o.input2, {false, o.skipBad}, message);
         if (!in.second) {
-            say(message);
+            sayRead(message, language);
             return false;
         }
         // Two files feed one channel each, as the slots ChA and ChB do.
         for (const auto* s : {&in.first, &in.second}) {
             if ((*s)->channels() == 2) {
-                say((s == &in.first ? o.input : o.input2) + "\n" + filetext::kWaveStereo + "\n" +
-                    filetext::kWaveStereoSlot);
+                sayRead((s == &in.first ? o.input : o.input2) + "\n" + filetext::kWaveStereo +
+                            "\n" + filetext::kWaveStereoSlot,
+                        language);
                 return false;
             }
         }
@@ -141,22 +161,33 @@ long long expectedFrames(const Options& o, const Inputs& in) {
 
 } // namespace
 
-int runBatch(const Options& o, bool showProgress) {
+int runBatch(const Options& o, bool showProgress, Language language) {
+    if (const std::string why = clash(o); !why.empty()) {
+        say(why);
+        return kExitBadArguments;
+    }
     Inputs in;
-    if (!openInputs(o, in)) return kExitInput;
+    if (!openInputs(o, in, language)) return kExitInput;
 
     const double rate = in.first->rate();
     if (!in.first->hasRate()) {
-        say(o.input + "\nData < " + std::to_string(o.n));
+        sayRead(o.input + "\nData < " + std::to_string(o.n), language);
         return kExitInput;
     }
     // The frame lasts N / rate: a frequency that gives no usable time base is refused.
     if (!(rate > 0) || !std::isfinite(static_cast<double>(o.n) / rate)) {
-        say(o.input + "\n" + filetext::kBadFrequency + " (" + gtext(rate) + "Hz)");
+        sayRead(o.input + "\n" + filetext::kBadFrequency + " (" + gtext(rate) + "Hz)", language);
         return kExitInput;
     }
+    // Two recordings analysed as one pair must share their time base.
+    if (in.second && in.second->rate() != rate) {
+        say("tavo-analyze: " + shownInputName(o.input, language) + " is sampled at " + gtext(rate) +
+            " Hz but " + shownInputName(o.input2, language) + " at " + gtext(in.second->rate()) +
+            " Hz: both inputs need the same sampling rate");
+        return kExitBadArguments;
+    }
 
-    StderrHost host;
+    StderrHost host(language);
     RecordingSurface lower, upper;
     lower.setPixelSize(kPictureUnitsPerPixel);
     upper.setPixelSize(kPictureUnitsPerPixel);
@@ -194,30 +225,34 @@ int runBatch(const Options& o, bool showProgress) {
     progress.finish();
 
     if (const std::string failure = cutter.failure(); !failure.empty()) {
-        say(failure);
+        sayRead(failure, language);
         return kExitInput;
     }
+    for (const SampleStream* s : {in.first.get(), in.second.get()})
+        if (s != nullptr && !s->notice().empty()) sayRead(s->notice(), language);
     if (averager.count() == 0) {
         if (o.start == 0) {
             const bool secondShort = in.second && in.first->progress() < 1;
-            say((secondShort ? o.input2 : o.input) + "\nData < " + std::to_string(o.n));
+            sayRead((secondShort ? o.input2 : o.input) + "\nData < " + std::to_string(o.n),
+                    language);
         } else {
-            say("tavo-analyze: " + o.input + " holds no complete frame of " + std::to_string(o.n) +
-                " points from point " + std::to_string(o.start));
+            say("tavo-analyze: " + shownInputName(o.input, language) +
+                " holds no complete frame of " + std::to_string(o.n) + " points from point " +
+                std::to_string(o.start));
         }
         return kExitInput;
     }
 
     const FrameData result = engine->result();
     const std::string text = frameFileText(result);
-    bool written = o.out == "-" ? writeStdout(text) : writeFile(o.out, text);
+    bool written = writeNamed(o.out, text, language);
     if (!o.png.empty()) {
         if (o.method == Method::Fft) {
             loadInto(a, result);
             a.drawscreens();
         }
         const std::string png = screenPng(a, lower);
-        written = writeFile(o.png, png) && written;
+        written = writeNamed(o.png, png, language) && written;
     }
     return written ? kExitDone : kExitOutput;
 }

@@ -70,9 +70,9 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     long long hop = 0;
     int columns = 1;
     app.add_option("INPUT", o.input,
-                   "Recording: a WAVE file (*.wav) or a text data file. A stereo WAVE or a "
-                   "two-column text file (--columns 2) feeds ChA and ChB; a one-channel file "
-                   "feeds ChA")
+                   "Recording: a WAVE file or a text data file (told apart by their content), "
+                   "- for the standard input; a pipe works too. A stereo WAVE or a two-column "
+                   "text file (--columns 2) feeds ChA and ChB; a one-channel file feeds ChA")
         ->required();
     app.add_option("INPUT2", o.input2, "A second one-channel recording for ChB");
     app.add_option("--mode", mode, "SPEC, CORR, TIME, CRSP, XFER, COH or NYQ")
@@ -99,11 +99,16 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
         ->capture_default_str();
     app.add_option("--hop", hop, "Points from one frame's start to the next (default N)");
     app.add_option("--start", o.start, "First point of the first frame")->capture_default_str();
-    app.add_option("--frames", o.frames, "Analyse at most COUNT frames (default all)");
+    app.add_option("--frames", o.frames, "Analyze at most COUNT frames (default all)");
     app.add_option("--columns", columns, "Channels of a single text file: 1 or 2 (ChA, ChB pairs)")
         ->check(CLI::IsMember({1, 2}))
         ->capture_default_str();
-    app.add_option("--out", o.out, "CSV file to write; - for the standard output")
+    app.add_flag("--skip-bad", o.skipBad,
+                 "Drop whole text lines that hold a field that is no number (a word, nan, inf, "
+                 "an empty field, a decimal comma) instead of refusing the file");
+    app.add_option("--out", o.out,
+                   "CSV file to write; - for the standard output; a device or pipe such as "
+                   "/dev/null is written straight through")
         ->capture_default_str();
     app.add_option("--png", o.png, "Also draw the screen picture into this PNG file");
 

@@ -18,7 +18,7 @@ inline constexpr int kExitOutput = 4;
 enum class Method { Fast, Normal, Fft };
 
 struct Options {
-    std::string input, input2; // input2 empty when one file feeds both channels
+    std::string input, input2; // input2 empty when one file feeds both channels; "-" stdin
     std::string mode = "SPEC"; // the window's dispmode: TIME SPEC CORR CRSP XFER COH nyq
     int ch = 0;                // 0 ChA, 1 ChB, 2 the cross pair
     int view = 0;              // 0 MAG, 1 PHASE, 2 REAL, 3 IMAG (SPEC, CRSP, XFER only)
@@ -31,6 +31,7 @@ struct Options {
     long long start = 0;   // first point of the first frame
     long long frames = -1; // frames to analyse at most; -1 all
     bool pairs = false;    // a single text file holds ChA, ChB pairs
+    bool skipBad = false;  // drop text lines with a bad field instead of refusing the file
     std::string out = "-"; // "-" is the standard output
     std::string png;       // empty: no picture
 };

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         return parsed.code;
     }
     try {
-        return runBatch(options, ::isatty(STDERR_FILENO) == 1);
+        return runBatch(options, ::isatty(STDERR_FILENO) == 1, languageFromEnvironment());
     } catch (const std::bad_alloc&) {
         std::fputs("tavo-analyze: out of memory\n", stderr);
         return kExitInput;

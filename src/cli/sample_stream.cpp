@@ -1,30 +1,91 @@
 #include "cli/sample_stream.h"
 
+#include "cli/input_bytes.h"
+#include "cli/program_messages.h"
+#include "cli/spooled_file.h"
 #include "cli/text_stream.h"
 #include "cli/wave_stream.h"
-
-#include <cctype>
+#include "files/content_kind.h"
 
 namespace tavo::cli {
 
-FileKind kindOfName(const std::string& path) {
-    if (path.size() < 4) return FileKind::Text;
-    std::string ext = path.substr(path.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".wav" ? FileKind::Wave : FileKind::Text;
-}
+namespace {
 
-std::unique_ptr<SampleStream> openSampleStream(const std::string& path, FileKind kind, bool pairs,
+// A WAVE recording that came from a pipe, read from its copy; messages name the input.
+class SpooledWave : public SampleStream {
+  public:
+    SpooledWave(std::unique_ptr<SpooledFile> spool, const std::string& name)
+        : spool_(std::move(spool)), wave_(spool_->path()), name_(name) {}
+    bool ok() const { return wave_.ok(); }
+
+    int channels() const override { return wave_.channels(); }
+    double rate() const override { return wave_.rate(); }
+    std::size_t read(double* a, double* b, std::size_t n) override { return wave_.read(a, b, n); }
+    const std::string& failure() const override {
+        const std::string& inner = wave_.failure();
+        const std::string& path = spool_->path();
+        failure_ = inner.rfind(path, 0) == 0 ? name_ + inner.substr(path.size()) : inner;
+        return failure_;
+    }
+    double progress() const override { return wave_.progress(); }
+    std::int64_t totalPoints() const override { return wave_.totalPoints(); }
+
+  private:
+    std::unique_ptr<SpooledFile> spool_;
+    WaveStream wave_;
+    std::string name_;
+    mutable std::string failure_;
+};
+
+} // namespace
+
+std::unique_ptr<SampleStream> openSampleStream(const std::string& name, const StreamChoice& choice,
                                                std::string& message) {
-    if (kind == FileKind::Wave) {
-        auto wave = std::make_unique<WaveStream>(path);
+    auto bytes = std::make_unique<InputBytes>(name);
+    if (bytes->error() != 0) {
+        message = name + "\nError " + std::to_string(bytes->error());
+        return nullptr;
+    }
+    const auto head = bytes->head(kContentHeadBytes);
+    if (bytes->error() != 0) {
+        message = name + "\nError " + std::to_string(bytes->error());
+        return nullptr;
+    }
+    switch (contentKind(head, name == "-" ? std::string() : name)) {
+    case ContentKind::Wave: {
+        if (bytes->plainFile() && name != "-") {
+            auto wave = std::make_unique<WaveStream>(name);
+            if (!wave->ok()) {
+                message = wave->failure();
+                return nullptr;
+            }
+            return wave;
+        }
+        auto spool = std::make_unique<SpooledFile>(*bytes);
+        if (spool->error() != 0) {
+            message = name + "\nError " + std::to_string(spool->error());
+            return nullptr;
+        }
+        auto wave = std::make_unique<SpooledWave>(std::move(spool), name);
         if (!wave->ok()) {
             message = wave->failure();
             return nullptr;
         }
         return wave;
     }
-    auto text = std::make_unique<TextStream>(path, pairs);
+    case ContentKind::Utf16Text:
+        message = name + "\n" + clitext::kUtf16;
+        return nullptr;
+    case ContentKind::Utf32Text:
+        message = name + "\n" + clitext::kUtf32;
+        return nullptr;
+    case ContentKind::Binary:
+        message = name + "\n" + clitext::kBinary;
+        return nullptr;
+    case ContentKind::Text:
+        break;
+    }
+    auto text = std::make_unique<TextStream>(std::move(bytes), name, choice.pairs, choice.skipBad);
     if (!text->ok()) {
         message = text->failure();
         return nullptr;

@@ -28,17 +28,21 @@ class SampleStream {
     virtual double progress() const = 0;
     // Points in the whole file when the header tells, otherwise -1.
     virtual std::int64_t totalPoints() const { return -1; }
+    // A note on how the file was read, to show once it has been read (the readers' form:
+    // name, a line break, the text); empty when there is nothing to say.
+    virtual std::string notice() const { return {}; }
 };
 
-// What the batch program reads a file as.
-enum class FileKind { Wave, Text };
+struct StreamChoice {
+    bool pairs = false;   // a text file holds ChA, ChB pairs
+    bool skipBad = false; // bad lines of a text file are dropped, not refused
+};
 
-// WAVE for a name ending in ".wav" (any case), text otherwise, as the input dialog's types.
-FileKind kindOfName(const std::string& path);
-
-// Opens path for streaming; a text file is read as one channel, or as ChA/ChB pairs when
-// pairs is true. On refusal returns null with the readers' message in message.
-std::unique_ptr<SampleStream> openSampleStream(const std::string& path, FileKind kind, bool pairs,
+// Opens name ("-" the standard input; a pipe or device too) for streaming. What it holds is
+// judged from its first bytes (and a *.wav name) as the window judges it: WAVE, or text read
+// as one channel or as pairs. On refusal returns null with the readers' message in message
+// (the name as given, a line break, the text).
+std::unique_ptr<SampleStream> openSampleStream(const std::string& name, const StreamChoice& choice,
                                                std::string& message);
 
 } // namespace tavo::cli

@@ -1,5 +1,6 @@
 #include "cli/text_stream.h"
 
+#include "cli/program_messages.h"
 #include "files/file_messages.h"
 
 #include <algorithm>
@@ -9,20 +10,43 @@ namespace tavo::cli {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
-TextStream::TextStream(const std::string& path, bool pairs)
-    : path_(path), pairs_(pairs), file_(path), chunk_(kChunk) {
-    if (!file_.isOpen()) {
-        failure_ = path_ + "\nError " + std::to_string(file_.error());
+TextStream::TextStream(std::unique_ptr<InputBytes> bytes, const std::string& name, bool pairs,
+                       bool skipBad)
+    : name_(name), pairs_(pairs), bytes_(std::move(bytes)), scanner_(pairs, skipBad),
+      chunk_(kChunk) {
+    while (!scanner_.hasRate() && scanMore()) {
+    }
+}
+
+void TextStream::failAt(const TextDataScanner::BadLine& bad) {
+    using T = TextDataScanner::Trouble;
+    const std::string line = std::to_string(bad.line);
+    std::string text;
+    switch (bad.trouble) {
+    case T::None:
         return;
+    case T::TooLarge:
+        failure_ = name_ + "\n" + filetext::kNumberTooLarge + " (" + line + "行目)";
+        return;
+    case T::NotNumber:
+        text = fillIn(clitext::kNotNumber, {line, bad.field});
+        break;
+    case T::EmptyField:
+        text = fillIn(clitext::kEmptyField, {line});
+        break;
+    case T::CountDiffers:
+        text = fillIn(clitext::kCountDiffers,
+                      {line, std::to_string(bad.values), std::to_string(bad.expected)});
+        break;
+    case T::OddCount:
+        text = fillIn(clitext::kOddCount, {line, std::to_string(bad.values)});
+        break;
     }
-    while (available() == 0 && scanMore()) {
-    }
-    if (!ok() || available() == 0) return;
-    rate_ = pending_[head_++];
-    hasRate_ = true;
+    failure_ = name_ + "\n" + text + "\n" + clitext::kSkipHint;
 }
 
 bool TextStream::scanMore() {
@@ -32,30 +56,25 @@ bool TextStream::scanMore() {
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(head_));
         head_ = 0;
     }
-    const std::size_t got = file_.read(chunk_.data(), chunk_.size());
-    if (file_.error() != 0) {
-        failure_ = path_ + "\nError " + std::to_string(file_.error());
+    const std::size_t got = bytes_->read(chunk_.data(), chunk_.size());
+    if (bytes_->error() != 0) {
+        failure_ = name_ + "\nError " + std::to_string(bytes_->error());
         return false;
     }
-    consumed_ += got;
-    // The scanner takes pieces cut anywhere, a field split between two reads included.
-    auto take = [this](const TextField& f) {
-        if (f.kind == TextField::Kind::Number) {
-            pending_.push_back(f.value);
-        } else if (f.kind == TextField::Kind::Overflow) {
-            failure_ =
-                path_ + "\n" + filetext::kNumberTooLarge + " (" + std::to_string(f.line) + "行目)";
-            return false;
-        }
-        return true;
-    };
-    if (got == 0) {
-        atEnd_ = true;
-        scanner_.finish(take);
-    } else {
-        scanner_.scan(std::string_view(chunk_.data(), got), take);
+    std::string_view piece(chunk_.data(), got);
+    if (first_) {
+        // The whole mark is in the first piece: it is the file's first bytes read at once.
+        first_ = false;
+        if (piece.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+            piece.remove_prefix(kByteOrderMark.size());
     }
-    return ok() && (!atEnd_ || available() > 0);
+    const bool going =
+        got == 0 ? (atEnd_ = true, scanner_.finish(pending_)) : scanner_.scan(piece, pending_);
+    if (!going) {
+        failAt(scanner_.stopped());
+        return false;
+    }
+    return !atEnd_ || available() > 0;
 }
 
 std::size_t TextStream::read(double* a, double* b, std::size_t n) {
@@ -80,10 +99,18 @@ std::size_t TextStream::read(double* a, double* b, std::size_t n) {
     return ok() ? got : 0;
 }
 
+std::string TextStream::notice() const {
+    if (scanner_.skipped() == 0) return {};
+    return name_ + "\n" +
+           fillIn(clitext::kSkipped, {std::to_string(scanner_.skipped()),
+                                      std::to_string(scanner_.firstSkipped().line)});
+}
+
 double TextStream::progress() const {
-    return file_.size() > 0
-               ? std::min(1.0, static_cast<double>(consumed_) / static_cast<double>(file_.size()))
-               : 1;
+    const std::uint64_t size = bytes_->size();
+    return size > 0
+               ? std::min(1.0, static_cast<double>(bytes_->consumed()) / static_cast<double>(size))
+               : 0;
 }
 
 } // namespace tavo::cli

@@ -1,5 +1,6 @@
 // Recordings the readers refuse end with exit code 3 and the readers' message on the
-// standard error; output that cannot be written ends with exit code 4.
+// standard error, as one line that names the program and the file, in English outside a
+// Japanese locale; output that cannot be written ends with exit code 4.
 #include "cli_fixtures.h"
 
 #include <filesystem>
@@ -12,50 +13,52 @@ namespace {
 class BadInput : public ::testing::Test {
   protected:
     TempDir dir;
-    // Runs SPEC on the recording(s) and expects exit code 3 with exactly message on stderr.
-    void expectRefused(const std::string& inputs, const std::string& message,
+    // Runs SPEC on the recording(s) and expects exit code 3 with exactly the line
+    // "tavo-analyze: path: text" on stderr.
+    void expectRefused(const std::string& inputs, const std::string& path, const std::string& text,
                        const std::string& more = "") {
         const ProgramRun r = analyze(dir, inputs + " --mode SPEC" + more);
         EXPECT_EQ(r.code, 3) << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, message + "\n");
+        EXPECT_EQ(r.err, "tavo-analyze: " + path + ": " + text + "\n");
     }
 };
 
 TEST_F(BadInput, MissingFile) {
     const std::string path = dir.file("nothing.wav");
-    expectRefused(quoted(path), path + "\nError 53");
+    expectRefused(quoted(path), path, "file not found (error 53)");
 }
 
 TEST_F(BadInput, NotAWaveFile) {
     const std::string path = dir.write("noise.wav", std::string("RIFF1234WAVEjunkjunkjunk"));
-    expectRefused(quoted(path), path + "\nこのWAVEファイルは無効です");
+    expectRefused(quoted(path), path, "this WAVE file is not valid");
 }
 
 TEST_F(BadInput, ShorterThanAFrame) {
     const std::string path = stereoWave(dir, "short.wav", 1000);
-    expectRefused(quoted(path), path + "\nData < 1024", " --n 1024");
+    expectRefused(quoted(path), path, "fewer than 1024 points, not one whole frame (Data < 1024)",
+                  " --n 1024");
 }
 
 TEST_F(BadInput, StereoFileForOneChannel) {
     const std::string a = stereoWave(dir, "a.wav", 2000);
     const std::string b = stereoWave(dir, "b.wav", 2000);
-    expectRefused(quoted(a) + " " + quoted(b),
-                  a + "\nこのWAVEファイルはステレオです\n[ChA, ChB]に読み込んで下さい");
+    expectRefused(quoted(a) + " " + quoted(b), a,
+                  "this WAVE file is stereo: give it as the only INPUT to feed ChA and ChB");
 }
 
 TEST_F(BadInput, TextWithoutUsableFrequency) {
     const std::string zero = dir.write("zero.txt", textData(0, ramp(300)));
-    expectRefused(quoted(zero), zero + "\nサンプリング周波数が正しくありません (0Hz)");
+    expectRefused(quoted(zero), zero, "the sampling frequency is not valid (0 Hz)");
     const std::string empty = dir.write("empty.txt", "// only a note\r\n");
-    expectRefused(quoted(empty), empty + "\nData < 256");
+    expectRefused(quoted(empty), empty, "fewer than 256 points, not one whole frame (Data < 256)");
 }
 
 TEST_F(BadInput, NumberTooLargeNamesItsLine) {
     std::string text = textData(1000, ramp(300));
     text += "1e999\r\n";
     const std::string path = dir.write("big.txt", text);
-    expectRefused(quoted(path), path + "\n数値が大きすぎます (302行目)");
+    expectRefused(quoted(path), path, "a number is too large (line 302)");
 }
 
 TEST_F(BadInput, StartPastTheEnd) {
@@ -71,7 +74,8 @@ TEST_F(BadInput, OutputThatCannotBeWritten) {
     const ProgramRun folder =
         analyze(dir, quoted(path) + " --mode SPEC --out " + quoted(dir.file("no/such/folder.csv")));
     EXPECT_EQ(folder.code, 4);
-    EXPECT_NE(folder.err.find("folder.csv\nError "), std::string::npos) << folder.err;
+    EXPECT_EQ(folder.err,
+              "tavo-analyze: " + dir.file("no/such/folder.csv") + ": path not found (error 76)\n");
 
     // A failed write leaves an existing file as it was (the superuser writes anywhere).
     const std::filesystem::path locked = dir.path() / "locked";
@@ -89,7 +93,51 @@ TEST_F(BadInput, OutputThatCannotBeWritten) {
 
     const ProgramRun full = analyze(dir, quoted(path) + " --mode SPEC", "/dev/full");
     EXPECT_EQ(full.code, 4);
-    EXPECT_NE(full.err.find("standard output"), std::string::npos) << full.err;
+    EXPECT_EQ(full.err, "tavo-analyze: standard output: disk full (error 61)\n");
+    const ProgramRun fullByName = analyze(dir, quoted(path) + " --mode SPEC --out /dev/full");
+    EXPECT_EQ(fullByName.code, 4);
+    EXPECT_EQ(fullByName.err, "tavo-analyze: /dev/full: disk full (error 61)\n");
+}
+
+struct Localised {
+    const char* name;
+    const char* locale;
+    const char* says; // after "tavo-analyze: FILE: "
+};
+
+class Languages : public ::testing::TestWithParam<Localised> {
+  protected:
+    TempDir dir;
+};
+
+TEST_P(Languages, JapaneseLocaleKeepsTheJapaneseTexts) {
+    const std::string path = dir.file("missing.txt");
+    const ProgramRun r = analyze(dir, quoted(path) + " --mode SPEC", "", GetParam().locale);
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "tavo-analyze: " + path + ": " + GetParam().says + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Languages,
+                         ::testing::Values(Localised{"Japanese", "ja_JP.UTF-8", "Error 53"},
+                                           Localised{"English", "en_US.UTF-8",
+                                                     "file not found (error 53)"},
+                                           Localised{"Plain", "C", "file not found (error 53)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BadInputJapanese, TextsOfTheReadersAndTheDataCheck) {
+    TempDir dir;
+    const std::string a = stereoWave(dir, "a.wav", 2000);
+    const ProgramRun stereo =
+        analyze(dir, quoted(a) + " " + quoted(a) + " --mode SPEC", "", "ja_JP.UTF-8");
+    EXPECT_EQ(stereo.code, 3);
+    EXPECT_EQ(stereo.err, "tavo-analyze: " + a +
+                              ": このWAVEファイルはステレオです; [ChA, ChB]に読み込んで下さい\n");
+    const std::string nan = dir.write("nan.txt", "1000\n0.5\nnan\n");
+    const ProgramRun bad = analyze(dir, quoted(nan) + " --mode SPEC", "", "ja_JP.UTF-8");
+    EXPECT_EQ(bad.code, 3);
+    EXPECT_EQ(bad.err, "tavo-analyze: " + nan +
+                           ": 3行目: 「nan」は数値ではありません; --skip-bad "
+                           "でこのような行を飛ばせます\n");
 }
 
 } // namespace

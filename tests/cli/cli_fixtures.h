@@ -32,13 +32,16 @@ inline std::string quoted(const std::string& s) {
     return q + "'";
 }
 
-// Runs tavo-analyze with the arguments (already quoted where needed); stdout and stderr are
-// caught in files of dir. stdoutTo replaces the capture of the standard output.
+// Runs tavo-analyze with the arguments (already quoted where needed) under the locale (LC_ALL);
+// stdout and stderr are caught in files of dir. stdoutTo replaces the capture of the standard
+// output; before is shell text put in front of the program (such as "cat f | ").
 inline ProgramRun analyze(const TempDir& dir, const std::string& args,
-                          const std::string& stdoutTo = "") {
+                          const std::string& stdoutTo = "", const std::string& locale = "C",
+                          const std::string& before = "") {
     const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    const std::string cmd = quoted(TAVO_ANALYZE) + " " + args + " >" +
-                            (stdoutTo.empty() ? quoted(out) : stdoutTo) + " 2>" + quoted(err);
+    const std::string cmd = before + "LC_ALL=" + locale + " " + quoted(TAVO_ANALYZE) + " " + args +
+                            " >" + (stdoutTo.empty() ? quoted(out) : stdoutTo) + " 2>" +
+                            quoted(err);
     const int status = std::system(cmd.c_str());
     ProgramRun r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

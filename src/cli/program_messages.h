@@ -1,0 +1,47 @@
+#pragma once
+// The messages tavo-analyze prints on the standard error. The readers speak as the window
+// does: the file name, a line break and a Japanese text (or "Error " and a file error
+// number). The program prints each as one line, "tavo-analyze: NAME: text", in Japanese under
+// a Japanese locale and in English otherwise.
+
+#include <string>
+
+namespace tavo::cli {
+
+enum class Language { Japanese, English };
+
+// Japanese when the messages' locale (LC_ALL, else LC_MESSAGES, else LANG) is a Japanese one.
+Language languageFromEnvironment();
+
+// The program's own texts beyond the readers' (Japanese; English forms in the table).
+namespace clitext {
+inline constexpr const char* kNotNumber = "%1行目: 「%2」は数値ではありません";
+inline constexpr const char* kEmptyField = "%1行目: 空の欄があります";
+inline constexpr const char* kCountDiffers =
+    "%1行目: 値が%2個あります (それまでの行は%3個; 小数点がコンマ?)";
+inline constexpr const char* kOddCount = "%1行目: 値が%2個で、ChA, ChBの組になりません";
+inline constexpr const char* kSkipHint = "--skip-bad でこのような行を飛ばせます";
+inline constexpr const char* kSkipped = "%1行を飛ばしました (最初は%2行目)";
+inline constexpr const char* kUtf16 = "UTF-16のテキストです。UTF-8で保存して下さい";
+inline constexpr const char* kUtf32 = "UTF-32のテキストです。UTF-8で保存して下さい";
+inline constexpr const char* kBinary = "テキストでもWAVEでもないファイルです";
+inline constexpr const char* kStandardInput = "標準入力";
+inline constexpr const char* kStandardOutput = "標準出力";
+} // namespace clitext
+
+// Puts args into the %1, %2, ... places of pattern.
+std::string fillIn(const std::string& pattern, std::initializer_list<std::string> args);
+
+// The text in the language: Japanese texts as they are, or their English forms ("Error N"
+// becomes the error's name and number). Lines of a longer text are joined by "; ".
+std::string textIn(const std::string& japanese, Language language);
+
+// A reader's message (NAME, a line break, the text) as the line printed, without its line
+// end: "tavo-analyze: NAME: text".
+std::string programMessage(const std::string& readerMessage, Language language);
+
+// How a message names an input or output: "-" is the standard input or output.
+std::string shownInputName(const std::string& name, Language language);
+std::string shownOutputName(const std::string& name, Language language);
+
+} // namespace tavo::cli
