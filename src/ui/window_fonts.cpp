@@ -5,10 +5,10 @@
 namespace tavo::ui {
 
 QStringList missingDeclaredFonts() {
-    const QStringList present = QFontDatabase::families();
     QStringList missing;
     for (const DeclaredFont& f : kDeclaredFonts) {
-        if (!present.contains(QString::fromLatin1(f.family), Qt::CaseInsensitive))
+        // Families with fonts from two foundries are listed as "C059 [urw]"; ask by name.
+        if (!QFontDatabase::hasFamily(QString::fromLatin1(f.family)))
             missing << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(f.family),
                                                      QString::fromLatin1(f.package));
     }

@@ -2,30 +2,25 @@
 
 #include <QApplication>
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
-
-namespace {
-
-// The layout tests measure captions in the window's own fonts: without a declared family they
-// would fail on widths, far from the cause. Say the cause first and run nothing.
-class DeclaredFonts : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        const QStringList missing = tavo::ui::missingDeclaredFonts();
-        if (!missing.isEmpty())
-            FAIL() << "fonts the window declares are missing: " << missing.join(", ").toStdString()
-                   << "; run scripts/setup.sh";
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     // The widget tests never need a real display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    bool listing = false;
+    for (int i = 1; i < argc; ++i) listing = listing || std::strstr(argv[i], "gtest_list_tests");
+    // The layout tests measure captions in the window's own fonts: without a declared family
+    // they would fail on widths, far from the cause. Say the cause and run nothing.
+    const QStringList missing = tavo::ui::missingDeclaredFonts();
+    if (!listing && !missing.isEmpty()) {
+        std::fprintf(stderr, "fonts the window declares are missing: %s; run scripts/setup.sh\n",
+                     qPrintable(missing.join(", ")));
+        return 1;
+    }
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new DeclaredFonts);
     return RUN_ALL_TESTS();
 }
