@@ -8,6 +8,7 @@
 #include "cli/sample_stream.h"
 #include "cli/screen_picture.h"
 #include "cli/stderr_host.h"
+#include "cli/temp_file_cleanup.h"
 #include "core/analyzer.h"
 #include "core/number_text.h"
 #include "display/recording_surface.h"
@@ -78,12 +79,18 @@ void loadInto(Analyzer& a, const FrameData& d) {
 }
 
 // Writes bytes to the named file the way SAVE does (a plain file is replaced only when the
-// new text is complete; a folder, pipe or device is refused); false with the message said.
+// new text is complete, and a failure leaves the old one as it was; a folder, pipe or device
+// is refused); false with the message said. An ending signal meanwhile leaves no temporary
+// file behind.
 bool writeFile(const std::string& name, const std::string& bytes) {
-    return writeTarget(name, bytes, [&](int code) {
-        say(name + "\nError " + std::to_string(code));
-        return false;
-    });
+    const TempFileCleanup cleanup;
+    return writeTarget(
+        name, bytes,
+        [&](int code) {
+            say(name + "\nError " + std::to_string(code));
+            return false;
+        },
+        &cleanup.watch());
 }
 
 bool writeStdout(const std::string& bytes) {
