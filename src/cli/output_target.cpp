@@ -1,5 +1,7 @@
 #include "cli/output_target.h"
 
+#include "cli/temp_file_cleanup.h"
+
 #include "files/file_error.h"
 #include "files/save_target.h"
 
@@ -65,11 +67,16 @@ int writeOutput(const std::string& name, const std::string& bytes) {
     } else if (systemName(name)) {
         return fileErrorCode(errno, name);
     }
+    // An ending signal meanwhile leaves no temporary file behind.
+    const TempFileCleanup cleanup;
     int code = 0;
-    const bool written = writeTarget(name, bytes, [&](int failed) {
-        code = failed;
-        return false;
-    });
+    const bool written = writeTarget(
+        name, bytes,
+        [&](int failed) {
+            code = failed;
+            return false;
+        },
+        &cleanup.watch());
     return written ? 0 : code != 0 ? code : fileerror::kAccess;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Where the batch program's result goes. "-" (and /dev/stdout) is the standard output. A
 // plain file, or a new name, is written as SAVE writes: complete under a temporary name, then
-// renamed over the target. A device, pipe or socket (such as /dev/null or >(gzip > f)), and
+// renamed over the target; SIGINT, SIGTERM or SIGHUP meanwhile
+// removes the temporary file. A device, pipe or socket (such as /dev/null or >(gzip > f)), and
 // any name under /dev or /proc, is written straight through, never replaced.
 
 #include <string>

@@ -1,6 +1,9 @@
 #include "files/save_target.h"
 
+#include "files/file_descriptor.h"
 #include "files/file_error.h"
+#include "files/held_signals.h"
+#include "files/old_content.h"
 
 #include <cerrno>
 #include <climits>
@@ -12,7 +15,6 @@
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-#include <utility>
 
 namespace tavo {
 
@@ -21,24 +23,6 @@ namespace {
 int lastError() {
     return errno != 0 ? errno : EIO;
 }
-
-// Closes the descriptor on every way out.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-  private:
-    int fd_;
-};
 
 // Writes the bytes from *p on, moving p and left past what was written; 0 or the error.
 int writeSome(int fd, const char*& p, std::size_t& left) {
@@ -147,31 +131,48 @@ bool roomInPlace(const Plan& plan, std::size_t size) {
 
 enum class Outcome { Done, InPlace, Failed };
 
+// Reserves the disk room for size bytes of fd from its start; 0 or the system error. A file
+// system that cannot reserve ahead is written without the reservation.
+int reserve(int fd, std::size_t size) {
+    if (size == 0) return 0;
+    int err = 0;
+    do err = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+    while (err == EINTR);
+    return err == EOPNOTSUPP || err == EINVAL ? 0 : err;
+}
+
 // The safe replace. Done when the target now holds the text; InPlace when the temporary file
 // could not stand in for the target (the target is untouched); Failed with error when the
 // write failed in a way rewriting in place would not mend (the target is untouched).
-Outcome replace(const Plan& plan, const std::string& text, int& error) {
+Outcome replace(const Plan& plan, const std::string& text, const TempFileWatch* watch, int& error) {
     std::filesystem::path folder = std::filesystem::path(plan.real).parent_path();
     if (folder.empty()) folder = ".";
 
     // Beside the target, so the final rename stays on one file system; hidden, so the file
-    // lists never show it.
+    // lists never show it. A watcher learns its name before any signal can end the program
+    // with the file in place.
     Descriptor file;
     std::string temp;
     for (int n = 0; file.get() < 0; ++n) {
         temp = (folder / (".tavo-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp"))
                    .string();
+        const HeldSignals held(watch != nullptr);
         errno = 0;
         file.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                           plan.existing ? 0600 : 0666));
         if (file.get() < 0 && (errno != EEXIST || n >= 1000)) return Outcome::InPlace;
+        if (file.get() >= 0 && watch && watch->made) watch->made(temp);
     }
     struct Remove {
         std::string path;
+        const TempFileWatch* watch;
         ~Remove() {
-            if (!path.empty()) ::unlink(path.c_str());
+            if (path.empty()) return;
+            const HeldSignals held(watch != nullptr);
+            ::unlink(path.c_str());
+            if (watch && watch->gone) watch->gone();
         }
-    } remove{temp};
+    } remove{temp, watch};
 
     if (plan.existing) {
         // The new file takes over the old one's owner, group and mode, or does not replace it.
@@ -192,6 +193,7 @@ Outcome replace(const Plan& plan, const std::string& text, int& error) {
         error = err;
         return Outcome::Failed;
     };
+    if (const int err = reserve(file.get(), text.size()); err != 0) return failed(err);
     const char* p = text.data();
     std::size_t left = text.size();
     if (const int err = writeSome(file.get(), p, left); err != 0) return failed(err);
@@ -199,60 +201,108 @@ Outcome replace(const Plan& plan, const std::string& text, int& error) {
     if (::fsync(file.get()) != 0) return failed(lastError());
     errno = 0;
     if (::close(file.release()) != 0) return failed(lastError());
-    errno = 0;
-    if (::rename(temp.c_str(), plan.real.c_str()) != 0) {
-        const int err = lastError();
-        if (isRightsError(err) || err == EBUSY || err == EXDEV) return Outcome::InPlace;
-        error = err;
-        return Outcome::Failed;
+    {
+        const HeldSignals held(watch != nullptr);
+        errno = 0;
+        if (::rename(temp.c_str(), plan.real.c_str()) != 0) {
+            const int err = lastError();
+            if (isRightsError(err) || err == EBUSY || err == EXDEV) return Outcome::InPlace;
+            error = err;
+            return Outcome::Failed;
+        }
+        remove.path.clear();
+        if (watch && watch->gone) watch->gone();
     }
-    remove.path.clear();
     // The new name is on the disk too.
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     return Outcome::Done;
 }
 
-// Rewrites the target itself: create or empty it, write, flush, close; each failed step is
-// reported and, on Retry, repeated. A pipe or device that took the name meanwhile is refused
-// without waiting on it.
-bool rewriteInPlace(const std::string& path, const std::string& text, const RetryQuestion& retry) {
-    auto ask = [&](int err) { return retry(fileErrorCode(err, path)); };
+int writeAt(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    off_t at = 0;
+    while (left > 0) {
+        errno = 0;
+        const ssize_t n = ::pwrite(fd, p, left, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return lastError();
+        p += n;
+        at += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// One rewrite of the target itself; 0 when the text is its content, otherwise the code to
+// show, with the target holding what it held before (and a file this attempt made removed).
+// The old content stays untouched until the room for the new one is reserved, and is kept
+// aside until the new content is synced.
+int rewriteOnce(const std::string& path, const std::string& text) {
+    // Non-blocking, so a pipe or device that took the name meanwhile never holds us up.
+    errno = 0;
+    Descriptor file(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    bool made = false;
+    if (file.get() < 0 && errno == ENOENT) {
+        errno = 0;
+        file.reset(::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+        made = file.get() >= 0;
+    }
+    if (file.get() < 0) return fileErrorCode(lastError(), path);
+    struct stat st {};
+    errno = 0;
+    if (::fstat(file.get(), &st) != 0) return fileErrorCode(lastError(), path);
+    if (!S_ISREG(st.st_mode)) return fileerror::kAccess;
+
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    OldContent old;
+    if (const int err = old.keep(file.get(), st.st_size, folder.string()))
+        return fileErrorCode(err, path);
+
+    bool touched = false;
+    auto fail = [&](int err) {
+        if (touched) {
+            old.putBack(file.get());
+        } else {
+            struct stat now {};
+            if (::fstat(file.get(), &now) == 0 && now.st_size != st.st_size)
+                (void)::ftruncate(file.get(), st.st_size);
+        }
+        // A file this attempt made goes again, where the name still leads to it.
+        char real[PATH_MAX];
+        struct stat there {};
+        if (made && st.st_size == 0 && ::realpath(path.c_str(), real) != nullptr &&
+            ::stat(real, &there) == 0 && there.st_ino == st.st_ino && there.st_dev == st.st_dev)
+            ::unlink(real);
+        return fileErrorCode(err, path);
+    };
+    if (const int err = reserve(file.get(), text.size())) return fail(err);
+    touched = true;
+    if (const int err = writeAt(file.get(), text)) return fail(err);
+    errno = 0;
+    if (static_cast<off_t>(text.size()) < st.st_size &&
+        ::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0)
+        return fail(lastError());
+    errno = 0;
+    if (::fsync(file.get()) != 0) return fail(lastError());
+    // Synced: what close might still report no longer concerns the content.
+    return 0;
+}
+
+// Rewrites the target itself; each failure is reported with the old content back in place
+// and, on Retry, the whole rewrite is tried again.
+bool rewriteInPlace(const std::string& path, const std::string& text, const RetryQuestion& retry,
+                    const TempFileWatch* watch) {
     for (;;) {
-        Descriptor file;
-        for (;;) {
-            errno = 0;
-            file.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
-            int err = file.get() < 0 ? lastError() : 0;
-            struct stat st {};
-            if (err == 0 && (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))) {
-                file.reset();
-                if (!retry(fileerror::kAccess)) return false;
-                continue;
-            }
-            if (err == 0) {
-                errno = 0;
-                while (::ftruncate(file.get(), 0) != 0) {
-                    if (!ask(lastError())) return false;
-                    errno = 0;
-                }
-                break;
-            }
-            if (!ask(err)) return false;
+        int code = 0;
+        {
+            const HeldSignals held(watch != nullptr);
+            code = rewriteOnce(path, text);
         }
-        const char* p = text.data();
-        std::size_t left = text.size();
-        while (const int err = writeSome(file.get(), p, left))
-            if (!ask(err)) return false;
-        errno = 0;
-        while (::fsync(file.get()) != 0) {
-            if (!ask(lastError())) return false;
-            errno = 0;
-        }
-        errno = 0;
-        if (::close(file.release()) == 0) return true;
-        // The descriptor is gone whatever close says; a retry writes the file again.
-        if (!ask(lastError())) return false;
+        if (code == 0) return true;
+        if (!retry(code)) return false;
     }
 }
 
@@ -269,20 +319,21 @@ TargetKind inspectTarget(const std::string& path, int& error) {
     return TargetKind::Unknown;
 }
 
-bool writeTarget(const std::string& path, const std::string& text, const RetryQuestion& retry) {
+bool writeTarget(const std::string& path, const std::string& text, const RetryQuestion& retry,
+                 const TempFileWatch* watch) {
     for (;;) {
         const Plan plan = planFor(path);
         if (plan.kind == Plan::Refuse) {
             if (retry(plan.code)) continue;
             return false;
         }
-        if (plan.kind == Plan::InPlace) return rewriteInPlace(path, text, retry);
+        if (plan.kind == Plan::InPlace) return rewriteInPlace(path, text, retry, watch);
         int error = 0;
-        switch (replace(plan, text, error)) {
+        switch (replace(plan, text, watch, error)) {
         case Outcome::Done:
             return true;
         case Outcome::InPlace:
-            return rewriteInPlace(path, text, retry);
+            return rewriteInPlace(path, text, retry, watch);
         case Outcome::Failed:
             if (retry(fileErrorCode(error, plan.real))) continue;
             return false;

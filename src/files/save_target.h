@@ -1,8 +1,10 @@
 #pragma once
-// Writing a saved frame file to the name the user gave. Where it has no side effect the text
-// goes into a temporary file that replaces the target only when complete, so a failure never
-// harms the old file; everywhere else the target itself is rewritten (emptied, written,
-// flushed). A name that stands for something other than a plain file is never touched.
+// Writing a saved file to the name the user gave. Where it has no side effect the content
+// goes into a temporary file that replaces the target only when complete; everywhere else the
+// target itself is rewritten, but only after the room for the new content is reserved and
+// with the old content kept until the new one is on the disk. Either way a failure leaves the
+// old file as it was. A name that stands for something other than a plain file is never
+// touched.
 
 #include <functional>
 #include <string>
@@ -20,8 +22,19 @@ TargetKind inspectTarget(const std::string& path, int& error);
 // Asked after a failure with the code shown after "Error "; true to retry the failed step.
 using RetryQuestion = std::function<bool(int code)>;
 
+// Told when the temporary file a write makes beside its target comes and goes, so that a
+// program ended by a signal can remove it. Both are called with SIGINT, SIGTERM and SIGHUP
+// held, so a handler of those never misses the file; while a watch is given, a target
+// rewritten in place is rewritten with those signals held, so it is never left half done.
+struct TempFileWatch {
+    std::function<void(const std::string& path)> made;
+    std::function<void()> gone;
+};
+
 // Writes text as the whole content of path. True when written; false when the user gave up
-// after a failure (a target rewritten in place then keeps what had been written).
-bool writeTarget(const std::string& path, const std::string& text, const RetryQuestion& retry);
+// after a failure, with the old file (or no file) as before. watch, when given, is told of
+// the temporary file.
+bool writeTarget(const std::string& path, const std::string& text, const RetryQuestion& retry,
+                 const TempFileWatch* watch = nullptr);
 
 } // namespace tavo

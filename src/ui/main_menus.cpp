@@ -177,14 +177,16 @@ void MainWindow::exportPicture() {
     const bool asSvg = filter == svg;
     const QString suffix = asSvg ? QStringLiteral(".svg") : QStringLiteral(".png");
     if (QFileInfo(path).suffix().isEmpty()) path += suffix;
-    const bool ok = asSvg ? exportScreensSvg(*form_, path)
-                          : exportScreensPng(*form_, path, filter == png2 ? 2 : 1);
+    int error = 0;
+    const bool ok = asSvg ? exportScreensSvg(*form_, path, &error)
+                          : exportScreensPng(*form_, path, filter == png2 ? 2 : 1, &error);
     pictureFolder_ = QFileInfo(path).absolutePath();
     emit pictureFolderChosen(pictureFolder_);
     if (!ok)
-        QMessageBox::warning(this, shown(QStringLiteral("画像を書き出す")),
-                             path + QLatin1Char('\n') +
-                                 shown(QStringLiteral("画像を書き出せませんでした")));
+        QMessageBox::warning(
+            this, shown(QStringLiteral("画像を書き出す")),
+            path + QLatin1Char('\n') + shown(QStringLiteral("画像を書き出せませんでした")) +
+                (error != 0 ? QStringLiteral("\nError %1").arg(error) : QString()));
 }
 
 void MainWindow::about() {

@@ -1,7 +1,9 @@
 #include "ui/picture_export.h"
 
+#include "files/save_target.h"
 #include "ui/frm_main.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -32,6 +34,18 @@ class AsDrawing {
     FrmMain& form_;
 };
 
+// Writes the encoded picture through the save writer, which never blocks on a pipe.
+bool writePicture(const QString& path, const QByteArray& bytes, int* error) {
+    int code = 0;
+    const bool written = writeTarget(QFile::encodeName(path).toStdString(),
+                                     std::string(bytes.constData(), bytes.size()), [&](int c) {
+                                         code = c;
+                                         return false;
+                                     });
+    if (error) *error = code;
+    return written;
+}
+
 } // namespace
 
 QImage screensImage(FrmMain& form) {
@@ -51,14 +65,24 @@ QImage screensImage(FrmMain& form, int factor) {
     return image;
 }
 
-bool exportScreensPng(FrmMain& form, const QString& path, int factor) {
-    return screensImage(form, factor).save(path, "PNG");
+bool exportScreensPng(FrmMain& form, const QString& path, int factor, int* error) {
+    if (error) *error = 0;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !screensImage(form, factor).save(&buffer, "PNG"))
+        return false;
+    buffer.close();
+    return writePicture(path, bytes, error);
 }
 
-bool exportScreensSvg(FrmMain& form, const QString& path) {
+bool exportScreensSvg(FrmMain& form, const QString& path, int* error) {
+    if (error) *error = 0;
     QWidget& block = screens(form);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return false;
     QSvgGenerator svg;
-    svg.setFileName(path);
+    svg.setOutputDevice(&buffer);
     svg.setSize(block.size());
     svg.setViewBox(QRect(QPoint(0, 0), block.size()));
     svg.setTitle(form.windowTitle());
@@ -67,7 +91,9 @@ bool exportScreensSvg(FrmMain& form, const QString& path) {
     QPainter painter;
     if (!painter.begin(&svg)) return false;
     block.render(&painter, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    return painter.end() && QFile::exists(path);
+    if (!painter.end()) return false;
+    buffer.close();
+    return writePicture(path, bytes, error);
 }
 
 } // namespace tavo::ui

@@ -6,12 +6,12 @@
 #include "other_user.h"
 #include "save_fixtures.h"
 #include "support/analyzer_fixture.h"
+#include "support/small_disk.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -276,29 +276,6 @@ TEST_F(SaveTarget, WhatAnOrdinaryUserMayWrite) {
     EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 2);
 }
-
-// A small file system of its own, mounted for the test and removed afterwards.
-class SmallDisk {
-  public:
-    SmallDisk(const fs::path& at, const char* size) : at_(at) {
-        fs::create_directories(at_);
-        mounted_ = ::mount("tavo-test", at_.c_str(), "tmpfs", 0,
-                           (std::string("size=") + size).c_str()) == 0;
-        error_ = mounted_ ? 0 : errno;
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount(at_.c_str());
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool mounted() const { return mounted_; }
-    int error() const { return error_; }
-
-  private:
-    fs::path at_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
 
 // A nearly full disk: the new file does not fit beside the old one, but it fits in the old
 // one's place, so the old file is rewritten in place; when it would not fit even there, the
