@@ -3,6 +3,7 @@
 #include "files/folder_listing.h"
 
 #include "core/analyzer.h"
+#include "files/sound_file.h"
 #include "files/volumes.h"
 #include "files/wave_reader.h"
 
@@ -53,6 +54,7 @@ void FileChooser::load() {
     selslot = 2;
     txtFileName[2].back = Rgb{255, 255, 255};
     optascii = true;
+    optsound = false;
     closed = false;
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);
@@ -141,12 +143,20 @@ void FileChooser::drvFile_change(int index) {
 
 void FileChooser::optascii_click() {
     optascii = true;
+    optsound = false;
     setPattern(kTextPattern);
 }
 
 void FileChooser::optwave_click() {
     optascii = false;
+    optsound = false;
     setPattern(kWavePattern);
+}
+
+void FileChooser::optsound_click() {
+    optascii = false;
+    optsound = true;
+    setPattern(soundFilePatterns());
 }
 
 bool FileChooser::slotMissing(int slot, const char* name) {

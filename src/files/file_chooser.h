@@ -19,6 +19,9 @@ class FileChooser {
     static constexpr const char* kCaption = "ファイルの選択";
     static constexpr const char* kTextPattern = "*.txt;*.prn;*.csv;*.dat;*.out;*.asc";
     static constexpr const char* kWavePattern = "*.wav";
+    // The third file type beside ASCII and WAVE: the other sound files libsndfile reads,
+    // listed by soundFilePatterns() and read as WAVE files are.
+    static constexpr const char* kSoundCaption = "他の音声ファイル";
 
     struct NameBox {
         std::string text;
@@ -34,7 +37,8 @@ class FileChooser {
     std::array<Rgb, 3> ledch{};         // lamp colours: lampOff or lampOn
     std::array<NameBox, 3> txtFileName; // name boxes: white when selected
     int selslot = 2;                    // the box the lists write into
-    bool optascii = true;               // ASCII chosen (otherwise WAVE)
+    bool optascii = true;               // ASCII chosen (otherwise WAVE or other sound)
+    bool optsound = false;              // other sound files chosen (read as WAVE is)
     std::vector<std::string> drives;    // drive list entries
     int drive = 0;                      // the chosen entry of the drive list
     std::string dirPath;                // directory list path
@@ -68,6 +72,8 @@ class FileChooser {
     void drvFile_change(int index);
     void optascii_click();
     void optwave_click();
+    // The other sound files (FLAC, AIFF…): listed with their patterns, read as WAVE files.
+    void optsound_click();
     void cmdOK_click();
     // Cancel, the Esc key and the close box.
     void cmdCancel_click();

@@ -10,6 +10,12 @@ inline constexpr const char* kFirstOnly = "最初の32,768点だけを読み込�
 inline constexpr const char* kWaveInvalid = "このWAVEファイルは無効です";
 inline constexpr const char* kWaveStereo = "このWAVEファイルはステレオです";
 inline constexpr const char* kWaveStereoSlot = "[ChA, ChB]に読み込んで下さい";
+inline constexpr const char* kSoundStereo = "このファイルはステレオです";
+inline constexpr const char* kFormatUnsupported = "この形式のファイルは読み込めません";
+// "このファイルは" + the channel count + "チャンネルです", then kTwoChannelsAtMost.
+inline constexpr const char* kChannelsBefore = "このファイルは";
+inline constexpr const char* kChannelsAfter = "チャンネルです";
+inline constexpr const char* kTwoChannelsAtMost = "読み込めるのは2チャンネルまでです";
 inline constexpr const char* kBadFrequency = "サンプリング周波数が正しくありません";
 inline constexpr const char* kNumberTooLarge = "数値が大きすぎます";
 

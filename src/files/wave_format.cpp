@@ -53,6 +53,7 @@ bool readFormat(ByteSource& src, std::uint64_t body, std::uint64_t size, WaveInf
     const std::size_t got = src.readAt(body, std::span(fmt).first(want));
     if (got < 16) return false;
     format = u16(fmt.data());
+    info.format = format;
     info.chans = u16(fmt.data() + 2);
     info.rate = u32(fmt.data() + 4);
     info.bits = u16(fmt.data() + 14);
@@ -62,6 +63,7 @@ bool readFormat(ByteSource& src, std::uint64_t body, std::uint64_t size, WaveInf
                          u16(fmt.data() + 24) == kFormatPcm &&
                          std::equal(kPcmGuidTail.begin(), kPcmGuidTail.end(), fmt.begin() + 26);
         format = pcm ? kFormatPcm : kFormatExtensible;
+        if (got >= 26 && u16(fmt.data() + 16) >= 22) info.format = u16(fmt.data() + 24);
     }
     return true;
 }

@@ -38,6 +38,8 @@ struct WaveInfo {
     std::uint32_t declaredSize = 0; // the data chunk's size field
     std::uint64_t dataBytes = 0;    // bytes of the data chunk present in the file
     std::int64_t points = 0;        // complete points present
+    std::uint16_t format = 0;       // the format code (the sub-format's for the extensible
+                                    // format), also when the file is refused; 0: none found
     int blockBytes() const { return chans * bits / 8; }
     // "8bit" or "16bit", a line break, "mono" or "stereo".
     std::string formatText() const;

@@ -1,11 +1,14 @@
 // The WAVE reader: the header steps of every file change nothing, so a refusal keeps the
-// loaded data; from the sample steps on the old data is gone.
+// loaded data; from the sample steps on the old data is gone. Files of 8- or 16-bit PCM are
+// decoded here; every other sound file libsndfile reads (wider PCM, float, FLAC, AIFF…) is
+// read through it, with the same checks, limits and labels.
 #include "files/wave_reader.h"
 
 #include "core/analyzer.h"
 #include "files/file_bytes.h"
 #include "files/file_messages.h"
 #include "files/input_file.h"
+#include "files/sound_file.h"
 #include "files/wave_format.h"
 
 #include <algorithm>
@@ -21,19 +24,49 @@ void warn(Host& host, const std::string& text, const char* title) {
     host.message(text, title, MessageIcon::Warning, MessageButtons::Ok);
 }
 
+// What a file's header says: the WAVE reader's reading, and libsndfile's for a file the WAVE
+// reader refuses.
+struct Header {
+    WaveParse parsed = WaveParse::Invalid;
+    WaveInfo info;
+    std::unique_ptr<SoundFile> sound; // reads from the FileBytes it was opened on
+    int chans() const { return sound ? sound->info().chans : info.chans; }
+};
+
+void readHeader(FileBytes& bytes, const std::string& path, Header& h) {
+    h.parsed = parseWave(bytes, h.info);
+    if (h.parsed == WaveParse::Invalid) h.sound = std::make_unique<SoundFile>(bytes, path);
+}
+
 // The messages of a header that cannot be used for code; false when refused.
-bool judgeHeader(Host& host, const std::string& path, int code, WaveParse parsed,
-                 const WaveInfo& info, int ioError, const char* ioTitle) {
-    if (parsed == WaveParse::ReadError) {
+bool judgeHeader(Host& host, const std::string& path, int code, const Header& h, int ioError,
+                 const char* ioTitle) {
+    const SoundOpen sound = h.sound ? h.sound->status() : SoundOpen::Ok;
+    if (h.parsed == WaveParse::ReadError || sound == SoundOpen::ReadError) {
         warn(host, path + "\nError " + std::to_string(ioError), ioTitle);
         return false;
     }
-    if (parsed == WaveParse::Invalid) {
+    if (sound == SoundOpen::Invalid) {
         warn(host, path + "\n" + filetext::kWaveInvalid, filetext::kChooseTitle);
         return false;
     }
-    if (info.chans == 2 && code != 15) {
-        warn(host, path + "\n" + filetext::kWaveStereo + "\n" + filetext::kWaveStereoSlot,
+    if (sound == SoundOpen::Unsupported) {
+        warn(host, path + "\n" + filetext::kFormatUnsupported, filetext::kChooseTitle);
+        return false;
+    }
+    if (h.chans() > 2) {
+        // Which two of several channels are ChA and ChB is not for the reader to guess.
+        warn(host,
+             path + "\n" + filetext::kChannelsBefore + std::to_string(h.chans()) +
+                 filetext::kChannelsAfter + "\n" + filetext::kTwoChannelsAtMost,
+             filetext::kChooseTitle);
+        return false;
+    }
+    if (h.chans() == 2 && code != 15) {
+        const bool wave = !h.sound || h.sound->info().wave;
+        warn(host,
+             path + "\n" + (wave ? filetext::kWaveStereo : filetext::kSoundStereo) + "\n" +
+                 filetext::kWaveStereoSlot,
              filetext::kChooseTitle);
         return false;
     }
@@ -43,8 +76,25 @@ bool judgeHeader(Host& host, const std::string& path, int code, WaveParse parsed
 struct WaveFile {
     std::string path;
     std::unique_ptr<FileBytes> bytes;
-    WaveInfo info;
+    Header header;
     long long last = -1;
+
+    const WaveInfo& info() const { return header.info; }
+    const SoundFile* sound() const { return header.sound.get(); }
+    double rate() const { return sound() ? sound()->info().rate : info().rate; }
+    // The coding line of a one-channel file's label: "16bit", "24bit", "FLAC 16bit".
+    std::string coding() const {
+        return sound() ? sound()->info().format : std::to_string(info().bits) + "bit";
+    }
+    std::string formatText() const {
+        return sound() ? sound()->info().formatText() : info().formatText();
+    }
+    std::string rateAndSize() const {
+        const std::uint64_t bytes = sound() ? sound()->info().dataBytes : info().dataBytes;
+        const std::string hz =
+            sound() ? std::to_string(sound()->info().rate) : std::to_string(info().rate);
+        return hz + "Hz\n" + std::to_string(bytes) + "byte";
+    }
 };
 
 } // namespace
@@ -55,9 +105,9 @@ bool checkwave(Host& host, const std::string& path, int code) {
         warn(host, path + "\nError " + std::to_string(bytes.error()), filetext::kChooseTitle);
         return false;
     }
-    WaveInfo info;
-    const WaveParse parsed = parseWave(bytes, info);
-    return judgeHeader(host, path, code, parsed, info, bytes.error(), filetext::kChooseTitle);
+    Header h;
+    readHeader(bytes, path, h);
+    return judgeHeader(host, path, code, h, bytes.error(), filetext::kChooseTitle);
 }
 
 int Analyzer::readwave() {
@@ -94,11 +144,11 @@ int Analyzer::readwave() {
                      filetext::kReadTitle);
                 return 1;
             }
-            const WaveParse parsed = parseWave(*w.bytes, w.info);
-            if (!judgeHeader(host(), w.path, inslot, parsed, w.info, w.bytes->error(),
+            readHeader(*w.bytes, w.path, w.header);
+            if (!judgeHeader(host(), w.path, inslot, w.header, w.bytes->error(),
                              filetext::kReadTitle))
                 return 1;
-            w.last = w.info.points - 1;
+            w.last = (w.sound() ? w.sound()->info().points : w.info().points) - 1;
             if (w.last > filetext::kMaxLast) {
                 warn(host(), w.path + "\n" + filetext::kTooMany + "\n" + filetext::kFirstOnly,
                      filetext::kReadTitle);
@@ -126,31 +176,45 @@ int Analyzer::readwave() {
         for (std::size_t k = 0; k < files.size(); ++k) {
             WaveFile& w = files[k];
             current = w.path;
+            const int column = inslot == 11 ? 1 : static_cast<int>(k);
+            if (SoundFile* sound = w.header.sound.get()) {
+                const std::int64_t got =
+                    sound->read(filedata.column(column),
+                                sound->info().chans == 2 ? filedata.column(1) : nullptr, last + 1);
+                if (got < last + 1) {
+                    if (sound->badSample()) {
+                        warn(host(), w.path + "\n" + filetext::kNumberTooLarge,
+                             filetext::kReadTitle);
+                        return 2;
+                    }
+                    const int err = sound->error() != 0 ? sound->error() : fileerror::kPastEnd;
+                    warn(host(), w.path + "\nError " + std::to_string(err), filetext::kReadTitle);
+                    return 2;
+                }
+                continue;
+            }
+            const WaveInfo& info = w.info();
             const auto need =
-                static_cast<std::size_t>(last + 1) * static_cast<std::size_t>(w.info.blockBytes());
+                static_cast<std::size_t>(last + 1) * static_cast<std::size_t>(info.blockBytes());
             raw.assign(need, 0);
-            const std::size_t got = w.bytes->readAt(w.info.dataOffset, raw);
+            const std::size_t got = w.bytes->readAt(info.dataOffset, raw);
             if (got < need) {
                 // The file shrank or the device failed after the header was read.
                 const int err = w.bytes->error() != 0 ? w.bytes->error() : fileerror::kPastEnd;
                 warn(host(), w.path + "\nError " + std::to_string(err), filetext::kReadTitle);
                 return 2;
             }
-            const int column = inslot == 11 ? 1 : static_cast<int>(k);
-            decodeWave(raw, last + 1, w.info, filedata.column(column),
-                       w.info.chans == 2 ? filedata.column(1) : nullptr);
+            decodeWave(raw, last + 1, info, filedata.column(column),
+                       info.chans == 2 ? filedata.column(1) : nullptr);
         }
     } catch (const std::bad_alloc&) {
         outOfMemory();
         return 2;
     }
-    filefs = files[0].info.rate;
+    filefs = files[0].rate();
 
-    auto rateAndSize = [](const WaveFile& w) {
-        return std::to_string(w.info.rate) + "Hz\n" + std::to_string(w.info.dataBytes) + "byte";
-    };
     auto details = [&](const WaveFile& w, const std::string& base) {
-        return base + "\nmono\n" + std::to_string(w.info.bits) + "bit\n" + rateAndSize(w);
+        return base + "\nmono\n" + w.coding() + "\n" + w.rateAndSize();
     };
     switch (inslot) {
     case 10:
@@ -168,8 +232,8 @@ int Analyzer::readwave() {
         break;
     default:
         panel.lblfilename.caption = inbase[2];
-        panel.lblfile.caption = "FILE:\n[ChA,ChB]\n" + inbase[2] + "\n" +
-                                files[0].info.formatText() + "\n" + rateAndSize(files[0]);
+        panel.lblfile.caption = "FILE:\n[ChA,ChB]\n" + inbase[2] + "\n" + files[0].formatText() +
+                                "\n" + files[0].rateAndSize();
         break;
     }
     return 0;

@@ -8,8 +8,11 @@ namespace tavo {
 
 class Host;
 
-// Accepts the WAVE file at path for layout code (10, 11, 12 or 15): PCM, 8 or 16 bits, mono,
-// or stereo for code 15 only. On refusal shows its message (title "ファイルの選択").
+// Accepts the sound file at path for layout code (10, 11, 12 or 15): a WAVE file of 8- or
+// 16-bit PCM, or any other file libsndfile reads (wider PCM, float, FLAC, AIFF…); mono, or
+// stereo for code 15 only. On refusal shows its message (title "ファイルの選択"): a damaged
+// WAVE file is invalid, a format nothing reads is not supported, more than two channels are
+// refused.
 bool checkwave(Host& host, const std::string& path, int code);
 
 } // namespace tavo

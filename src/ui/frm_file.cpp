@@ -125,9 +125,14 @@ FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
     optwave_ = new QRadioButton("WAVE", this);
     optwave_->setObjectName("optwave");
     optwave_->setGeometry(scale_.rect(4500, 3840, 792, 180));
+    // Beside the two given types, under the file list that it fills.
+    optsound_ = new QRadioButton(FileChooser::kSoundCaption, this);
+    optsound_->setObjectName("optsound");
+    optsound_->setGeometry(scale_.rect(3600, 3600, 1932, 180));
     auto* group = new QButtonGroup(this);
     group->addButton(optascii_);
     group->addButton(optwave_);
+    group->addButton(optsound_);
     connect(optascii_, &QRadioButton::clicked, this, [this] {
         chooser_.optascii_click();
         after();
@@ -136,8 +141,17 @@ FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
         chooser_.optwave_click();
         after();
     });
+    connect(optsound_, &QRadioButton::clicked, this, [this] {
+        chooser_.optsound_click();
+        after();
+    });
     fitButtonCaptions(*this);
     sync();
+}
+
+void FrmFile::setSoundCaption(const QString& caption) {
+    optsound_->setText(caption);
+    fitButtonCaptions(*this);
 }
 
 void FrmFile::reject() {
@@ -191,9 +205,10 @@ void FrmFile::sync() {
         const QSignalBlocker block(filFile_);
         setItems(filFile_, chooser_.files);
     }
-    const QSignalBlocker a(optascii_), w(optwave_);
+    const QSignalBlocker a(optascii_), w(optwave_), o(optsound_);
     optascii_->setChecked(chooser_.optascii);
-    optwave_->setChecked(!chooser_.optascii);
+    optwave_->setChecked(!chooser_.optascii && !chooser_.optsound);
+    optsound_->setChecked(chooser_.optsound);
 }
 
 } // namespace tavo::ui

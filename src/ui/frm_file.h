@@ -30,6 +30,8 @@ class FrmFile : public QDialog {
 
     // Esc and the close box run the chooser's Cancel.
     void reject() override;
+    // The caption of the other-sound-files option, in the window's language.
+    void setSoundCaption(const QString& caption);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +54,7 @@ class FrmFile : public QDialog {
     QPushButton* cmdCancel_ = nullptr;
     QRadioButton* optascii_ = nullptr;
     QRadioButton* optwave_ = nullptr;
+    QRadioButton* optsound_ = nullptr;
 };
 
 } // namespace tavo::ui

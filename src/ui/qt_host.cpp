@@ -145,6 +145,7 @@ void QtHost::chooseInputFiles(FileChooser& chooser) {
     FrmFile dlg(chooser, window_, scale_.zoom());
     placeDialog(dlg, *window_);
     dlg.setWindowTitle(shown(FileChooser::kCaption));
+    dlg.setSoundCaption(shown(FileChooser::kSoundCaption));
     dlg.exec();
 }
 

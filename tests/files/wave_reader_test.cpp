@@ -251,6 +251,7 @@ TEST_F(WaveReader, CutRecordingGivesTheCompletePointsPresent) {
     EXPECT_EQ(a.filedata(299, 1), 7 / 32768.0);
 }
 
+// Damaged files, which libsndfile refuses as well (the codings it reads are tested with it).
 TEST_F(WaveReader, InvalidFilesAreRefusedAndTheOldDataStays) {
     WaveSpec good;
     good.data = pcm16(std::vector<int>(300, 5));
@@ -276,17 +277,11 @@ TEST_F(WaveReader, InvalidFilesAreRefusedAndTheOldDataStays) {
         {"no fmt", bad([](WaveSpec& w) { w.withFmt = false; })},
         {"no data", bad([](WaveSpec& w) { w.withData = false; })},
         {"ADPCM", bad([](WaveSpec& w) { w.format = 2; })},
-        {"float", bad([](WaveSpec& w) {
-             w.format = 3;
-             w.bits = 32;
-         })},
         {"extensible float", bad([](WaveSpec& w) {
              w.extensible = true;
              w.subFormat = 3;
          })},
         {"0 channels", bad([](WaveSpec& w) { w.chans = 0; })},
-        {"3 channels", bad([](WaveSpec& w) { w.chans = 3; })},
-        {"24 bits", bad([](WaveSpec& w) { w.bits = 24; })},
         {"rate 0", bad([](WaveSpec& w) { w.rate = 0; })},
         {"empty", {}},
         {"header only", headerOnly},
