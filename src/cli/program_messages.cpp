@@ -24,6 +24,10 @@ const std::vector<Form>& forms() {
         {filetext::kWaveInvalid, "this WAVE file is not valid"},
         {filetext::kWaveStereo + "\n"s + filetext::kWaveStereoSlot,
          "this WAVE file is stereo: give it as the only INPUT to feed ChA and ChB"},
+        {filetext::kFormatUnsupported, "this file format is not supported"},
+        {filetext::kChannelsBefore + "%1"s + filetext::kChannelsAfter + "\n" +
+             filetext::kTwoChannelsAtMost,
+         "this file has %1 channels; at most two can be read"},
         {filetext::kBadFrequency + " (%1Hz)"s, "the sampling frequency is not valid (%1 Hz)"},
         {filetext::kNumberTooLarge + " (%1行目)"s, "a number is too large (line %1)"},
         {filetext::kNumberTooLarge, "a number is too large"},

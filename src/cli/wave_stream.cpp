@@ -24,18 +24,58 @@ WaveStream::WaveStream(const std::string& path) : path_(path), bytes_(path) {
         return;
     }
     if (parsed == WaveParse::Invalid) {
-        failure_ = path_ + "\n" + filetext::kWaveInvalid;
+        sound_ = std::make_unique<SoundFile>(bytes_, path_);
+        judgeSound();
         return;
     }
     if (!bytes_.file().seek(info_.dataOffset)) fail(bytes_.file().error());
+}
+
+void WaveStream::judgeSound() {
+    using namespace filetext;
+    switch (sound_->status()) {
+    case SoundOpen::Ok:
+        break;
+    case SoundOpen::ReadError:
+        fail(sound_->error());
+        return;
+    case SoundOpen::Invalid:
+        failure_ = path_ + "\n" + kWaveInvalid;
+        return;
+    case SoundOpen::Unsupported:
+        failure_ = path_ + "\n" + kFormatUnsupported;
+        return;
+    }
+    const int chans = sound_->info().chans;
+    if (chans > 2) {
+        // Which two of several channels are ChA and ChB is not for the reader to guess.
+        failure_ = path_ + "\n" + kChannelsBefore + std::to_string(chans) + kChannelsAfter + "\n" +
+                   kTwoChannelsAtMost;
+    }
 }
 
 void WaveStream::fail(int code) {
     failure_ = path_ + "\nError " + std::to_string(code != 0 ? code : fileerror::kDeviceIo);
 }
 
+std::size_t WaveStream::readSound(double* a, double* b, std::size_t n) {
+    const std::int64_t want =
+        std::min<std::int64_t>(static_cast<std::int64_t>(n), sound_->info().points - done_);
+    if (want <= 0) return 0;
+    const std::int64_t got = sound_->read(a, channels() == 2 ? b : nullptr, want);
+    done_ += got;
+    if (got < want) {
+        if (sound_->badSample())
+            failure_ = path_ + "\n" + filetext::kNumberTooLarge;
+        else
+            fail(sound_->error() != 0 ? sound_->error() : fileerror::kPastEnd);
+    }
+    return static_cast<std::size_t>(got);
+}
+
 std::size_t WaveStream::read(double* a, double* b, std::size_t n) {
     if (!ok()) return 0;
+    if (sound_) return readSound(a, b, n);
     const auto block = static_cast<std::size_t>(info_.blockBytes());
     std::size_t got = 0;
     while (got < n && done_ < info_.points) {
@@ -57,7 +97,8 @@ std::size_t WaveStream::read(double* a, double* b, std::size_t n) {
 }
 
 double WaveStream::progress() const {
-    return info_.points > 0 ? static_cast<double>(done_) / static_cast<double>(info_.points) : 1;
+    const std::int64_t points = totalPoints();
+    return points > 0 ? static_cast<double>(done_) / static_cast<double>(points) : 1;
 }
 
 } // namespace tavo::cli

@@ -1,11 +1,14 @@
 #pragma once
-// A WAVE file streamed point by point: the header is judged as the WAVE reader judges it,
-// then the data chunk is decoded piece by piece.
+// A sound file streamed point by point: the header is judged as the WAVE reader judges it,
+// then the data is decoded piece by piece, by the WAVE reader's decoder for 8- and 16-bit PCM
+// WAVE files and through libsndfile for every other file it reads.
 
 #include "cli/sample_stream.h"
 #include "files/file_bytes.h"
+#include "files/sound_file.h"
 #include "files/wave_format.h"
 
+#include <memory>
 #include <vector>
 
 namespace tavo::cli {
@@ -15,22 +18,26 @@ class WaveStream : public SampleStream {
     // Opens and parses path; ok() tells whether the header was usable, failure() why not.
     explicit WaveStream(const std::string& path);
     bool ok() const { return failure_.empty(); }
-    const WaveInfo& info() const { return info_; }
 
-    int channels() const override { return info_.chans; }
-    double rate() const override { return info_.rate; }
+    int channels() const override { return sound_ ? sound_->info().chans : info_.chans; }
+    double rate() const override { return sound_ ? sound_->info().rate : info_.rate; }
     std::size_t read(double* a, double* b, std::size_t n) override;
     const std::string& failure() const override { return failure_; }
     double progress() const override;
-    std::int64_t totalPoints() const override { return info_.points; }
+    std::int64_t totalPoints() const override {
+        return sound_ ? sound_->info().points : info_.points;
+    }
 
   private:
     void fail(int code);
+    void judgeSound();
+    std::size_t readSound(double* a, double* b, std::size_t n);
 
     std::string path_;
     FileBytes bytes_;
     WaveInfo info_;
-    std::int64_t done_ = 0; // points handed out so far
+    std::unique_ptr<SoundFile> sound_; // for files the WAVE decoder refuses; reads bytes_
+    std::int64_t done_ = 0;            // points handed out so far
     std::vector<std::uint8_t> raw_;
     std::string failure_;
 };

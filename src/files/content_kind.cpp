@@ -1,7 +1,10 @@
 #include "files/content_kind.h"
 
+#include "files/sound_file.h"
+
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace tavo {
 
@@ -38,6 +41,23 @@ bool looksBinary(std::span<const std::uint8_t> head) {
     return controls * 32 > head.size();
 }
 
+bool tagAt(std::span<const std::uint8_t> head, std::size_t at, const char* tag) {
+    const std::size_t n = std::char_traits<char>::length(tag);
+    return head.size() >= at + n &&
+           std::equal(tag, tag + n, head.begin() + static_cast<std::ptrdiff_t>(at),
+                      [](char t, std::uint8_t b) { return static_cast<std::uint8_t>(t) == b; });
+}
+
+// The opening tags of the other sound files libsndfile reads: FLAC, CAF, Ogg, RF64, big-endian
+// RIFF, Sony Wave64, Sun AU, AIFF (its form type too, so a text that begins with "FORM" stays
+// text) and MP3 with its ID3 tag (a binary version byte after it).
+bool startsAsSound(std::span<const std::uint8_t> head) {
+    for (const char* tag : {"fLaC", "caff", "OggS", "RF64", "RIFX", "riff", ".snd"})
+        if (tagAt(head, 0, tag)) return true;
+    if (tagAt(head, 0, "FORM") && (tagAt(head, 8, "AIFF") || tagAt(head, 8, "AIFC"))) return true;
+    return tagAt(head, 0, "ID3") && head.size() > 3 && head[3] < 0x10;
+}
+
 } // namespace
 
 bool startsAsRiff(std::span<const std::uint8_t> head) {
@@ -53,6 +73,8 @@ bool namedWave(const std::string& name) {
 
 ContentKind contentKind(std::span<const std::uint8_t> head, const std::string& name) {
     if (startsAsRiff(head) || namedWave(name)) return ContentKind::Wave;
+    // The other sound files go the WAVE reader's way, which hands them to libsndfile.
+    if (startsAsSound(head) || soundFileName(name)) return ContentKind::Wave;
     // The UTF-32 marks first: the little-endian one begins like UTF-16's.
     if (opensWith(head, {0xFF, 0xFE, 0, 0}) || opensWith(head, {0, 0, 0xFE, 0xFF}))
         return ContentKind::Utf32Text;
