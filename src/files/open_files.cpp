@@ -5,6 +5,7 @@
 #include "files/file_bytes.h"
 #include "files/file_chooser.h"
 #include "files/input_file.h"
+#include "files/sound_file.h"
 #include "files/text_format.h"
 #include "files/wave_format.h"
 
@@ -23,19 +24,13 @@ namespace fs = std::filesystem;
 // How much of a text file is looked at to tell one column from two.
 constexpr std::size_t kPeekBytes = 64 * 1024;
 
-bool namedWave(const std::string& path) {
-    std::string ext = fs::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".wav";
-}
-
 struct Kind {
     bool wave = false;
     bool twoChannels = false;
 };
 
-// A RIFF file, or one named *.wav, is a WAVE file; stereo holds two channels. A text file holds
+// A RIFF file, or one named *.wav (or as another sound file), is a WAVE file; stereo holds two
+// channels. A text file holds
 // two channels when a line after the sampling frequency carries two or more numbers.
 Kind kindOf(const std::string& path) {
     FileBytes bytes(path);
@@ -43,11 +38,16 @@ Kind kindOf(const std::string& path) {
     std::uint8_t head[4] = {};
     const bool riff = bytes.isOpen() && bytes.readAt(0, head) == 4 && head[0] == 'R' &&
                       head[1] == 'I' && head[2] == 'F' && head[3] == 'F';
-    if (riff || namedWave(path)) {
+    if (riff || soundFileName(path)) {
         k.wave = true;
         WaveInfo info;
-        // A file that is no usable WAVE goes to the both-channel slot, whose check reports it.
-        k.twoChannels = parseWave(bytes, info) != WaveParse::Ok || info.chans == 2;
+        if (parseWave(bytes, info) == WaveParse::Ok) {
+            k.twoChannels = info.chans == 2;
+            return k;
+        }
+        // A file nothing reads goes to the both-channel slot, whose check reports it.
+        const SoundFile sound(bytes, path);
+        k.twoChannels = sound.status() != SoundOpen::Ok || sound.info().chans != 1;
         return k;
     }
     if (!bytes.isOpen()) {
