@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include "core/analyzer.h"
+#include "files/sound_file.h"
 #include "ui/frm_main.h"
 #include "ui/picture_export.h"
 
@@ -196,8 +197,9 @@ void MainWindow::about() {
         QStringLiteral("<br><br>") +
         shown(QStringLiteral("リンクしているライブラリとそのライセンス:")) +
         QStringLiteral("<br>Qt %1 (Core, Gui, Widgets, Svg): LGPL-3.0-only<br>"
+                       "%2: LGPL-2.1-or-later<br>"
                        "GNU C++ library: GPL-3.0 with the GCC Runtime Library Exception")
-            .arg(QString::fromLatin1(qVersion()));
+            .arg(QString::fromLatin1(qVersion()), QString::fromStdString(soundLibraryVersion()));
     QMessageBox::about(this, shown(QStringLiteral("TAVOについて")), text);
 }
 
