@@ -32,7 +32,7 @@ add_custom_target(tavo_analyze_man ALL DEPENDS ${TAVO_ANALYZE_MAN_GZ})
 install(FILES ${TAVO_ANALYZE_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # cpack -G DEB: tavo_<version>_<arch>.deb; the shared libraries it needs are found by
-# dpkg-shlibdeps, the window system plug-ins and the Japanese fonts are named here.
+# dpkg-shlibdeps (libsndfile, Qt, FFTW…), the window system plug-ins and the fonts are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -45,7 +45,7 @@ set(CPACK_PACKAGE_CONTACT "TAVO developers <tavo@localhost>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-urw-base35, fonts-dejavu-core, libsndfile1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-urw-base35, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
