@@ -12,6 +12,8 @@ inline constexpr const char* kWaveStereo = "このWAVEファイルはステレ�
 inline constexpr const char* kWaveStereoSlot = "[ChA, ChB]に読み込んで下さい";
 inline constexpr const char* kBadFrequency = "サンプリング周波数が正しくありません";
 inline constexpr const char* kNumberTooLarge = "数値が大きすぎます";
+inline constexpr const char* kPairLinesSkipped = "ChA,ChBの組にならない行を読み飛ばしました";
+inline constexpr const char* kColumnsDiffer = "行によって列の数が違います";
 
 // The last point index a channel may hold: 32,768 points.
 inline constexpr int kMaxLast = 32767;
