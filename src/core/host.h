@@ -27,6 +27,10 @@ class Host {
                                              const std::string& defaultText) = 0;
     // Shows (true) or removes (false) the busy mouse pointer.
     virtual void setBusy(bool busy) = 0;
+    // Asked now and then during a long task under the busy pointer: true once the user has
+    // asked to stop it (Esc). A host may take care of pending window events meanwhile, but
+    // runs no handler of the analyzer.
+    virtual bool cancelRequested() { return false; }
     // Runs the modal input file dialog over the chooser's state.
     virtual void chooseInputFiles(FileChooser& chooser) = 0;
     // Runs the modal save dialog over the chooser's state.

@@ -18,6 +18,8 @@ inline constexpr const char* kChannelsAfter = "チャンネルです";
 inline constexpr const char* kTwoChannelsAtMost = "読み込めるのは2チャンネルまでです";
 inline constexpr const char* kBadFrequency = "サンプリング周波数が正しくありません";
 inline constexpr const char* kNumberTooLarge = "数値が大きすぎます";
+inline constexpr const char* kPairLinesSkipped = "ChA,ChBの組にならない行を読み飛ばしました";
+inline constexpr const char* kColumnsDiffer = "行によって列の数が違います";
 
 // The last point index a channel may hold: 32,768 points.
 inline constexpr int kMaxLast = 32767;

@@ -2,11 +2,15 @@
 // file dialog is filled in as a user would fill it for those files and confirmed with OK, so
 // the checks, the readers and their messages are exactly the dialog's.
 #include "core/analyzer.h"
+#include "core/busy_pointer.h"
 #include "files/file_bytes.h"
 #include "files/file_chooser.h"
+#include "files/file_messages.h"
 #include "files/input_file.h"
 #include "files/sound_file.h"
-#include "files/text_format.h"
+#include "files/text_columns.h"
+#include "files/text_file_scan.h"
+#include "files/text_line.h"
 #include "files/wave_format.h"
 
 #include <algorithm>
@@ -21,18 +25,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How much of a text file is looked at to tell one column from two.
-constexpr std::size_t kPeekBytes = 64 * 1024;
+// More numbers than any reader takes (2 × 32,768 samples and the frequency): the lines after
+// them are never read, so they do not decide the columns.
+constexpr long long kReadNumbers = 2LL * (filetext::kMaxLast + 1) + 4;
 
 struct Kind {
     bool wave = false;
     bool twoChannels = false;
+    bool cancelled = false;      // the user stopped the look at the file
+    std::int64_t differLine = 0; // a text file whose lines disagree: the first that does
 };
 
 // A RIFF file, or one named *.wav (or as another sound file), is a WAVE file; stereo holds two
-// channels. A text file holds
-// two channels when a line after the sampling frequency carries two or more numbers.
-Kind kindOf(const std::string& path) {
+// channels. With columns set, a text file is looked at line by line (see text_columns.h).
+Kind kindOf(const std::string& path, Host& host, bool columns) {
     FileBytes bytes(path);
     Kind k;
     std::uint8_t head[4] = {};
@@ -55,32 +61,40 @@ Kind kindOf(const std::string& path) {
         k.twoChannels = true;
         return k;
     }
-    std::vector<std::uint8_t> raw(
-        static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), kPeekBytes)));
-    raw.resize(bytes.readAt(0, raw));
-    std::string_view text(reinterpret_cast<const char*>(raw.data()), raw.size());
-    bool first = true;
-    std::int64_t line = 0;
-    int onLine = 0;
-    TextFieldScanner scanner;
-    // A piece cut short holds back its unfinished last field; a whole file ends it.
-    auto look = [&](const TextField& f) {
-        if (f.kind != TextField::Kind::Number) return true;
-        if (first) {
-            first = false; // the sampling frequency
+    if (!columns) return k;
+    ColumnSurvey survey;
+    TextLineCutter cutter;
+    const int err = scanTextFile(
+        path, host,
+        [&](const TextField& f) {
+            if (const auto ended = cutter.put(f)) {
+                survey.add(*ended);
+                if (survey.settled(kReadNumbers)) return false;
+            }
             return true;
-        }
-        if (f.line != line) {
-            line = f.line;
-            onLine = 0;
-        }
-        if (++onLine >= 2) {
-            k.twoChannels = true;
-            return false;
-        }
-        return true;
-    };
-    if (scanner.scan(text, look) && raw.size() < kPeekBytes) scanner.finish(look);
+        },
+        true);
+    if (err == kScanCancelled) {
+        k.cancelled = true;
+        return k;
+    }
+    // A file that cannot be read goes to the both-channel slot, whose reader reports it.
+    if (err != 0) {
+        k.twoChannels = true;
+        return k;
+    }
+    if (!survey.settled(kReadNumbers))
+        if (const auto last = cutter.finish()) survey.add(*last);
+    switch (survey.columns()) {
+    case TextColumns::One:
+        break;
+    case TextColumns::Two:
+        k.twoChannels = true;
+        break;
+    case TextColumns::Differ:
+        k.differLine = survey.differLine();
+        break;
+    }
     return k;
 }
 
@@ -110,13 +124,25 @@ void Analyzer::openfiles(const std::vector<std::string>& paths) {
         const fs::path abs = fs::absolute(p, ec);
         full.push_back(ec ? p : abs.lexically_normal().string());
     }
-    const Kind first = kindOf(full[0]);
+    Kind first;
+    {
+        // A long text file takes a while to look at; Esc stops it and changes nothing.
+        BusyPointer busy(host());
+        first = kindOf(full[0], host(), full.size() == 1);
+    }
+    if (first.cancelled) return;
 
     // SOURCE (or SELECT while the file source is on) brings up the dialog.
     filesourcepanel();
     runpause();
     inslot = -1;
-    {
+    if (first.differLine != 0) {
+        // Neither one column nor pairs: the user is told which line breaks the pattern, and
+        // nothing is read, as after a dialog that was cancelled.
+        host().message(full[0] + "\n" + filetext::kColumnsDiffer + " (" +
+                           std::to_string(first.differLine) + "行目)",
+                       filetext::kReadTitle, MessageIcon::Warning, MessageButtons::Ok);
+    } else {
         FileChooser chooser(*this);
         chooser.load();
         chooser.setPattern(FileChooser::kTextPattern);

@@ -292,7 +292,14 @@ bool TextFieldScanner::emitHeld(const Sink& sink) {
 
 bool TextFieldScanner::endField(const Sink& sink) {
     raw_ = Raw::Lead;
-    if (contentLength_ == 0) return true;
+    if (contentLength_ == 0) {
+        resetField();
+        if (!reportEmpty_) return true;
+        TextField f;
+        f.kind = TextField::Kind::Empty;
+        f.line = line_;
+        return sink(f);
+    }
     if (inToken_) endToken(contentLength_);
     bool go = true;
     if (allNumbers_ && tokens_ > 0) {
@@ -313,6 +320,8 @@ bool TextFieldScanner::step(char c, const Sink& sink) {
     const bool lineEnd = c == '\r' || c == '\n';
     const bool afterCr = lastCr_;
     lastCr_ = false;
+    // The LF of a CR LF pair: the CR already ended the field and the line.
+    if (c == '\n' && afterCr) return true;
     switch (raw_) {
     case Raw::Lead:
         if (isBlank(c)) return true;

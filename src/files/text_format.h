@@ -67,11 +67,12 @@ class DecimalReader {
 NumberParse parseDecimal(std::string_view s, double& value);
 
 struct TextField {
-    enum class Kind { Number, Overflow, Comment, Note };
+    // Empty only from a scanner asked to report empty fields.
+    enum class Kind { Number, Overflow, Comment, Note, Empty };
     Kind kind = Kind::Note;
     double value = 0; // Number only
     // Overflow, Comment and Note: the field (for Overflow the number) without quotes and
-    // surrounding blanks; only its beginning when truncated is set.
+    // surrounding blanks; only its beginning when truncated is set. Empty: no text.
     std::string_view text;
     bool truncated = false;
     std::int64_t line = 1; // 1-based line of the file
@@ -82,6 +83,10 @@ class TextFieldScanner {
     // Receives every non-empty field in file order; returning false stops the scan. The text
     // of a field is valid only during the call.
     using Sink = std::function<bool(const TextField&)>;
+
+    // Also hands empty fields (nothing but blanks between two separators, a blank line) to
+    // the sink, as Kind::Empty, for readers that judge the shape of a line.
+    void reportEmptyFields(bool on) { reportEmpty_ = on; }
 
     // The longest text kept of a note or comment; the rest of such a field is skipped.
     static constexpr std::size_t kKeptText = 2048;
@@ -111,6 +116,7 @@ class TextFieldScanner {
     std::int64_t line_ = 1;
     bool lastCr_ = false;
     bool stopped_ = false;
+    bool reportEmpty_ = false;
     bool bomDone_ = false;
     int bomMatched_ = 0;
     Raw raw_ = Raw::Lead;

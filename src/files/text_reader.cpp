@@ -5,7 +5,10 @@
 #include "files/file_messages.h"
 #include "files/input_file.h"
 #include "files/text_encoding.h"
+#include "files/text_file_scan.h"
 #include "files/text_format.h"
+#include "files/text_line.h"
+#include "files/text_pairs.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +22,6 @@ namespace {
 
 using filetext::kMaxLast;
 
-constexpr std::size_t kChunk = 64 * 1024;
 // Counting can stop here: more numbers than any layout reads (2 × 32,768 samples, the
 // frequency, and room to tell "too many" from "exactly enough").
 constexpr long long kCountLimit = 2LL * (kMaxLast + 1) + 4;
@@ -27,23 +29,6 @@ constexpr long long kCountLimit = 2LL * (kMaxLast + 1) + 4;
 // (line breaks included) on at most a few lines, so a file of notes cannot swamp the window.
 constexpr std::size_t kNoteCharacters = 300;
 constexpr int kNoteLines = 12;
-
-// Runs the whole file through the scanner, piece by piece; 0 or the failure code.
-int scanFile(const std::string& path, const TextFieldScanner::Sink& sink) {
-    InputFile file(path);
-    if (!file.isOpen()) return file.error();
-    TextFieldScanner scanner;
-    std::vector<char> chunk(kChunk);
-    for (;;) {
-        const std::size_t got = file.read(chunk.data(), chunk.size());
-        if (file.error() != 0) return file.error();
-        if (got == 0) {
-            scanner.finish(sink);
-            return 0;
-        }
-        if (!scanner.scan(std::string_view(chunk.data(), got), sink)) return 0;
-    }
-}
 
 // The frame timing the file's frequency gives at every frame length: duration, point
 // spacing, line spacing, top frequency and angular step must all be usable numbers.
@@ -104,10 +89,13 @@ struct Count {
     double fs = 0;             // the first number
     long long overflowAt = -1; // ordinal of the first number too large to hold
     std::int64_t overflowLine = 0;
+    PairForm form = PairForm::Stream; // two-channel files: how the lines give pairs
+    std::int64_t skippedLine = 0;     // two-channel files: the first line left out
+    long long skippedAt = 0;          // numbers taken before it
 };
 
-int countFile(const std::string& path, Count& c) {
-    return scanFile(path, [&c](const TextField& f) {
+int countFile(const std::string& path, Host& host, Count& c) {
+    return scanTextFile(path, host, [&c](const TextField& f) {
         if (f.kind == TextField::Kind::Number || f.kind == TextField::Kind::Overflow) {
             if (f.kind == TextField::Kind::Overflow && c.overflowAt < 0) {
                 c.overflowAt = c.numbers;
@@ -120,14 +108,47 @@ int countFile(const std::string& path, Count& c) {
     });
 }
 
+// Pass 1 for a two-channel file: the lines are judged as whole pairs (see text_pairs.h).
+int countPairs(const std::string& path, Host& host, Count& c) {
+    PairSurvey survey;
+    TextLineCutter cutter;
+    bool first = true;
+    const int err = scanTextFile(
+        path, host,
+        [&](const TextField& f) {
+            if (first &&
+                (f.kind == TextField::Kind::Number || f.kind == TextField::Kind::Overflow)) {
+                c.fs = f.value;
+                first = false;
+            }
+            if (const auto ended = cutter.put(f)) {
+                survey.add(*ended);
+                if (survey.enough(kCountLimit)) return false;
+            }
+            return true;
+        },
+        true);
+    if (err != 0) return err;
+    if (const auto last = cutter.finish()) survey.add(*last);
+    c.form = survey.form();
+    const PairSurvey::Taken& t = survey.taken(c.form);
+    c.numbers = t.numbers;
+    c.overflowAt = t.overflowAt;
+    c.overflowLine = t.overflowLine;
+    c.skippedLine = t.skippedLine;
+    c.skippedAt = t.skippedAt;
+    return 0;
+}
+
 // Pass 2 for one file: hands the first `needed` numbers to take() in order and keeps the
 // descriptive text met before the last of them in info. 0 or the failure code.
 template <class Take>
-int readNumbers(const std::string& path, long long needed, std::string& info, Take take) {
+int readNumbers(const std::string& path, Host& host, long long needed, std::string& info,
+                Take take) {
     long long got = 0;
     int failure = 0;
     NoteCollector notes(info);
-    const int err = scanFile(path, [&](const TextField& f) {
+    const int err = scanTextFile(path, host, [&](const TextField& f) {
         switch (f.kind) {
         case TextField::Kind::Number:
             take(got++, f.value);
@@ -139,11 +160,71 @@ int readNumbers(const std::string& path, long long needed, std::string& info, Ta
             notes.add(f);
             return true;
         case TextField::Kind::Comment:
+        case TextField::Kind::Empty:
             return true;
         }
         return true;
     });
     if (err != 0) return err;
+    if (failure != 0) return failure;
+    return got < needed ? fileerror::kPastEnd : 0;
+}
+
+// Pass 2 for a two-channel file: a line's numbers are held until the line ends, then taken
+// when the line gives whole pairs in the form pass 1 found.
+template <class Take>
+int readPairs(const std::string& path, Host& host, long long needed, PairForm form,
+              std::string& info, Take take) {
+    long long got = 0;
+    int failure = 0;
+    bool first = true;
+    std::vector<double> values; // the numbers of the current line that may still be needed
+    NoteCollector notes(info);
+    TextLineCutter cutter;
+    // False once the last needed number is taken or a failure is met.
+    auto lineEnd = [&](const TextLine& line) {
+        if (line.isData()) {
+            if (keepPairLine(line, first, form)) {
+                if (line.overflowAt >= 0 && got + line.overflowAt < needed) {
+                    failure = fileerror::kOverflow;
+                    return false;
+                }
+                for (const double v : values) {
+                    if (got >= needed) break;
+                    take(got++, v);
+                }
+            }
+            first = false;
+        }
+        values.clear();
+        return got < needed;
+    };
+    bool done = false;
+    const int err = scanTextFile(
+        path, host,
+        [&](const TextField& f) {
+            if (const auto ended = cutter.put(f); ended && !lineEnd(*ended)) {
+                done = true;
+                return false;
+            }
+            switch (f.kind) {
+            case TextField::Kind::Number:
+            case TextField::Kind::Overflow:
+                if (static_cast<long long>(values.size()) < needed - got) values.push_back(f.value);
+                break;
+            case TextField::Kind::Note:
+                notes.add(f);
+                break;
+            case TextField::Kind::Comment:
+            case TextField::Kind::Empty:
+                break;
+            }
+            return true;
+        },
+        true);
+    if (err != 0) return err;
+    if (!done)
+        if (const auto last = cutter.finish()) lineEnd(*last);
     if (failure != 0) return failure;
     return got < needed ? fileerror::kPastEnd : 0;
 }
@@ -181,15 +262,18 @@ int Analyzer::readtext() {
 
     // Pass 1: nothing but the counters changes, so every refusal keeps the loaded data.
     std::array<long long, 2> counter{0, 0};
+    PairForm form = PairForm::Stream;
     for (std::size_t k = 0; k < slots.size(); ++k) {
         const std::string& name = infile[static_cast<std::size_t>(slots[k])];
         Count c;
         int err = 0;
         try {
-            err = countFile(name, c);
+            err = pairs ? countPairs(name, host(), c) : countFile(name, host(), c);
         } catch (const std::bad_alloc&) {
             err = fileerror::kOutOfMemory;
         }
+        // The user stopped the scan: nothing to say, nothing changed.
+        if (err == kScanCancelled) return 1;
         if (err != 0) {
             failure(name, err);
             return 1;
@@ -197,6 +281,10 @@ int Analyzer::readtext() {
         // A two-channel file with an unpaired last value keeps its complete pairs only.
         long long last = pairs ? (c.numbers - 1) / 2 - 1 : c.numbers - 2;
         if (c.numbers < 1) last = -1;
+        // Lines left out before numbers that are read: said once, naming the first.
+        if (c.skippedLine > 0 && c.skippedAt < numbersNeeded(std::min<long long>(last, kMaxLast)))
+            warn(name + "\n" + filetext::kPairLinesSkipped + " (最初は" +
+                 std::to_string(c.skippedLine) + "行目)");
         if (last > kMaxLast) {
             warn(name + "\n" + filetext::kTooMany + "\n" + filetext::kFirstOnly);
             last = kMaxLast;
@@ -216,60 +304,75 @@ int Analyzer::readtext() {
             return 1;
         }
         counter[k] = last;
+        form = c.form;
     }
 
-    // Pass 2: the old data goes now; every failure from here on leaves nothing usable.
+    // Pass 2 reads into a buffer of its own, so that a scan the user stops leaves the loaded
+    // data as it was. A failure still loses it: what was read goes in its place.
     std::string current;
-    try {
-        const long long last = slots.size() == 2 ? std::min(counter[0], counter[1]) : counter[0];
+    const long long last = slots.size() == 2 ? std::min(counter[0], counter[1]) : counter[0];
+    Array2D<double> data;
+    std::string info = "FILE:\n";
+    std::string caption;
+    double fs = 0;
+    auto lose = [&](int err) {
+        failure(current, err);
         filelast = static_cast<std::int16_t>(last);
-        std::string info = "FILE:\n";
+        filedata = std::move(data);
+        return 2;
+    };
+    try {
         if (pairs) {
             current = infile[2];
-            filedata.redim(0, filelast, 0, 1);
+            data.redim(0, static_cast<int>(last), 0, 1);
             info += "[ChA,ChB]\n";
-            double fs = 0;
-            const int err =
-                readNumbers(current, numbersNeeded(last), info, [&](long long n, double v) {
-                    if (n == 0) {
-                        fs = v;
-                        return;
-                    }
-                    const auto i = static_cast<int>((n - 1) / 2);
-                    filedata(i, static_cast<int>((n - 1) % 2)) = v;
-                });
-            if (err != 0) return failure(current, err), 2;
+            const int err = readPairs(current, host(), numbersNeeded(last), form, info,
+                                      [&](long long n, double v) {
+                                          if (n == 0) {
+                                              fs = v;
+                                              return;
+                                          }
+                                          const auto i = static_cast<int>((n - 1) / 2);
+                                          data(i, static_cast<int>((n - 1) % 2)) = v;
+                                      });
+            if (err == kScanCancelled) return 1;
+            if (err != 0) return lose(err);
             // The file changed since pass 1 and its frequency no longer makes sense.
-            if (!usableFrequency(fs)) return failure(current, fileerror::kPastEnd), 2;
-            filefs = fs;
-            panel.lblfilename.caption = inbase[2];
+            if (!usableFrequency(fs)) return lose(fileerror::kPastEnd);
+            caption = inbase[2];
         } else {
             current = infile[static_cast<std::size_t>(slots[0])];
-            filedata.redim(-1, filelast, 0, 1);
+            data.redim(-1, static_cast<int>(last), 0, 1);
             for (const int ch : slots) {
                 current = infile[static_cast<std::size_t>(ch)];
                 info += std::string("[") + channelName(ch) + "]\n";
-                double* column = filedata.column(ch); // row -1 first
-                const int err = readNumbers(current, numbersNeeded(last), info,
+                double* column = data.column(ch); // row -1 first
+                const int err = readNumbers(current, host(), numbersNeeded(last), info,
                                             [column](long long n, double v) { column[n] = v; });
-                if (err != 0) return failure(current, err), 2;
-                if (ch == slots[0] && !usableFrequency(filedata(-1, ch)))
-                    return failure(current, fileerror::kPastEnd), 2;
+                if (err == kScanCancelled) return 1;
+                if (err != 0) return lose(err);
+                if (ch == slots[0] && !usableFrequency(data(-1, ch)))
+                    return lose(fileerror::kPastEnd);
                 if (slots.size() == 2) info += '\n';
             }
-            filefs = filedata(-1, slots[0]);
+            fs = data(-1, slots[0]);
             if (inslot == 0)
-                panel.lblfilename.caption = "A←" + inbase[0] + "\nB←NULL";
+                caption = "A←" + inbase[0] + "\nB←NULL";
             else if (inslot == 1)
-                panel.lblfilename.caption = "A←NULL\nB←" + inbase[1];
+                caption = "A←NULL\nB←" + inbase[1];
             else
-                panel.lblfilename.caption = "A←" + inbase[0] + "\nB←" + inbase[1];
+                caption = "A←" + inbase[0] + "\nB←" + inbase[1];
         }
-        panel.lblfile.caption = info;
     } catch (const std::bad_alloc&) {
+        // The old data is given up as well: memory is short and the new file was wanted.
         failure(current, fileerror::kOutOfMemory);
         return 2;
     }
+    filelast = static_cast<std::int16_t>(last);
+    filedata = std::move(data);
+    filefs = fs;
+    panel.lblfilename.caption = std::move(caption);
+    panel.lblfile.caption = std::move(info);
     return 0;
 }
 

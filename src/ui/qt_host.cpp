@@ -134,10 +134,20 @@ void QtHost::setBusy(bool busy) {
     // Override cursors stack; keep exactly one of ours on the stack while busy.
     if (busy == busy_) return;
     busy_ = busy;
+    busyInput_.reset();
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+bool QtHost::cancelRequested() {
+    // Every pending event is taken, so that a key pressed meanwhile is seen, but input reaches
+    // only the filter; timer ticks wait for the running handler as during a modal dialog.
+    QCoreApplication::instance()->installEventFilter(&busyInput_);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::instance()->removeEventFilter(&busyInput_);
+    return busyInput_.escPressed();
 }
 
 void QtHost::chooseInputFiles(FileChooser& chooser) {

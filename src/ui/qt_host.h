@@ -3,6 +3,7 @@
 // file dialogs and the help window, all over the main window.
 
 #include "core/host.h"
+#include "ui/busy_input.h"
 #include "ui/layout_scale.h"
 
 #include <QWidget>
@@ -30,6 +31,9 @@ class QtHost : public Host {
     std::optional<std::string> input(const std::string& prompt, const std::string& title,
                                      const std::string& defaultText) override;
     void setBusy(bool busy) override;
+    // Lets the window repaint and the busy pointer show, keeps the user's input from it, and
+    // answers whether Esc was pressed since the busy pointer appeared.
+    bool cancelRequested() override;
     void chooseInputFiles(FileChooser& chooser) override;
     void chooseSaveFiles(SaveChooser& chooser) override;
     void showHelp(const std::string& text) override;
@@ -56,6 +60,7 @@ class QtHost : public Host {
     const EnglishText* english_ = nullptr;
     int beeps_ = 0;
     bool busy_ = false;
+    BusyInput busyInput_;
 };
 
 } // namespace tavo::ui

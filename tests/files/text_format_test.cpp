@@ -107,6 +107,9 @@ struct Seen {
             case TextField::Kind::Note:
                 items.push_back("T" + std::string(f.text) + "@" + std::to_string(f.line));
                 break;
+            case TextField::Kind::Empty:
+                items.push_back("E@" + std::to_string(f.line));
+                break;
             }
             return true;
         };

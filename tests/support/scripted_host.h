@@ -25,6 +25,8 @@ class ScriptedHost : public Host {
     std::optional<std::string> input(const std::string& prompt, const std::string& title,
                                      const std::string& defaultText) override;
     void setBusy(bool busy) override { busyChanges.push_back(busy); }
+    // Counts the questions; the user asks to stop at question cancelAt (1-based; 0: never).
+    bool cancelRequested() override { return ++cancelQuestions == cancelAt; }
     void chooseInputFiles(FileChooser& chooser) override {
         if (onChooseInput) onChooseInput(chooser);
     }
@@ -45,6 +47,8 @@ class ScriptedHost : public Host {
     std::vector<std::string> prompts;
     std::vector<std::string> inputDefaults;
     std::vector<bool> busyChanges;
+    int cancelQuestions = 0;
+    int cancelAt = 0;
     std::function<void(FileChooser&)> onChooseInput;
     std::function<void(SaveChooser&)> onChooseSave;
     std::string helpText;
