@@ -7,6 +7,7 @@
 #include "core/array2d.h"
 #include "core/host.h"
 #include "core/panel.h"
+#include "live/silence_watch.h"
 
 #include <array>
 #include <cstdint>
@@ -89,6 +90,11 @@ class Analyzer {
     std::int64_t livenext = 0;
     // The file panel's texts while the live source borrows the panel.
     std::string livefilename, livefileinfo;
+    // Notices an input that stopped delivering.
+    SilenceWatch livewatch;
+    // The screens still show the frame of an input that failed, timed at its rate; the
+    // generators take their own timing back when they next run.
+    bool livekept = false;
 
     // ---- Trigger ------------------------------------------------------------------------
     std::string trigstate = "OFF", trigmode = "REPEAT";

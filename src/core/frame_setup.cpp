@@ -128,6 +128,11 @@ void Analyzer::stepGeometry(int direction) {
     framesetup();
     if (source == "file") rectime = npoint / filefs;
     if (source == "live") rectime = npoint / liverate;
+    // The kept frame of a failed input is gone with the new N: the generators' timing returns.
+    if (source == "gene" && livekept) {
+        livekept = false;
+        vstrange_change();
+    }
     settiming();
     if (filelast < lastpt && !nofile) {
         nofile = true;

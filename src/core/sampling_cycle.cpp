@@ -4,6 +4,11 @@
 namespace tavo {
 
 void Analyzer::timsmp_timer() {
+    if (livekept && !paused) {
+        // The frame of a failed input is left behind: the generators' own timing returns.
+        livekept = false;
+        vstrange_change();
+    }
     // Each frame of duration T is shown for a tenth of T of real time.
     panel.timsmp.intervalMs = static_cast<int>(roundEven(rectime * 100));
     if (trigstate != "wait" && !paused) {

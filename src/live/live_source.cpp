@@ -33,6 +33,8 @@ void Analyzer::cmdlive_click(AudioInput& input) {
     settiming();
     liveinfo();
     livenext = input.ring().written();
+    livewatch.restart(livenext, SilenceWatch::Clock::now());
+    livekept = false;
     drawscreens();
     // Choosing the sound card starts the measurement.
     cmdstart_click();
@@ -51,7 +53,13 @@ void Analyzer::liveleave() {
 void Analyzer::livefault(const std::string& why) {
     // Back to the generators first, so the instrument is in a sound state while the message
     // is up; the screens keep the last frame.
+    const double rate = liverate;
     cmdgene_click();
+    // The kept frame was sampled at the input's rate: the header says so until the
+    // generators run again, so it agrees with the screens' axes.
+    rectime = npoint / rate;
+    settiming();
+    livekept = true;
     host().message(std::string(livetext::kInputStopped) + why, livetext::kTitle,
                    MessageIcon::Warning, MessageButtons::Ok);
 }
@@ -110,9 +118,15 @@ void Analyzer::timlive_timer() {
         livefault(why);
         return;
     }
-    liveinfo();
     const SampleRing& ring = liveinput->ring();
     const std::int64_t total = ring.written();
+    // A device that stops delivering without an error (its feeder died, it was unplugged)
+    // would leave the screens frozen while the panel says it runs.
+    if (livewatch.silent(total, SilenceWatch::Clock::now())) {
+        livefault(livetext::kNoSamples);
+        return;
+    }
+    liveinfo();
     // The newest complete frame starts here; everything before it counts as seen.
     const std::int64_t newest = total - npoint;
     if (trigstate == "wait" || paused) {

@@ -12,21 +12,18 @@ namespace tavo::ui {
 LiveControl::LiveControl(FrmMain& form, QObject* parent) : QObject(parent), form_(form) {
     setObjectName("LiveControl");
     // Panel changes reach the sound within this interval plus the output's buffer.
-    follow_.setInterval(30);
+    follow_.setInterval(20);
     connect(&follow_, &QTimer::timeout, this, &LiveControl::followGenerators);
-    // Closing a Qt audio device runs the event loop for a moment: that must happen while the
-    // window is intact, so the devices close with the window or when the program quits.
+    // The devices close with the window or when the program quits, while the analyzer that
+    // reads the input is still whole and can let go of it first.
     if (parent) parent->installEventFilter(this);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &LiveControl::releaseDevices);
 }
 
 LiveControl::~LiveControl() {
     follow_.stop();
-    // Still open here only when the window is destroyed without being closed; closing them
-    // now could run events into half-destroyed widgets, so they close on the next turn of
-    // the event loop (or with the process).
-    if (input_) input_.release()->deleteLater();
-    if (output_) output_.release()->deleteLater();
+    // Still open here only when the window is destroyed without being closed; the form may
+    // be gone already, so the streams simply close (closing one runs no events).
 }
 
 bool LiveControl::eventFilter(QObject* watched, QEvent* event) {
@@ -49,12 +46,22 @@ void LiveControl::tell(const std::string& text) {
 }
 
 bool LiveControl::startInput(const audio::LiveChoice& choice) {
-    const QAudioDevice device = audio::findInput(choice.input);
+    const QList<audio::AudioDevice> devices = audio::inputDevices();
+    const audio::AudioDevice device = audio::findDevice(devices, choice.input);
     if (device.isNull()) {
-        tell(livetext::kNoDevices);
+        if (devices.isEmpty()) {
+            tell(livetext::kNoDevices);
+            return false;
+        }
+        // The server has inputs, only none of that name: say so, and which there are.
+        std::string text =
+            livetext::kNoSuchInput + choice.input.toStdString() + "\n" + livetext::kInputsAre;
+        for (const audio::AudioDevice& d : devices)
+            text += "\n" + d.id.toStdString() + " (" + d.description.toStdString() + ")";
+        tell(text);
         return false;
     }
-    auto input = std::make_unique<audio::QtAudioInput>(device, choice.rate, choice.map);
+    auto input = std::make_unique<audio::PulseAudioInput>(device, choice.rate, choice.map);
     if (!input->start()) {
         tell(std::string(livetext::kInputStopped) + input->fault());
         return false;
@@ -67,12 +74,12 @@ bool LiveControl::startInput(const audio::LiveChoice& choice) {
 
 bool LiveControl::startOutput(const audio::LiveChoice& choice) {
     stopOutput();
-    const QAudioDevice device = audio::findOutput(choice.output);
+    const audio::AudioDevice device = audio::findOutput(choice.output);
     if (device.isNull()) {
         tell(livetext::kNoDevices);
         return false;
     }
-    auto output = std::make_unique<audio::QtAudioOutput>(device, choice.rate, choice.voltsOut);
+    auto output = std::make_unique<audio::PulseAudioOutput>(device, choice.rate, choice.voltsOut);
     output->setGenerators(generatorSettings(form_.analyzer()));
     if (!output->start()) {
         tell(std::string(livetext::kOutputStopped) + output->fault());

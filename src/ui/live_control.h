@@ -4,8 +4,8 @@
 // reports devices that fail. The engine sees only AudioInput; decisions stay in the engine.
 
 #include "audio/live_choice.h"
-#include "audio/qt_audio_input.h"
-#include "audio/qt_audio_output.h"
+#include "audio/pulse_audio_input.h"
+#include "audio/pulse_audio_output.h"
 
 #include <QObject>
 #include <QTimer>
@@ -22,13 +22,14 @@ class LiveControl : public QObject {
     LiveControl(FrmMain& form, QObject* parent = nullptr);
     ~LiveControl() override;
 
-    // Opens the chosen input and makes it the source; false, with a message, when it cannot.
+    // Opens the chosen input and makes it the source; false, with a message, when it cannot
+    // (a name no device has is answered with the names there are).
     bool startInput(const audio::LiveChoice& choice);
     // Plays the generators on the chosen output; false, with a message, when it cannot.
     bool startOutput(const audio::LiveChoice& choice);
     void stopOutput();
     bool playing() const { return output_ != nullptr; }
-    audio::QtAudioInput* input() const { return input_.get(); }
+    audio::PulseAudioInput* input() const { return input_.get(); }
     // Stops and closes both devices (the analyzer lets go of the input first); done by
     // itself when the window closes or the program quits.
     void releaseDevices();
@@ -47,8 +48,8 @@ class LiveControl : public QObject {
     void tell(const std::string& text);
 
     FrmMain& form_;
-    std::unique_ptr<audio::QtAudioInput> input_;
-    std::unique_ptr<audio::QtAudioOutput> output_;
+    std::unique_ptr<audio::PulseAudioInput> input_;
+    std::unique_ptr<audio::PulseAudioOutput> output_;
     QTimer follow_;
 };
 

@@ -1,6 +1,7 @@
 // The File, View and Help menus, the window's keys, and the texts they show in either language.
 #include "ui/main_window.h"
 
+#include "audio/audio_devices.h"
 #include "core/analyzer.h"
 #include "files/sound_file.h"
 #include "ui/frm_main.h"
@@ -198,8 +199,10 @@ void MainWindow::about() {
         shown(QStringLiteral("リンクしているライブラリとそのライセンス:")) +
         QStringLiteral("<br>Qt %1 (Core, Gui, Widgets, Svg): LGPL-3.0-only<br>"
                        "%2: LGPL-2.1-or-later<br>"
+                       "libpulse %3: LGPL-2.1-or-later<br>"
                        "GNU C++ library: GPL-3.0 with the GCC Runtime Library Exception")
-            .arg(QString::fromLatin1(qVersion()), QString::fromStdString(soundLibraryVersion()));
+            .arg(QString::fromLatin1(qVersion()), QString::fromStdString(soundLibraryVersion()),
+                 audio::clientLibraryVersion());
     QMessageBox::about(this, shown(QStringLiteral("TAVOについて")), text);
 }
 

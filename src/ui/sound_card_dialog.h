@@ -1,10 +1,11 @@
 #pragma once
-// "Sound card…": input device, sampling rate, which device channel feeds ChA and ChB, the
-// volts at full scale of each, and the output device with its volts at full scale.
+// "Sound card…": input device (with its own channel count and rate), sampling rate (saying
+// when the server converts it), which device channel feeds ChA and ChB, the volts of a
+// full-scale peak on each, and the output device with its volts at full scale.
 
+#include "audio/audio_devices.h"
 #include "audio/live_choice.h"
 
-#include <QAudioDevice>
 #include <QDialog>
 #include <QList>
 
@@ -34,8 +35,10 @@ class SoundCardDialog : public QDialog {
   private:
     // Refills rates and channels for the selected input device.
     void inputChanged();
+    // Shows whether the server converts the chosen rate to the device's own.
+    void rateChanged();
 
-    QList<QAudioDevice> inputs_, outputs_;
+    QList<audio::AudioDevice> inputs_, outputs_;
     QComboBox* input_ = nullptr;
     QComboBox* rate_ = nullptr;
     QComboBox* channelA_ = nullptr;
@@ -45,6 +48,8 @@ class SoundCardDialog : public QDialog {
     QComboBox* output_ = nullptr;
     QDoubleSpinBox* voltsOut_ = nullptr;
     QLabel* none_ = nullptr;
+    QLabel* format_ = nullptr;    // the input device's own channels and rate
+    QLabel* resampled_ = nullptr; // shown when the server converts the rate
     QDialogButtonBox* buttons_ = nullptr;
     audio::LiveChoice start_;
     Shown shown_;

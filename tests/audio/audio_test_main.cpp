@@ -3,6 +3,8 @@
 // dies). A test that needs a different server state runs a child of this program.
 #include "audio_fixture.h"
 
+#include "audio/pulse_connection.h"
+
 #include <QApplication>
 #include <clocale>
 #include <csignal>
@@ -35,12 +37,21 @@ int runAudioTests(int argc, char** argv) {
     if (childScenario("noserver") || listing) {
         useNoServer();
         setenv("XDG_CONFIG_HOME", "/nonexistent/tavo-test-config", 1);
+    } else if (childScenario("stopped")) {
+        // The parent's server, which the parent feeds while this process stands still.
     } else {
         owned = std::make_unique<PulseServer>();
         // Remembered choices go into the server's directory, never the user's settings.
         setenv("XDG_CONFIG_HOME", (owned->dir() + "/config").c_str(), 1);
     }
     theServer = owned.get();
+    // The server leaves a few seconds after its last client; between streams (while a child
+    // runs on a server of its own, say) this connection is that client.
+    std::unique_ptr<audio::PulseConnection> keepAlive;
+    if (owned && owned->running()) {
+        keepAlive = std::make_unique<audio::PulseConnection>();
+        keepAlive->connect();
+    }
     int result = 0;
     {
         QApplication app(argc, argv);

@@ -85,6 +85,8 @@ TEST_F(LiveMenusTest, SoundCardDialogSpeaksTheWindowsLanguage) {
 }
 
 TEST_F(LiveMenusTest, SoundCardDialogStartsTheChosenInputAndRemembersTheChoice) {
+    // The source delivers, so the input runs as long as the test looks.
+    FifoWriter writer(server()->inFifo());
     bool seen = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -129,6 +131,63 @@ TEST_F(LiveMenusTest, SoundCardDialogStartsTheChosenInputAndRemembersTheChoice) 
     EXPECT_TRUE(a.paused);
 }
 
+TEST_F(LiveMenusTest, TheDialogShowsAMonoSourcesOwnChannelsAndRateAndWhenTheServerConverts) {
+    window.setLanguage(ui::Language::English);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        choose(dialog, "input", QByteArray("tavo_mono"));
+        EXPECT_EQ(dialog->findChild<QLabel*>("deviceformat")->text(),
+                  "The device's own format: 1 ch, 44100 Hz");
+        // One channel to choose from (or silence on ChB), not a left and a right.
+        auto* a = dialog->findChild<QComboBox*>("channelA");
+        ASSERT_EQ(a->count(), 1);
+        EXPECT_EQ(a->itemText(0), "1 (mono)");
+        auto* b = dialog->findChild<QComboBox*>("channelB");
+        EXPECT_EQ(b->count(), 2);
+        auto* resampled = dialog->findChild<QLabel*>("resampled");
+        choose(dialog, "rate", 44100);
+        EXPECT_TRUE(resampled->isHidden());
+        choose(dialog, "rate", 48000);
+        EXPECT_FALSE(resampled->isHidden());
+        EXPECT_EQ(resampled->text(), "The server resamples from the device's 44100 Hz");
+        // The stereo 48 kHz source at 48 kHz: nothing converted, two channels.
+        choose(dialog, "input", QByteArray("tavo_in"));
+        EXPECT_EQ(dialog->findChild<QLabel*>("deviceformat")->text(),
+                  "The device's own format: 2 ch, 48000 Hz");
+        EXPECT_EQ(dialog->findChild<QComboBox*>("rate")->currentData().toInt(), 48000);
+        EXPECT_TRUE(resampled->isHidden());
+        EXPECT_EQ(a->count(), 2);
+        // Full scale is the peak value.
+        QStringList captions;
+        for (auto* label : dialog->findChildren<QLabel*>()) captions << label->text();
+        EXPECT_TRUE(captions.contains("ChA volts at full scale (peak)"))
+            << captions.join('|').toStdString();
+        seen = true;
+        dialog->reject();
+    });
+    action("actionSoundCard")->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(LiveMenusTest, ANameNoDeviceHasIsAnsweredWithTheDevicesThereAre) {
+    QCommandLineParser parser;
+    ui::addLiveOptions(parser);
+    parser.process(QStringList{"tavo", "--live", "nosuch"});
+    MessageCatcher messages;
+    ui::startLiveIfAsked(parser, window);
+    EXPECT_EQ(a.source, "gene");
+    ASSERT_EQ(messages.texts.size(), 1u);
+    const std::string& text = messages.texts[0];
+    EXPECT_EQ(
+        text.rfind(std::string(livetext::kNoSuchInput) + "nosuch\n" + livetext::kInputsAre, 0), 0u)
+        << text;
+    EXPECT_NE(text.find("\ntavo_in ("), std::string::npos) << text;
+    EXPECT_NE(text.find("\ntavo_mono ("), std::string::npos) << text;
+    EXPECT_EQ(text.find(livetext::kNoDevices), std::string::npos) << text;
+}
+
 TEST_F(LiveMenusTest, PlayGeneratorsStartsAndStopsTheOutput) {
     auto* live = window.findChild<ui::LiveControl*>("LiveControl");
     ASSERT_NE(live, nullptr);
@@ -166,13 +225,15 @@ TEST_F(LiveMenusTest, ListAudioNamesTheDevicesOneALine) {
 }
 
 TEST_F(LiveMenusTest, LiveOptionStartsOnTheNamedDevice) {
+    // The source delivers, so the input runs as long as the test looks.
+    FifoWriter writer(server()->inFifo());
     QCommandLineParser parser;
     ui::addLiveOptions(parser);
     parser.process(QStringList{"tavo", "--live", "tavo_in"});
     EXPECT_FALSE(ui::listAudioIfAsked(parser));
     ui::startLiveIfAsked(parser, window);
     EXPECT_EQ(a.source, "live");
-    EXPECT_EQ(a.panel.lblfilename.caption, audio::findInput("tavo_in").description().toStdString());
+    EXPECT_EQ(a.panel.lblfilename.caption, audio::findInput("tavo_in").description.toStdString());
     auto* live = window.findChild<ui::LiveControl*>("LiveControl");
     window.close();
     EXPECT_EQ(live->input(), nullptr);

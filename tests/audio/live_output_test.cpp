@@ -43,11 +43,22 @@ std::vector<double> left(const std::vector<std::int16_t>& s, std::size_t first) 
     return x;
 }
 
-// First frame whose left sample is not silent.
+// First frame of the tone this test played on the left: the sound that follows the last
+// stretch of 10 ms of silence (what an earlier test left in the pipe comes before that
+// silence), or the first sound when the recording starts with the tone.
 std::size_t firstSound(const std::vector<std::int16_t>& s) {
-    std::size_t f = 0;
-    while (2 * f < s.size() && s[2 * f] == 0) ++f;
-    return f;
+    const std::size_t frames = s.size() / 2;
+    std::size_t first = frames, quiet = 0, onset = frames;
+    for (std::size_t f = 0; f < frames; ++f) {
+        if (s[2 * f] == 0) {
+            ++quiet;
+            continue;
+        }
+        if (first == frames) first = f;
+        if (quiet >= 480) onset = f;
+        quiet = 0;
+    }
+    return onset < frames ? onset : first;
 }
 
 TEST_F(LiveWindowTest, GeneratorAPlaysOnTheLeftScaledByTheFullScaleVoltsWithoutBreaks) {

@@ -25,26 +25,51 @@ PulseServer::PulseServer() {
     chmod(dir_.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     unsetenv("PULSE_SERVER");
+    start();
+}
+
+std::string PulseServer::env() const {
+    return "XDG_RUNTIME_DIR='" + dir_ + "' HOME='" + dir_ + "' ";
+}
+
+bool PulseServer::start() {
     // The server leaves by itself a few seconds after its last client: a test process that
     // dies without stopping it does not leave it behind.
-    const std::string env = "XDG_RUNTIME_DIR='" + dir_ + "' HOME='" + dir_ + "' ";
+    const std::string env = this->env();
     const std::string start = env +
                               "pulseaudio --daemonize=yes --exit-idle-time=5 -n --use-pid-file=yes "
                               "--load=\"module-native-protocol-unix auth-anonymous=1\" "
                               "--load=\"module-pipe-source source_name=tavo_in file=" +
                               inFifo() +
                               " format=s16le rate=48000 channels=2\" "
+                              "--load=\"module-pipe-source source_name=tavo_mono file=" +
+                              dir_ +
+                              "/mono.fifo format=s16le rate=44100 channels=1\" "
                               "--load=\"module-pipe-sink sink_name=tavo_out file=" +
                               outFifo() +
                               " format=s16le rate=48000 channels=2\" "
                               "--log-target=file:" +
                               dir_ + "/server.log >/dev/null 2>&1";
-    if (shell(start) != 0) return;
+    if (shell(start) != 0) return false;
     // Ready when the socket answers.
     for (int i = 0; i < 100 && !running_; ++i) {
         running_ = shell(env + "pactl info >/dev/null 2>&1") == 0;
         if (!running_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    if (running_) shell(env + "pactl set-default-source tavo_in >/dev/null 2>&1");
+    return running_;
+}
+
+bool PulseServer::restart() {
+    if (dir_.empty() || running_) return running_;
+    return start();
+}
+
+bool PulseServer::unloadSource() {
+    return !dir_.empty() &&
+           shell(env() + "pactl unload-module $(" + env() +
+                 "pactl list short modules | grep 'source_name=tavo_in ' | cut -f1) "
+                 ">/dev/null 2>&1") == 0;
 }
 
 void PulseServer::kill() {

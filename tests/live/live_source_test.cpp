@@ -187,6 +187,48 @@ TEST_F(LiveSourceTest, AFaultGoesBackToTheGeneratorsPausedWithTheScreensKept) {
     EXPECT_EQ(host.messages[0].title, livetext::kTitle);
 }
 
+TEST_F(LiveSourceTest, AnInputThatStopsDeliveringIsTreatedAsGone) {
+    using namespace std::chrono_literals;
+    a.cmdlive_click(input);
+    input.feed(600, input.sine(1875), input.sine(750));
+    a.timlive_timer();
+    ASSERT_EQ(a.source, "live"); // samples arrived: no fault
+    const double kept = a.pwrsp(10, 0);
+    // The watch last saw the ring move 501 ms ago and looked again 1 ms ago: the next tick
+    // without new samples finds the input silent.
+    const auto now = SilenceWatch::Clock::now();
+    a.livewatch.restart(600, now - 501ms);
+    ASSERT_FALSE(a.livewatch.silent(600, now - 1ms));
+    a.timlive_timer();
+    EXPECT_EQ(a.source, "gene");
+    EXPECT_TRUE(a.paused);
+    EXPECT_EQ(input.stops, 1);
+    EXPECT_EQ(a.pwrsp(10, 0), kept);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, std::string(livetext::kInputStopped) + livetext::kNoSamples);
+}
+
+TEST_F(LiveSourceTest, AfterAFaultTheHeaderAgreesWithTheKeptScreensUntilTheGeneratorsRun) {
+    a.cmdlive_click(input);
+    input.feed(600, input.sine(1875), input.sine(750));
+    a.timlive_timer();
+    const double df = a.df, fmax = a.fmax;
+    input.fault_ = "the device vanished";
+    a.timlive_timer();
+    ASSERT_EQ(a.source, "gene");
+    // The kept frame was sampled at 48 kHz, and so say the header and the axes' timing.
+    EXPECT_NE(a.panel.lblrange.caption.find("Sampling:48.0 kHz"), std::string::npos)
+        << a.panel.lblrange.caption;
+    EXPECT_DOUBLE_EQ(a.df, df);
+    EXPECT_DOUBLE_EQ(a.fmax, fmax);
+    // Running the generators gives them their own timing back (1 s frames at start-up).
+    a.cmdstart_click();
+    a.timsmp_timer();
+    EXPECT_DOUBLE_EQ(a.rectime, 1);
+    EXPECT_NE(a.panel.lblrange.caption.find("Sampling:256.0 Hz"), std::string::npos)
+        << a.panel.lblrange.caption;
+}
+
 TEST_F(LiveSourceTest, LostInputIsCountedOnTheStrip) {
     a.cmdlive_click(input);
     input.lost_ = 480;

@@ -4,6 +4,7 @@
 #include "files/file_messages.h"
 #include "files/save_chooser.h"
 #include "help/help_text.h"
+#include "live/live_messages.h"
 #include "ui/english.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,11 @@ TEST(English, EveryMessageAndCaptionHasAnEnglishForm) {
         "正規化単位",
         "不適当な値が入力されました",
         "不適当な値",
+        std::string(livetext::kInputStopped) + livetext::kNoSamples,
+        std::string(livetext::kInputStopped) + livetext::kInputGone,
+        std::string(livetext::kInputStopped) + livetext::kInputMoved,
+        std::string(livetext::kOutputStopped) + livetext::kOutputGone,
+        std::string(livetext::kNoSuchInput) + "nosuch\n" + livetext::kInputsAre,
     };
     for (const std::string& t : texts) {
         const QString shown = english.translate(q(t));

@@ -1,5 +1,5 @@
 // Sound files in the window: a format nothing reads is named as such in the chosen language,
-// and About TAVO names libsndfile with its license.
+// and About TAVO names libsndfile and libpulse with their licenses.
 #include "support/keep_cwd.h"
 #include "ui/main_window.h"
 
@@ -61,7 +61,7 @@ TEST_F(SoundFilesWindow, UnsupportedFormatInBothLanguages) {
               QDir::cleanPath(path) + QString::fromUtf8("\nこの形式のファイルは読み込めません"));
 }
 
-TEST_F(SoundFilesWindow, AboutNamesLibsndfileAndItsLicense) {
+TEST_F(SoundFilesWindow, AboutNamesTheSoundLibrariesAndTheirLicenses) {
     QAction* about = nullptr;
     for (QAction* action : window.findChildren<QAction*>())
         if (action->menuRole() == QAction::AboutRole) about = action;
@@ -69,6 +69,8 @@ TEST_F(SoundFilesWindow, AboutNamesLibsndfileAndItsLicense) {
     const QStringList seen = answeringBoxes([&] { about->trigger(); });
     ASSERT_EQ(seen.size(), 2);
     EXPECT_TRUE(seen[0].contains(QRegularExpression("libsndfile-[0-9.]+: LGPL-2\\.1-or-later")))
+        << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].contains(QRegularExpression("libpulse [0-9.]+: LGPL-2\\.1-or-later")))
         << seen[0].toStdString();
 }
 
