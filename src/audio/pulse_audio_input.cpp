@@ -84,8 +84,7 @@ bool PulseAudioInput::start() {
         setFault(pulseErrorText(pulse_->context()));
         return false;
     }
-    while (pa_stream_get_state(stream_) == PA_STREAM_CREATING) pulse_->wait();
-    if (pa_stream_get_state(stream_) != PA_STREAM_READY) {
+    if (!pulse_->waitReady(stream_)) {
         setFault(pulseErrorText(pulse_->context()));
         return false;
     }
@@ -96,14 +95,7 @@ void PulseAudioInput::stop() {
     if (!pulse_) return;
     {
         const PulseConnection::Lock lock(*pulse_);
-        if (stream_) {
-            pa_stream_set_read_callback(stream_, nullptr, nullptr);
-            pa_stream_set_state_callback(stream_, nullptr, nullptr);
-            pa_stream_set_moved_callback(stream_, nullptr, nullptr);
-            pa_stream_disconnect(stream_);
-            pa_stream_unref(stream_);
-            stream_ = nullptr;
-        }
+        PulseConnection::close(stream_);
     }
     pulse_.reset();
 }

@@ -66,8 +66,7 @@ bool PulseAudioOutput::start() {
         setFault(pulseErrorText(pulse_->context()));
         return false;
     }
-    while (pa_stream_get_state(stream_) == PA_STREAM_CREATING) pulse_->wait();
-    if (pa_stream_get_state(stream_) != PA_STREAM_READY) {
+    if (!pulse_->waitReady(stream_)) {
         setFault(pulseErrorText(pulse_->context()));
         return false;
     }
@@ -78,13 +77,7 @@ void PulseAudioOutput::stop() {
     if (!pulse_) return;
     {
         const PulseConnection::Lock lock(*pulse_);
-        if (stream_) {
-            pa_stream_set_write_callback(stream_, nullptr, nullptr);
-            pa_stream_set_state_callback(stream_, nullptr, nullptr);
-            pa_stream_disconnect(stream_);
-            pa_stream_unref(stream_);
-            stream_ = nullptr;
-        }
+        PulseConnection::close(stream_);
     }
     pulse_.reset();
 }

@@ -63,4 +63,20 @@ bool PulseConnection::finish(pa_operation* op) {
     return done;
 }
 
+bool PulseConnection::waitReady(pa_stream* stream) {
+    while (pa_stream_get_state(stream) == PA_STREAM_CREATING) wait();
+    return pa_stream_get_state(stream) == PA_STREAM_READY;
+}
+
+void PulseConnection::close(pa_stream*& stream) {
+    if (!stream) return;
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_moved_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+    stream = nullptr;
+}
+
 } // namespace tavo::audio

@@ -31,6 +31,10 @@ class PulseConnection {
     // Waits with the lock held until op has finished (or the connection failed), then lets
     // go of it; false when it did not complete.
     bool finish(pa_operation* op);
+    // With the lock held: waits until a just-connected stream is ready; false when it failed.
+    bool waitReady(pa_stream* stream);
+    // With the lock held: silences every callback of the stream, disconnects and releases it.
+    static void close(pa_stream*& stream);
 
     // Holds the loop's lock for a scope: every call into the context or a stream from
     // another thread needs it.

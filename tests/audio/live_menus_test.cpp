@@ -3,6 +3,7 @@
 #include "audio_fixture.h"
 
 #include "audio/audio_devices.h"
+#include "ui/japanese_text.h"
 #include "ui/live_options.h"
 #include "ui/main_window.h"
 
@@ -40,12 +41,6 @@ void choose(QDialog* dialog, const char* combo, const QVariant& data) {
     const int at = box->findData(data);
     ASSERT_GE(at, 0) << combo << " has no " << data.toString().toStdString();
     box->setCurrentIndex(at);
-}
-
-bool hasJapanese(const QString& s) {
-    for (const QChar c : s)
-        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) return true;
-    return false;
 }
 
 // Every text of the dialog the user reads: its title, the row captions, the choices.

@@ -4,6 +4,7 @@
 #include "files/file_fixtures.h"
 #include "files/save_chooser.h"
 #include "files/wave_reader.h"
+#include "japanese_text.h"
 #include "support/analyzer_fixture.h"
 #include "ui/english.h"
 
@@ -13,14 +14,6 @@
 
 namespace tavo::test {
 namespace {
-
-bool hasJapanese(const QString& s) {
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
-    }
-    return false;
-}
 
 int readText(Analyzer& a, const std::string& path) {
     a.inslot = 0;

@@ -4,6 +4,7 @@
 #include "files/file_messages.h"
 #include "files/save_chooser.h"
 #include "help/help_text.h"
+#include "japanese_text.h"
 #include "live/live_messages.h"
 #include "ui/english.h"
 
@@ -12,13 +13,7 @@
 namespace tavo::ui {
 namespace {
 
-bool hasJapanese(const QString& s) {
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF)) return true;
-    }
-    return false;
-}
+using test::hasJapanese;
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
