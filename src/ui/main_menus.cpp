@@ -6,6 +6,7 @@
 #include "files/sound_file.h"
 #include "ui/frm_main.h"
 #include "ui/picture_export.h"
+#include "ui/picture_name.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -176,19 +177,24 @@ void MainWindow::exportPicture() {
         QFileInfo(pictureFolder_, QStringLiteral("tavo.png")).filePath(),
         png + QStringLiteral(";;") + png2 + QStringLiteral(";;") + svg, &filter);
     if (path.isEmpty()) return;
-    const bool asSvg = filter == svg;
-    const QString suffix = asSvg ? QStringLiteral(".svg") : QStringLiteral(".png");
-    if (QFileInfo(path).suffix().isEmpty()) path += suffix;
+    const PictureType chosen = filter == svg    ? PictureType::Svg
+                               : filter == png2 ? PictureType::Png2x
+                                                : PictureType::PngZoom;
+    const PictureName name = pictureName(path, chosen);
+    path = name.path;
     int error = 0;
-    const bool ok = asSvg ? exportScreensSvg(*form_, path, &error)
-                          : exportScreensPng(*form_, path, filter == png2 ? 2 : 1, &error);
-    pictureFolder_ = QFileInfo(path).absolutePath();
-    emit pictureFolderChosen(pictureFolder_);
-    if (!ok)
-        QMessageBox::warning(
-            this, shown(QStringLiteral("画像を書き出す")),
-            path + QLatin1Char('\n') + shown(QStringLiteral("画像を書き出せませんでした")) +
-                (error != 0 ? QStringLiteral("\nError %1").arg(error) : QString()));
+    const bool ok = name.svg ? exportScreensSvg(*form_, path, &error)
+                             : exportScreensPng(*form_, path, name.factor, &error);
+    if (ok) {
+        // Only a folder that took a picture is offered again.
+        pictureFolder_ = QFileInfo(path).absolutePath();
+        emit pictureFolderChosen(pictureFolder_);
+        return;
+    }
+    QMessageBox::warning(this, shown(QStringLiteral("画像を書き出す")),
+                         path + QLatin1Char('\n') +
+                             shown(QStringLiteral("画像を書き出せませんでした")) +
+                             (error != 0 ? QStringLiteral("\nError %1").arg(error) : QString()));
 }
 
 void MainWindow::about() {
