@@ -34,7 +34,8 @@ CommandLine::CommandLine()
 }
 
 QString CommandLine::usageLine() const {
-    return QStringLiteral("Usage: %1 [--zoom PERCENT] [--lang ja|en] [FILE [FILE2]]")
+    return QStringLiteral("Usage: %1 [--zoom PERCENT] [--lang ja|en] [FILE [FILE2] | --live "
+                          "[DEVICE]] | --list-audio | --help | --version")
         .arg(QCoreApplication::applicationName());
 }
 
@@ -79,7 +80,12 @@ CommandLineResult CommandLine::parse(const QStringList& arguments) {
         r.language = code;
     }
     r.files = parser_.positionalArguments();
-    if (r.files.size() > 2) return refuse(QStringLiteral("at most two files"));
+    // optionNames() rather than isSet(): --live is only known where the window adds it.
+    if (parser_.optionNames().contains(QStringLiteral("live"))) {
+        if (r.files.size() > 1) return refuse(QStringLiteral("--live takes at most one DEVICE"));
+    } else if (r.files.size() > 2) {
+        return refuse(QStringLiteral("at most two files"));
+    }
     return r;
 }
 

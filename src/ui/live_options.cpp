@@ -6,6 +6,7 @@
 #include "ui/main_window.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace tavo::ui {
@@ -27,6 +28,17 @@ bool listAudioIfAsked(const QCommandLineParser& parser) {
     QTextStream out(stdout);
     out << audio::deviceListing();
     return true;
+}
+
+int listAudio() {
+    const QString listing = audio::deviceListing();
+    if (listing.isEmpty()) {
+        QTextStream(stderr) << QCoreApplication::applicationName()
+                            << ": no sound server answered, or it has no devices\n";
+        return 1;
+    }
+    QTextStream(stdout) << listing;
+    return 0;
 }
 
 void startLiveIfAsked(const QCommandLineParser& parser, MainWindow& window) {

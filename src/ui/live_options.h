@@ -20,6 +20,9 @@ void addLiveOptions(QCommandLineParser& parser);
 // With --list-audio: prints the input and output devices to standard output and returns
 // true (the program then ends).
 bool listAudioIfAsked(const QCommandLineParser& parser);
+// --list-audio's exit code: 0 with the devices on standard output; 1, saying so on standard
+// error, when no sound server answers or it offers no device.
+int listAudio();
 // With --live: starts the live source on DEVICE (id or description), else on the remembered
 // or default input. A device that cannot be opened is reported; the window stays on the
 // generators.

@@ -101,7 +101,22 @@ TEST(TavoProgram, VersionHelpAndRefusalsWithoutADisplay) {
     EXPECT_TRUE(bad.out.isEmpty());
     EXPECT_TRUE(bad.err.contains("Usage: tavo")) << bad.err.toStdString();
     EXPECT_EQ(runTavo({"a", "b", "c"}).code, 2);
+    const ProgramRun liveMany = runTavo({"--live", "a", "b"});
+    EXPECT_EQ(liveMany.code, 2);
+    EXPECT_TRUE(liveMany.err.contains("--live takes at most one DEVICE"))
+        << liveMany.err.toStdString();
+    EXPECT_TRUE(liveMany.err.contains("--list-audio")) << liveMany.err.toStdString();
     qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+TEST(TavoProgram, ListAudioWithoutASoundServerSaysSoAndFails) {
+    // A server address nobody answers on, and nothing a client could start.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/tavo-test/native");
+    const ProgramRun r = runTavo({"--list-audio"});
+    qunsetenv("PULSE_SERVER");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("no sound server answered")) << r.err.toStdString();
 }
 
 } // namespace
