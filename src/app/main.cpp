@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
     // Listing the sound devices needs no window system, so it works in a plain terminal.
     if (commandLine.parser().isSet(QStringLiteral("list-audio"))) {
         QCoreApplication core(argc, argv);
-        return ui::listAudio();
+        return *ui::listAudioIfAsked(commandLine.parser());
     }
 
     QApplication app(argc, argv);

@@ -34,70 +34,40 @@ std::int64_t PulseAudioInput::lost() const {
 }
 
 std::string PulseAudioInput::fault() const {
-    const std::lock_guard lock(mutex_);
-    return fault_;
-}
-
-void PulseAudioInput::setFault(const std::string& why) {
-    const std::lock_guard lock(mutex_);
-    if (fault_.empty()) fault_ = why;
+    return stream_.fault();
 }
 
 bool PulseAudioInput::start() {
     if (device_.isNull()) {
-        setFault("no such input device");
+        stream_.setFault("no such input device");
         return false;
     }
     if (rate_ <= 0 || static_cast<std::uint32_t>(rate_) > PA_RATE_MAX) {
-        setFault("the device does not support " + std::to_string(rate_) + " Hz, " +
-                 std::to_string(channels_) + " channel(s), 16 bit");
+        stream_.setFault("the device does not support " + std::to_string(rate_) + " Hz, " +
+                         std::to_string(channels_) + " channel(s), 16 bit");
         return false;
     }
-    pulse_ = std::make_unique<PulseConnection>();
-    if (!pulse_->connect()) {
-        setFault(pulse_->why());
-        pulse_.reset();
-        return false;
-    }
-    const PulseConnection::Lock lock(*pulse_);
     const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate_),
                               static_cast<std::uint8_t>(channels_)};
-    stream_ = pa_stream_new(pulse_->context(), "TAVO input", &spec, nullptr);
-    if (!stream_) {
-        setFault(pulseErrorText(pulse_->context()));
-        return false;
-    }
-    pa_stream_set_read_callback(stream_, &PulseAudioInput::readable, this);
-    pa_stream_set_state_callback(stream_, &PulseAudioInput::stateChanged, this);
-    pa_stream_set_moved_callback(stream_, &PulseAudioInput::moved, this);
-    // Fragments of about 20 ms: fresh frames, and a short delay to the screen. The server
-    // holds at most a second for a program that stands still; beyond that it drops input,
-    // and the stream's clock shows the gap.
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<std::uint32_t>(rate_ * channels_ * 2);
-    attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(rate_ / 50 * channels_ * 2);
-    const auto flags =
-        static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE |
-                                       PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_DONT_MOVE);
-    if (pa_stream_connect_record(stream_, device_.id.constData(), &attr, flags) < 0) {
-        setFault(pulseErrorText(pulse_->context()));
-        return false;
-    }
-    if (!pulse_->waitReady(stream_)) {
-        setFault(pulseErrorText(pulse_->context()));
-        return false;
-    }
-    return true;
+    return stream_.open("TAVO input", spec, [this](pa_stream* stream) {
+        pa_stream_set_read_callback(stream, &PulseAudioInput::readable, this);
+        pa_stream_set_moved_callback(stream, &PulseAudioInput::moved, this);
+        // Fragments of about 20 ms: fresh frames, and a short delay to the screen. The server
+        // holds at most a second for a program that stands still; beyond that it drops input,
+        // and the stream's clock shows the gap.
+        pa_buffer_attr attr{};
+        attr.maxlength = static_cast<std::uint32_t>(rate_ * channels_ * 2);
+        attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
+        attr.fragsize = static_cast<std::uint32_t>(rate_ / 50 * channels_ * 2);
+        const auto flags =
+            static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE |
+                                           PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_DONT_MOVE);
+        return pa_stream_connect_record(stream, device_.id.constData(), &attr, flags);
+    });
 }
 
 void PulseAudioInput::stop() {
-    if (!pulse_) return;
-    {
-        const PulseConnection::Lock lock(*pulse_);
-        PulseConnection::close(stream_);
-    }
-    pulse_.reset();
+    stream_.close();
 }
 
 void PulseAudioInput::readable(pa_stream*, std::size_t, void* self) {
@@ -105,11 +75,12 @@ void PulseAudioInput::readable(pa_stream*, std::size_t, void* self) {
 }
 
 void PulseAudioInput::read() {
+    pa_stream* stream = stream_.get();
     const std::size_t frameBytes = static_cast<std::size_t>(channels_) * 2;
-    while (pa_stream_readable_size(stream_) > 0) {
+    while (pa_stream_readable_size(stream) > 0) {
         const void* data = nullptr;
         std::size_t bytes = 0;
-        if (pa_stream_peek(stream_, &data, &bytes) < 0 || bytes == 0) break;
+        if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0) break;
         if (!data) {
             // The server knows these frames are missing.
             const auto frames = static_cast<std::int64_t>(bytes / frameBytes);
@@ -119,7 +90,7 @@ void PulseAudioInput::read() {
             const auto* p = static_cast<const char*>(data);
             pending_.insert(pending_.end(), p, p + bytes);
         }
-        pa_stream_drop(stream_);
+        pa_stream_drop(stream);
     }
     const std::size_t frames = pending_.size() / frameBytes;
     if (frames > 0) {
@@ -134,31 +105,17 @@ void PulseAudioInput::read() {
     // The stream's time runs with the device's capture: frames it says were captured but
     // that never arrived were lost on the way.
     pa_usec_t usec = 0;
-    if (pa_stream_get_time(stream_, &usec) == 0)
+    if (pa_stream_get_time(stream, &usec) == 0)
         gaps_.observe(static_cast<std::int64_t>(static_cast<double>(usec) * rate_ / 1e6),
                       received_);
     lost_ = holes_ + gaps_.lost();
 }
 
-void PulseAudioInput::stateChanged(pa_stream* stream, void* self) {
-    auto* input = static_cast<PulseAudioInput*>(self);
-    const pa_stream_state_t state = pa_stream_get_state(stream);
-    if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) {
-        // A stream that may not move ends when its device goes; a lost server ends the
-        // context as well.
-        pa_context* context = pa_stream_get_context(stream);
-        if (PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
-            input->setFault(livetext::kInputGone);
-        else
-            input->setFault("the connection to the sound server was lost");
-    }
-    input->pulse_->signal();
-}
-
 void PulseAudioInput::moved(pa_stream* stream, void* self) {
     auto* input = static_cast<PulseAudioInput*>(self);
     const char* now = pa_stream_get_device_name(stream);
-    if (!now || input->device_.id != QByteArray(now)) input->setFault(livetext::kInputMoved);
+    if (!now || input->device_.id != QByteArray(now))
+        input->stream_.setFault(livetext::kInputMoved);
 }
 
 } // namespace tavo::audio

@@ -5,13 +5,12 @@
 // goes away ends it instead of letting the server move it elsewhere.
 
 #include "audio/audio_devices.h"
-#include "audio/pulse_connection.h"
+#include "audio/pulse_stream.h"
 #include "live/audio_input.h"
 #include "live/gap_counter.h"
+#include "live/live_messages.h"
 
 #include <atomic>
-#include <memory>
-#include <mutex>
 #include <vector>
 
 namespace tavo::audio {
@@ -39,18 +38,15 @@ class PulseAudioInput : public AudioInput {
 
   private:
     static void readable(pa_stream* stream, std::size_t bytes, void* self);
-    static void stateChanged(pa_stream* stream, void* self);
     static void moved(pa_stream* stream, void* self);
     void read();
-    void setFault(const std::string& why);
 
     AudioDevice device_;
     int rate_;
     ChannelMap map_;
     int channels_ = 2;
     SampleRing ring_;
-    std::unique_ptr<PulseConnection> pulse_;
-    pa_stream* stream_ = nullptr;
+    PulseStream stream_{livetext::kInputGone};
     // Loop thread only: samples of a read, aligned, and bytes of an unfinished frame.
     std::vector<std::int16_t> block_;
     std::vector<char> pending_;
@@ -58,8 +54,6 @@ class PulseAudioInput : public AudioInput {
     std::int64_t holes_ = 0;    // frames the server reported missing
     GapCounter gaps_;
     std::atomic<std::int64_t> lost_{0};
-    mutable std::mutex mutex_;
-    std::string fault_;
 };
 
 } // namespace tavo::audio

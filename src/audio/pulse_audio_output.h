@@ -4,11 +4,10 @@
 // B right), on the server's loop thread. The stream stays on the chosen device.
 
 #include "audio/audio_devices.h"
-#include "audio/pulse_connection.h"
+#include "audio/pulse_stream.h"
 #include "live/audio_output.h"
+#include "live/live_messages.h"
 
-#include <memory>
-#include <mutex>
 #include <vector>
 
 namespace tavo::audio {
@@ -31,18 +30,13 @@ class PulseAudioOutput : public AudioOutput {
 
   private:
     static void writable(pa_stream* stream, std::size_t bytes, void* self);
-    static void stateChanged(pa_stream* stream, void* self);
     void write(std::size_t bytes);
-    void setFault(const std::string& why);
 
     AudioDevice device_;
     int rate_;
     GeneratorSynth synth_;
-    std::unique_ptr<PulseConnection> pulse_;
-    pa_stream* stream_ = nullptr;
+    PulseStream stream_{livetext::kOutputGone};
     std::vector<std::int16_t> block_; // loop thread only
-    mutable std::mutex mutex_;
-    std::string fault_;
 };
 
 } // namespace tavo::audio

@@ -78,6 +78,19 @@ std::optional<std::string> errorName(int code) {
     }
 }
 
+// pattern with each %1 … %9 replaced by piece(1) … piece(9).
+template <typename Piece> std::string substitute(const std::string& pattern, const Piece& piece) {
+    std::string out;
+    for (std::size_t k = 0; k < pattern.size(); ++k) {
+        const char c = pattern[k];
+        if (c == '%' && k + 1 < pattern.size() && pattern[k + 1] >= '1' && pattern[k + 1] <= '9')
+            out += piece(static_cast<std::size_t>(pattern[++k] - '0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 // Matches text against pattern, whose %1 … %9 stand for any non-empty piece; the pieces go
 // to args by their numbers.
 bool matches(std::string_view pattern, std::string_view text, std::array<std::string, 10>& args) {
@@ -116,17 +129,7 @@ std::string english(const std::string& text) {
     for (const Form& f : forms()) {
         std::array<std::string, 10> args;
         if (!matches(f.japanese, text, args)) continue;
-        std::string out;
-        for (std::size_t k = 0; k < f.english.size(); ++k) {
-            const char c = f.english[k];
-            if (c == '%' && k + 1 < f.english.size() && f.english[k + 1] >= '1' &&
-                f.english[k + 1] <= '9') {
-                out += args[static_cast<std::size_t>(f.english[++k] - '0')];
-            } else {
-                out += c;
-            }
-        }
-        return out;
+        return substitute(f.english, [&args](std::size_t n) { return args[n]; });
     }
     return text;
 }
@@ -144,17 +147,9 @@ Language languageFromEnvironment() {
 }
 
 std::string fillIn(const std::string& pattern, std::initializer_list<std::string> args) {
-    std::string out;
-    for (std::size_t k = 0; k < pattern.size(); ++k) {
-        const char c = pattern[k];
-        if (c == '%' && k + 1 < pattern.size() && pattern[k + 1] >= '1' && pattern[k + 1] <= '9') {
-            const auto slot = static_cast<std::size_t>(pattern[++k] - '1');
-            if (slot < args.size()) out += *(args.begin() + slot);
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return substitute(pattern, [&args](std::size_t n) {
+        return n <= args.size() ? *(args.begin() + (n - 1)) : std::string();
+    });
 }
 
 std::string textIn(const std::string& japanese, Language language) {

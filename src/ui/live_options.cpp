@@ -23,14 +23,8 @@ void addLiveOptions(QCommandLineParser& parser) {
     parser.addPositionalArgument("DEVICE", QObject::tr("Input device for --live."), "[DEVICE]");
 }
 
-bool listAudioIfAsked(const QCommandLineParser& parser) {
-    if (!parser.isSet("list-audio")) return false;
-    QTextStream out(stdout);
-    out << audio::deviceListing();
-    return true;
-}
-
-int listAudio() {
+std::optional<int> listAudioIfAsked(const QCommandLineParser& parser) {
+    if (!parser.isSet("list-audio")) return std::nullopt;
     const QString listing = audio::deviceListing();
     if (listing.isEmpty()) {
         QTextStream(stderr) << QCoreApplication::applicationName()

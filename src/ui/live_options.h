@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <optional>
 
 class QCommandLineParser;
 
@@ -17,12 +18,10 @@ std::unique_ptr<QSettings> liveSettings();
 
 // Adds --live and --list-audio to the parser. DEVICE is the first positional argument.
 void addLiveOptions(QCommandLineParser& parser);
-// With --list-audio: prints the input and output devices to standard output and returns
-// true (the program then ends).
-bool listAudioIfAsked(const QCommandLineParser& parser);
-// --list-audio's exit code: 0 with the devices on standard output; 1, saying so on standard
-// error, when no sound server answers or it offers no device.
-int listAudio();
+// With --list-audio: prints the input and output devices to standard output and returns the
+// program's exit code, 0; 1, saying so on standard error, when no sound server answers or it
+// offers no device. Without --list-audio: nothing.
+std::optional<int> listAudioIfAsked(const QCommandLineParser& parser);
 // With --live: starts the live source on DEVICE (id or description), else on the remembered
 // or default input. A device that cannot be opened is reported; the window stays on the
 // generators.

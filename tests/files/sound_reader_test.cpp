@@ -1,5 +1,6 @@
 // Sound files beyond 8/16-bit PCM WAVE (wider PCM, float, the extensible header, FLAC, AIFF)
 // through the window's WAVE path: the dialog's check, the reader, the labels and the limits.
+#include "chosen_files.h"
 #include "file_fixtures.h"
 #include "files/file_chooser.h"
 #include "files/sound_file.h"
@@ -24,15 +25,7 @@ class SoundReader : public AnalyzerTest {
     TempDir dir;
 
     int read(int code, const std::vector<std::string>& paths) {
-        a.inslot = code;
-        const std::vector<int> slots = code == 12   ? std::vector<int>{0, 1}
-                                       : code == 15 ? std::vector<int>{2}
-                                                    : std::vector<int>{code - 10};
-        for (std::size_t k = 0; k < slots.size(); ++k) {
-            const auto s = static_cast<std::size_t>(slots[k]);
-            a.infile[s] = paths[k];
-            a.inbase[s] = std::filesystem::path(paths[k]).filename().string();
-        }
+        chooseFiles(a, code, paths);
         return a.readwave();
     }
     std::string dataBytes(const FormatCase& f, const std::string& path, int points, int chans) {

@@ -1,3 +1,4 @@
+#include "chosen_files.h"
 #include "core/number_text.h"
 #include "file_fixtures.h"
 #include "files/text_encoding.h"
@@ -17,15 +18,7 @@ class TextReader : public AnalyzerTest {
     TempDir dir;
 
     int read(int slot, const std::vector<std::string>& paths) {
-        a.inslot = slot;
-        const std::vector<int> slots = slot == 2   ? std::vector<int>{0, 1}
-                                       : slot == 5 ? std::vector<int>{2}
-                                                   : std::vector<int>{slot};
-        for (std::size_t k = 0; k < slots.size(); ++k) {
-            const auto s = static_cast<std::size_t>(slots[k]);
-            a.infile[s] = paths[k];
-            a.inbase[s] = std::filesystem::path(paths[k]).filename().string();
-        }
+        chooseFiles(a, slot, paths);
         return a.readtext();
     }
     // A loaded file that later reads must keep or lose.

@@ -1,3 +1,4 @@
+#include "chosen_files.h"
 #include "file_fixtures.h"
 #include "files/wave_format.h"
 #include "files/wave_reader.h"
@@ -29,15 +30,7 @@ class WaveReader : public AnalyzerTest {
         return dir.write(name, makeWave(w));
     }
     int read(int code, const std::vector<std::string>& paths) {
-        a.inslot = code;
-        const std::vector<int> slots = code == 12   ? std::vector<int>{0, 1}
-                                       : code == 15 ? std::vector<int>{2}
-                                                    : std::vector<int>{code - 10};
-        for (std::size_t k = 0; k < slots.size(); ++k) {
-            const auto s = static_cast<std::size_t>(slots[k]);
-            a.infile[s] = paths[k];
-            a.inbase[s] = std::filesystem::path(paths[k]).filename().string();
-        }
+        chooseFiles(a, code, paths);
         return a.readwave();
     }
 };
