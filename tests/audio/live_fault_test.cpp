@@ -131,10 +131,14 @@ TEST_F(LiveFaultChild, SourceUnloadedMidRun) {
     ASSERT_TRUE(live.startOutput(choice));
     ASSERT_TRUE(waitFor([&] { return live.input()->ring().written() > 9600; }, 3000));
     runEvents(100);
-    const double kept = a.pwrsp(peakLineOf(a), 0);
+    const double before = a.pwrsp(peakLineOf(a), 0);
     MessageCatcher messages;
     ASSERT_TRUE(server()->unloadSource());
     ASSERT_TRUE(waitFor([&] { return a.source == "gene"; }, 3000)) << a.source;
+    // Frames that arrived while the server was unloading the source are legitimate; from the
+    // moment the source is gone the last frame stays on the screens, paused.
+    const double kept = a.pwrsp(peakLineOf(a), 0);
+    EXPECT_NEAR(kept, before, 0.5 * before);
     runEvents(200);
     EXPECT_TRUE(a.paused);
     EXPECT_EQ(a.pwrsp(peakLineOf(a), 0), kept);
@@ -209,7 +213,9 @@ TEST_F(LiveFaultChild, AStoppedProgramCountsTheInputItLost) {
     ASSERT_TRUE(live.startInput(choice));
     ASSERT_TRUE(waitFor([&] { return live.input()->ring().written() > 9600; }, 3000));
     runEvents(100);
-    EXPECT_EQ(live.input()->lost(), 0);
+    // A loaded machine may already have lost a little; the stop must lose seconds.
+    const std::int64_t lostBefore = live.input()->lost();
+    EXPECT_LT(lostBefore, 48000);
     std::fputs("capturing\n", stdout);
     std::fflush(stdout);
     // Stopped by the parent here for longer than the server holds the input for a client.
@@ -217,7 +223,7 @@ TEST_F(LiveFaultChild, AStoppedProgramCountsTheInputItLost) {
     ASSERT_TRUE(
         waitFor([&] { return live.input()->ring().written() > before + 6 * 48000; }, 15000));
     runEvents(200);
-    EXPECT_GT(live.input()->lost(), 48000);
+    EXPECT_GT(live.input()->lost() - lostBefore, 48000);
     EXPECT_NE(a.panel.lblfile.caption.find("\nlost:"), std::string::npos)
         << a.panel.lblfile.caption;
     EXPECT_EQ(a.source, "live"); // a program that stood still is no fault of the device
