@@ -43,7 +43,10 @@ class Analyzer {
     Panel panel;
 
     // ---- Frame geometry, timing and method -------------------------------------------
-    std::int16_t npoint = 256, lastpt = 255, nline = 100, pfact = 8, pfactm1 = 7;
+    // N, N − 1 and K are 32-bit: frames beyond the three rows of the geometry cycle reach
+    // 65536 points (the FFT method). P and M only serve the Fast transform (N ≤ 1024).
+    std::int32_t npoint = 256, lastpt = 255, nline = 100;
+    std::int16_t pfact = 8, pfactm1 = 7;
     std::int16_t msub = 32, msubm1 = 31;
     std::string method = "Fast";
     std::string source = "gene";
@@ -79,7 +82,7 @@ class Analyzer {
 
     // ---- Input file ---------------------------------------------------------------------
     double filefs = 1;
-    std::int16_t filelast = 0;
+    std::int32_t filelast = 0;
     std::int32_t fileaddr = 0;
     bool nofile = true;
 
@@ -98,13 +101,14 @@ class Analyzer {
 
     // ---- Trigger ------------------------------------------------------------------------
     std::string trigstate = "OFF", trigmode = "REPEAT";
-    std::int16_t trigslope = 1, trigch = 0, trigpos = 0;
+    std::int16_t trigslope = 1, trigch = 0;
+    std::int32_t trigpos = 0;
     double triglevel = 0;
     bool trigline = false;
 
     // ---- Search cursor ------------------------------------------------------------------
     std::string searchon = "OFF";
-    std::int16_t searchpos = 0, searchline = 0;
+    std::int32_t searchpos = 0, searchline = 0;
 
     // ---- Averaging ----------------------------------------------------------------------
     bool avgon = false;

@@ -11,7 +11,8 @@ namespace tavo {
 namespace {
 
 struct Geometry {
-    std::int16_t npoint, nline, pfact;
+    std::int32_t npoint, nline;
+    std::int16_t pfact;
 };
 // The only three frame geometries, in the order the N buttons cycle through them.
 constexpr std::array<Geometry, 3> kGeometries{{{256, 100, 8}, {512, 200, 16}, {1024, 400, 16}}};
@@ -22,7 +23,7 @@ void Analyzer::framesetup() {
     const int n = npoint;
     const int k = nline;
     const int p = pfact;
-    lastpt = static_cast<std::int16_t>(n - 1);
+    lastpt = n - 1;
     pfactm1 = static_cast<std::int16_t>(p - 1);
     msub = static_cast<std::int16_t>(roundEven(static_cast<double>(n) / p));
     msubm1 = static_cast<std::int16_t>(msub - 1);

@@ -60,7 +60,7 @@ void Analyzer::triglines() {
 }
 
 void Analyzer::hstrig_change() {
-    trigpos = static_cast<std::int16_t>(panel.hstrig.value());
+    trigpos = panel.hstrig.value();
     panel.lbltrig[1].caption = "X=" + std::to_string(-trigpos) + "point";
     for (auto& line : panel.linetx) line.x1 = line.x2 = trigpos * xstep;
 }

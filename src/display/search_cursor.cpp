@@ -12,10 +12,10 @@ void Analyzer::vssearch_change() {
     // When this moves the cursor bar, its handler writes back the value this bar already
     // has, so the chain ends with this one readout.
     panel.hssearch.setValue(-panel.vssearch.value());
-    searchpos = static_cast<std::int16_t>(panel.hssearch.value());
+    searchpos = panel.hssearch.value();
     int line = searchpos;
     if (nline >= 0) line %= nline + 1;
-    searchline = static_cast<std::int16_t>(line);
+    searchline = line;
     searchreadout();
 }
 

@@ -317,7 +317,7 @@ int Analyzer::readtext() {
     double fs = 0;
     auto lose = [&](int err) {
         failure(current, err);
-        filelast = static_cast<std::int16_t>(last);
+        filelast = static_cast<std::int32_t>(last);
         filedata = std::move(data);
         return 2;
     };
@@ -368,7 +368,7 @@ int Analyzer::readtext() {
         failure(current, fileerror::kOutOfMemory);
         return 2;
     }
-    filelast = static_cast<std::int16_t>(last);
+    filelast = static_cast<std::int32_t>(last);
     filedata = std::move(data);
     filefs = fs;
     panel.lblfilename.caption = std::move(caption);

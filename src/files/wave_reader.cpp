@@ -169,7 +169,7 @@ int Analyzer::readwave() {
     try {
         long long last = files[0].last;
         for (const WaveFile& w : files) last = std::min(last, w.last);
-        filelast = static_cast<std::int16_t>(last);
+        filelast = static_cast<std::int32_t>(last);
         current = files[0].path;
         filedata.redim(0, filelast, 0, 1);
         std::vector<std::uint8_t> raw;
