@@ -15,8 +15,11 @@ inline double runningMean(double mean, double value, double count) {
 
 void Analyzer::analyseframe() {
     const auto transform = [this] {
-        if (method == "Fast")
+        const std::string& m = framemethod();
+        if (m == "Fast")
             dftfast();
+        else if (m == "FFT")
+            dftfft();
         else
             dftnormal();
     };

@@ -1,5 +1,6 @@
 // The IFFT button: rebuilds a time frame from the paused spectrum or transfer function shown
 // on the lower screen.
+#include "analysis/fft_transforms.h"
 #include "core/analyzer.h"
 #include "core/busy_pointer.h"
 
@@ -23,8 +24,16 @@ void Analyzer::cmdifft_click() {
     BusyPointer busy(host());
     const int n = npoint;
     const int k = nline;
+    const auto lines = static_cast<std::size_t>(k);
     if (spectrum) {
         const int c = dispch[0];
+        // Frames beyond the geometry cycle have no tables: the same sums by one inverse FFT.
+        if (longframe()) {
+            fftCosineSineSums(*fft_, specre(0, c), specre.column(c), specim.column(c), 1, lines,
+                              wave.column(c));
+            drawscreens();
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             double x = specre(0, c);
             for (int j = 1; j <= k; ++j)
@@ -45,6 +54,17 @@ void Analyzer::cmdifft_click() {
             if (!std::isfinite(re) || !std::isfinite(im)) continue;
             hre[static_cast<std::size_t>(j)] = re;
             him[static_cast<std::size_t>(j)] = im;
+        }
+        if (longframe()) {
+            // h = H(0) + Σ 2·(Re H·cos − Im H·sin), each line's factor 2 folded in.
+            for (std::size_t j = 1; j <= lines; ++j) {
+                hre[j] *= 2;
+                him[j] *= 2;
+            }
+            fftCosineSineSums(*fft_, hre[0], hre.data(), him.data(), -1, lines, wave.column(1));
+            for (int i = 0; i < n; ++i) wave(i, 1) /= k + 1;
+            drawscreens();
+            return;
         }
         for (int i = 0; i < n; ++i) {
             double h = hre[0];

@@ -4,6 +4,7 @@
 // specim the sine sums) computed with FFTW for any power of two N from 64 to 65536, and the
 // correlations by the inverse transform.
 
+#include "analysis/fft_plan.h"
 #include "cli/batch_engine.h"
 
 #include <string>
@@ -24,9 +25,6 @@ class FftEngine : public BatchEngine {
   public:
     // window: 0 RECT, 1 HANI, 2 FORC over points left … right.
     FftEngine(long long npoint, int window, long long left, long long right, ScreenSetting screen);
-    ~FftEngine() override;
-    FftEngine(const FftEngine&) = delete;
-    FftEngine& operator=(const FftEngine&) = delete;
 
     // The lines of a frame of n points.
     static long long linesFor(long long n) { return 100 * n / 256; }
@@ -39,8 +37,8 @@ class FftEngine : public BatchEngine {
     FrameData result() override;
 
   private:
-    // Fills column c of corr_ (0 … N) from the complex half spectrum in out_.
-    void inverseToLags(int c, bool even);
+    // Fills column c of corr_ (lags −N/2 … N/2 at 0 … N) from the lag sums in sums_.
+    void sumsToLags(int c, bool even);
 
     long long n_, k_;
     ScreenSetting screen_;
@@ -49,10 +47,8 @@ class FftEngine : public BatchEngine {
     std::vector<double> specre_[2], specim_[2], pwrsp_[2], crsre_, crsim_;
     std::vector<double> corr_[3];
     double pwrsum_ = 0;
-    double* in_ = nullptr; // N real points
-    void* out_ = nullptr;  // N / 2 + 1 complex lines (fftw_complex)
-    void* forward_ = nullptr;
-    void* inverse_ = nullptr;
+    FftPlan plan_;
+    std::vector<double> sums_; // N lag sums, lag −L at N − L
 };
 
 } // namespace tavo::cli

@@ -4,6 +4,7 @@
 // and the frame arrays) and every behaviour, as handlers named after control and event.
 // The Qt window only mirrors `panel` and forwards the user's actions to these methods.
 
+#include "analysis/fft_plan.h"
 #include "core/array2d.h"
 #include "core/host.h"
 #include "core/panel.h"
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,12 @@ inline constexpr double kPlotHeight = 1512;
 // the longer kTwoPiTable).
 inline constexpr double kTwoPi = 6.283185307;
 inline constexpr double kTwoPiTable = 6.28318530718;
+// The longest frame of the geometry cycle; longer frames (up to kLongestFrame) are analysed
+// by the FFT method only, and their tables for the direct transforms are never built.
+inline constexpr int kLongestTabled = 1024;
+inline constexpr int kLongestFrame = 65536;
+// The frame lengths the Analysis menu offers, shortest first.
+inline constexpr int kFrameLengths[] = {256, 512, 1024, 2048, 4096, 8192, 16384, 32768, 65536};
 
 class Analyzer {
   public:
@@ -48,7 +56,11 @@ class Analyzer {
     std::int32_t npoint = 256, lastpt = 255, nline = 100;
     std::int16_t pfact = 8, pfactm1 = 7;
     std::int16_t msub = 32, msubm1 = 31;
+    // The method chosen with the method buttons or the Analysis menu: "Fast", "Normal" or
+    // "FFT". Frames longer than kLongestTabled are analysed by "FFT" whatever is chosen.
     std::string method = "Fast";
+    const std::string& framemethod() const;
+    bool longframe() const { return npoint > kLongestTabled; }
     std::string source = "gene";
     bool paused = false;
     std::int16_t winidx = 0;
@@ -152,6 +164,10 @@ class Analyzer {
     void cmdPdown_click();
     // Chooses "Fast" (0) or "Normal" (1) for the next analysed frame.
     void cmdmethod_click(int index);
+    // The Analysis menu: any frame length of kFrameLengths (K = 100·N/256, the N buttons'
+    // steps after it as for a change of N) and any of the three methods.
+    void setframelength(int n);
+    void setmethod(const std::string& name);
 
     // ==== Sampling cycle, generators and run control =====================================
     // One tick of the generator timer: trigger, fill, analyse, draw, advance time.
@@ -189,6 +205,9 @@ class Analyzer {
     // ==== Windows and Fourier transform ===================================================
     void dftnormal();
     void dftfast();
+    // The FFT method: the same lines as dftnormal, through the frame's FFT plan.
+    void dftfft();
+    FftPlan& fftplan() { return *fft_; }
     void powerstep();
     void forcewindow();
     void forcemarks();
@@ -309,11 +328,18 @@ class Analyzer {
     void buildPanel();
     // Applies the rows of the geometry cycle and runs the common steps of the N buttons.
     void stepGeometry(int direction);
+    // Takes frame geometry (N, K, P) and runs the steps the N buttons share after it.
+    void applyGeometry(int n, int k, int p);
 
     Host* host_;
     std::array<Surface*, 2> surfaces_;
     // The Fast transform's windowed block of each channel (framesetup sizes it).
     std::vector<double> winblock_;
+    // The frame's FFT plan (framesetup makes it for N) and a buffer of N sums for it.
+    std::unique_ptr<FftPlan> fft_;
+    std::vector<double> fftsums_;
+    // The label of the method readout: N and the method the frames are analysed by.
+    void methodlabel();
 };
 
 // Free numeric helpers shared by the display, readouts and writer.

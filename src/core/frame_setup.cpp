@@ -29,10 +29,16 @@ void Analyzer::framesetup() {
     msubm1 = static_cast<std::int16_t>(msub - 1);
     const int m = msub;
 
+    // Beyond the geometry cycle only the FFT method runs: its tables would take gigabytes.
+    const bool tabled = n <= kLongestTabled;
+    const int tk = tabled ? k : -1;
+    const int tm = tabled ? m : 0;
+    const int tp = tabled ? p : 0;
+
     wave.redim(lastpt, 1);
     wintab.redim(lastpt, 2);
-    costab.redim(lastpt, k);
-    sintab.redim(lastpt, k);
+    costab.redim(tabled ? lastpt : -1, tk);
+    sintab.redim(tabled ? lastpt : -1, tk);
     specre.redim(k, 1);
     specim.redim(k, 1);
     pwrsp.redim(k, 1);
@@ -44,14 +50,14 @@ void Analyzer::framesetup() {
     avgpwr.redim(k, 1);
     avgcrsre.redim(0, k);
     avgcrsim.redim(0, k);
-    stgare.redim(m - 1, p - 1);
-    stgaim.redim(m - 1, p - 1);
-    stgbre.redim(m - 1, p - 1);
-    stgbim.redim(m - 1, p - 1);
-    pcos.redim(p - 1, p - 1);
-    psin.redim(p - 1, p - 1);
-    twcos.redim(m - 1, k);
-    twsin.redim(m - 1, k);
+    stgare.redim(tm - 1, tp - 1);
+    stgaim.redim(tm - 1, tp - 1);
+    stgbre.redim(tm - 1, tp - 1);
+    stgbim.redim(tm - 1, tp - 1);
+    pcos.redim(tp - 1, tp - 1);
+    psin.redim(tp - 1, tp - 1);
+    twcos.redim(tm - 1, tk);
+    twsin.redim(tm - 1, tk);
     corrbuf.redim(n, 2);
     plotx.redim(0, lastpt);
     plotxl.redim(1, k);
@@ -75,28 +81,31 @@ void Analyzer::framesetup() {
         plotxl(1, j) =
             10 + (w1 - 20) * std::log(static_cast<double>(j)) / std::log(static_cast<double>(k));
     }
-    for (int j = 0; j <= k; ++j) {
+    for (int j = 0; j <= tk; ++j) {
         for (int i = 0; i <= lastpt; ++i) {
             const double a = (kTwoPiTable * j / n) * i;
             costab(i, j) = std::cos(a);
             sintab(i, j) = std::sin(a);
         }
     }
-    for (int i = 0; i < p; ++i) {
-        for (int j = 0; j < p; ++j) {
+    for (int i = 0; i < tp; ++i) {
+        for (int j = 0; j < tp; ++j) {
             const double c = kTwoPi * i * j;
             pcos(j, i) = std::cos(c * m / n);
             psin(j, i) = std::sin(c * m / n);
         }
     }
-    for (int j = 0; j <= k; ++j) {
-        for (int i = 0; i < m; ++i) {
+    for (int j = 0; j <= tk; ++j) {
+        for (int i = 0; i < tm; ++i) {
             const double c = kTwoPi * j * i;
             twcos(i, j) = std::cos(c / n);
             twsin(i, j) = std::sin(c / n);
         }
     }
-    winblock_.assign(static_cast<std::size_t>(m) * 2, 0.0);
+    winblock_.assign(static_cast<std::size_t>(tm) * 2, 0.0);
+    if (!fft_ || fft_->size() != static_cast<std::size_t>(n))
+        fft_ = std::make_unique<FftPlan>(static_cast<std::size_t>(n));
+    fftsums_.assign(static_cast<std::size_t>(n), 0.0);
 
     // The bars follow the new frame; each value that changes runs its handler.
     panel.hssearch.setValue(0);
@@ -120,12 +129,19 @@ void Analyzer::stepGeometry(int direction) {
     std::size_t row = 0;
     for (std::size_t r = 0; r < kGeometries.size(); ++r)
         if (kGeometries[r].npoint == npoint) row = r;
+    // A frame beyond the cycle counts as the row after 1024: ▲ wraps to 256 as from 1024,
+    // ▼ steps down to 1024.
+    if (longframe()) row = kGeometries.size() - 1 + (direction > 0 ? 0 : 1);
     row = (row + kGeometries.size() + static_cast<std::size_t>(direction > 0 ? 1 : 2)) %
           kGeometries.size();
-    npoint = kGeometries[row].npoint;
-    nline = kGeometries[row].nline;
-    pfact = kGeometries[row].pfact;
-    panel.lblmethod.caption = "N=" + std::to_string(npoint) + " " + method;
+    applyGeometry(kGeometries[row].npoint, kGeometries[row].nline, kGeometries[row].pfact);
+}
+
+void Analyzer::applyGeometry(int n, int k, int p) {
+    npoint = n;
+    nline = k;
+    pfact = static_cast<std::int16_t>(p);
+    methodlabel();
     framesetup();
     if (source == "file") rectime = npoint / filefs;
     if (source == "live") rectime = npoint / liverate;
@@ -163,7 +179,38 @@ void Analyzer::cmdPdown_click() {
 
 void Analyzer::cmdmethod_click(int index) {
     method = panel.cmdmethod[static_cast<std::size_t>(index)].caption;
-    panel.lblmethod.caption = "N=" + std::to_string(npoint) + " " + method;
+    methodlabel();
+}
+
+const std::string& Analyzer::framemethod() const {
+    static const std::string fft = "FFT";
+    return longframe() ? fft : method;
+}
+
+void Analyzer::methodlabel() {
+    panel.lblmethod.caption = "N=" + std::to_string(npoint) + " " + framemethod();
+}
+
+void Analyzer::setmethod(const std::string& name) {
+    if (name != "Fast" && name != "Normal" && name != "FFT") return;
+    method = name;
+    methodlabel();
+}
+
+void Analyzer::setframelength(int n) {
+    if (n == npoint) return;
+    for (const auto& g : kGeometries) {
+        if (g.npoint == n) {
+            const BusyPointer busy(host());
+            applyGeometry(g.npoint, g.nline, g.pfact);
+            return;
+        }
+    }
+    if (n <= kLongestTabled || n > kLongestFrame || (n & (n - 1)) != 0) return;
+    const BusyPointer busy(host());
+    // K = 100·N/256 as in the cycle; P and M only serve the Fast transform, which long frames
+    // never use.
+    applyGeometry(n, 100 * n / 256, 16);
 }
 
 } // namespace tavo
