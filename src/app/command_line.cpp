@@ -1,10 +1,12 @@
 #include "app/command_line.h"
 
+#include "core/analyzer.h"
 #include "ui/main_window.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <iterator>
 
 namespace tavo::app {
 
@@ -14,6 +16,12 @@ CommandLine::CommandLine()
             QStringLiteral("PERCENT")),
       lang_(QStringLiteral("lang"), QStringLiteral("Language of the texts: ja or en."),
             QStringLiteral("ja|en")),
+      n_(QStringLiteral("n"),
+         QStringLiteral("Points per frame: 256, 512, 1024, 2048, 4096, 8192, 16384, 32768 or "
+                        "65536 (beyond 1024 the FFT method)."),
+         QStringLiteral("N")),
+      method_(QStringLiteral("method"), QStringLiteral("Transform method: normal, fast or fft."),
+              QStringLiteral("normal|fast|fft")),
       help_({QStringLiteral("h"), QStringLiteral("help")},
             QStringLiteral("Shows this help and exits.")),
       version_({QStringLiteral("v"), QStringLiteral("version")},
@@ -23,6 +31,8 @@ CommandLine::CommandLine()
     parser_.addOption(version_);
     parser_.addOption(zoom_);
     parser_.addOption(lang_);
+    parser_.addOption(n_);
+    parser_.addOption(method_);
     parser_.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("A data file (text or WAVE): two columns or stereo as ChA and ChB, one "
@@ -34,8 +44,9 @@ CommandLine::CommandLine()
 }
 
 QString CommandLine::usageLine() const {
-    return QStringLiteral("Usage: %1 [--zoom PERCENT] [--lang ja|en] [FILE [FILE2] | --live "
-                          "[DEVICE]] | --list-audio | --help | --version")
+    return QStringLiteral("Usage: %1 [--zoom PERCENT] [--lang ja|en] [--n N] [--method "
+                          "normal|fast|fft] [FILE [FILE2] | --live [DEVICE]] | --list-audio | "
+                          "--help | --version")
         .arg(QCoreApplication::applicationName());
 }
 
@@ -78,6 +89,26 @@ CommandLineResult CommandLine::parse(const QStringList& arguments) {
         if (!ui::parseLanguage(code, language))
             return refuse(QStringLiteral("unknown language: %1").arg(code));
         r.language = code;
+    }
+    if (parser_.isSet(n_)) {
+        const QString text = parser_.value(n_);
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!ok || std::find(std::begin(kFrameLengths), std::end(kFrameLengths), n) ==
+                       std::end(kFrameLengths))
+            return refuse(QStringLiteral("unknown frame length: %1").arg(text));
+        r.frameLength = n;
+    }
+    if (parser_.isSet(method_)) {
+        const QString text = parser_.value(method_).toLower();
+        if (text == QStringLiteral("normal"))
+            r.method = QStringLiteral("Normal");
+        else if (text == QStringLiteral("fast"))
+            r.method = QStringLiteral("Fast");
+        else if (text == QStringLiteral("fft"))
+            r.method = QStringLiteral("FFT");
+        else
+            return refuse(QStringLiteral("unknown method: %1").arg(parser_.value(method_)));
     }
     r.files = parser_.positionalArguments();
     // optionNames() rather than isSet(): --live is only known where the window adds it.

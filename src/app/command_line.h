@@ -1,5 +1,6 @@
 #pragma once
-// The command line: tavo [--zoom PERCENT] [--lang ja|en] [FILE [FILE2]], with --help and
+// The command line: tavo [--zoom PERCENT] [--lang ja|en] [--n N] [--method normal|fast|fft]
+// [FILE [FILE2]], with --help and
 // --version, read by the toolkit's parser. Further options are added to parser() before
 // parse() by the parts of the program that need them.
 
@@ -19,6 +20,8 @@ struct CommandLineResult {
     QString err;                     // for stderr (a usage line after an unknown or bad option)
     std::optional<double> zoom;      // 1.0 = 100 %
     std::optional<QString> language; // "ja" or "en"
+    std::optional<int> frameLength;  // N, one of the Analysis menu's lengths
+    std::optional<QString> method;   // "Normal", "Fast" or "FFT"
     QStringList files;               // zero, one or two data files
 };
 
@@ -34,7 +37,7 @@ class CommandLine {
 
   private:
     QCommandLineParser parser_;
-    QCommandLineOption zoom_, lang_, help_, version_;
+    QCommandLineOption zoom_, lang_, n_, method_, help_, version_;
 };
 
 } // namespace tavo::app

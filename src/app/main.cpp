@@ -1,7 +1,9 @@
 // TAVO: a two-channel FFT analyzer.
 #include "app/command_line.h"
 #include "app/settings.h"
+#include "core/analyzer.h"
 #include "ui/english.h"
+#include "ui/frm_main.h"
 #include "ui/live_options.h"
 #include "ui/main_window.h"
 
@@ -82,6 +84,14 @@ int main(int argc, char* argv[]) {
                          settings.setFolder(QStringLiteral("pictures"), folder);
                          settings.sync();
                      });
+    if (options.frameLength || options.method) {
+        ui::FrmMain& form = window.form();
+        form.act([&form, &options] {
+            Analyzer& a = form.analyzer();
+            if (options.method) a.setmethod(options.method->toStdString());
+            if (options.frameLength) a.setframelength(*options.frameLength);
+        });
+    }
     window.show();
     ui::startLiveIfAsked(commandLine.parser(), window);
     // The files open once the window is up, so their messages stand over it.

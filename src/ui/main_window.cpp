@@ -24,16 +24,18 @@ MainWindow::MainWindow(double zoom, QWidget* parent) : QMainWindow(parent) {
     inputMenu_ = menuBar()->addMenu(tr("&Input"));
     outputMenu_ = menuBar()->addMenu(tr("&Output"));
     viewMenu_ = menuBar()->addMenu(tr("&View"));
+    analysisMenu_ = menuBar()->addMenu(tr("&Analysis"));
     helpMenu_ = menuBar()->addMenu(tr("&Help"));
     buildFileMenu();
     buildInputMenu();
     buildOutputMenu();
     buildViewMenu();
+    buildAnalysisMenu();
     buildHelpMenu();
     // Every menu text in the language chosen so far (Japanese until told otherwise).
     showTexts();
     // Empty menus stay off the bar.
-    for (QMenu* m : {fileMenu_, inputMenu_, outputMenu_, viewMenu_, helpMenu_})
+    for (QMenu* m : {fileMenu_, inputMenu_, outputMenu_, viewMenu_, analysisMenu_, helpMenu_})
         m->menuAction()->setVisible(!m->isEmpty());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);

@@ -31,6 +31,7 @@ class MainWindow : public QMainWindow {
     QMenu* inputMenu() const { return inputMenu_; }
     QMenu* outputMenu() const { return outputMenu_; }
     QMenu* viewMenu() const { return viewMenu_; }
+    QMenu* analysisMenu() const { return analysisMenu_; }
     QMenu* helpMenu() const { return helpMenu_; }
 
     // Opens one or two data files as if chosen in the input file dialog (command line, drop).
@@ -65,11 +66,12 @@ class MainWindow : public QMainWindow {
 
   private:
     // Each menu is filled in the file named after what it holds.
-    void buildFileMenu();   // main_menus.cpp
-    void buildViewMenu();   // main_menus.cpp
-    void buildHelpMenu();   // main_menus.cpp
-    void buildInputMenu();  // live_menus.cpp
-    void buildOutputMenu(); // live_menus.cpp
+    void buildFileMenu();     // main_menus.cpp
+    void buildViewMenu();     // main_menus.cpp
+    void buildHelpMenu();     // main_menus.cpp
+    void buildAnalysisMenu(); // analysis_menu.cpp
+    void buildInputMenu();    // live_menus.cpp
+    void buildOutputMenu();   // live_menus.cpp
 
     void showTexts();
     void exportPicture();
@@ -86,6 +88,7 @@ class MainWindow : public QMainWindow {
     QMenu* inputMenu_ = nullptr;
     QMenu* outputMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
+    QMenu* analysisMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
 };
 
