@@ -11,14 +11,15 @@ void fftLines(FftPlan& plan, const double* x, const double* w, std::size_t k, do
     for (std::size_t i = 0; i < n; ++i) in[i] = x[i] * w[i];
     plan.forward();
     const std::complex<double>* X = plan.lines();
-    const double nd = static_cast<double>(n);
+    // N is a power of two, so multiplying by 1/N is exact: the same numbers as dividing.
+    const double inv = 1.0 / static_cast<double>(n);
     // FFTW sums x·e^(−j2πki/N): the cosine sums are the real parts, the sine sums the negated
     // imaginary parts.
-    re[0] = X[0].real() / nd;
-    im[0] = -X[0].imag() / nd;
+    re[0] = X[0].real() * inv;
+    im[0] = -X[0].imag() * inv;
     for (std::size_t j = 1; j <= k; ++j) {
-        re[j] = X[j].real() / nd * 2;
-        im[j] = -X[j].imag() / nd * 2;
+        re[j] = X[j].real() * inv * 2;
+        im[j] = -X[j].imag() * inv * 2;
     }
 }
 

@@ -3,14 +3,22 @@
 namespace tavo {
 
 void Analyzer::powerstep() {
+    const double* are = specre.column(0);
+    const double* aim = specim.column(0);
+    const double* bre = specre.column(1);
+    const double* bim = specim.column(1);
+    double* pa = pwrsp.column(0);
+    double* pb = pwrsp.column(1);
+    double* cre = crsre.data();
+    double* cim = crsim.data();
     for (int k = 0; k <= nline; ++k) {
-        const double ar = specre(k, 0), ai = specim(k, 0);
-        const double br = specre(k, 1), bi = specim(k, 1);
-        pwrsp(k, 0) = ar * ar + ai * ai;
-        pwrsp(k, 1) = br * br + bi * bi;
+        const double ar = are[k], ai = aim[k];
+        const double br = bre[k], bi = bim[k];
+        pa[k] = ar * ar + ai * ai;
+        pb[k] = br * br + bi * bi;
         // ChA times the conjugate of ChB.
-        crsre(k) = ar * br + ai * bi;
-        crsim(k) = br * ai - ar * bi;
+        cre[k] = ar * br + ai * bi;
+        cim[k] = br * ai - ar * bi;
     }
 }
 
