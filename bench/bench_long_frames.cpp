@@ -5,8 +5,9 @@
 
 #include "support/analyzer_fixture.h"
 
+#include "two_transforms.h"
+
 #include <benchmark/benchmark.h>
-#include <fftw3.h>
 
 #include <chrono>
 #include <random>
@@ -23,41 +24,6 @@ void fillNoise(Analyzer& a) {
     for (int ch = 0; ch < 2; ++ch)
         for (int n = 0; n <= a.lastpt; ++n) a.wave(n, ch) = u(rng);
 }
-
-double seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-// Two r2c transforms of n points, planned as the engine plans (FFTW_ESTIMATE).
-class TwoTransforms {
-  public:
-    explicit TwoTransforms(int n)
-        : in_(fftw_alloc_real(static_cast<std::size_t>(n))),
-          out_(fftw_alloc_complex(static_cast<std::size_t>(n / 2 + 1))),
-          plan_(fftw_plan_dft_r2c_1d(n, in_, out_, FFTW_ESTIMATE)), n_(n) {
-        for (int i = 0; i < n; ++i) in_[i] = (i % 7) * 0.1;
-    }
-    ~TwoTransforms() {
-        fftw_destroy_plan(plan_);
-        fftw_free(in_);
-        fftw_free(out_);
-    }
-    TwoTransforms(const TwoTransforms&) = delete;
-    TwoTransforms& operator=(const TwoTransforms&) = delete;
-    void run() {
-        fftw_execute(plan_);
-        benchmark::DoNotOptimize(out_[n_ / 2][0]);
-        fftw_execute(plan_);
-        benchmark::DoNotOptimize(out_[n_ / 2][0]);
-        benchmark::ClobberMemory();
-    }
-
-  private:
-    double* in_;
-    fftw_complex* out_;
-    fftw_plan plan_;
-    int n_;
-};
 
 // One FFT frame analysis (both channels windowed and transformed, spectra, power and cross
 // spectra); the counter is its time over that of two bare transforms, timed alternately.
@@ -79,8 +45,8 @@ void BM_FftFrameOverTwoTransforms(benchmark::State& state) {
         const auto t1 = Clock::now();
         peer.run();
         const auto t2 = Clock::now();
-        ours += seconds(t1 - t0);
-        theirs += seconds(t2 - t1);
+        ours += secondsOf(t1 - t0);
+        theirs += secondsOf(t2 - t1);
     }
     state.counters["frame_us"] = ours / static_cast<double>(state.iterations()) * 1e6;
     state.counters["ratio_to_two_transforms"] = ours / theirs;
@@ -107,8 +73,8 @@ void BM_FastOverFft(benchmark::State& state) {
         benchmark::DoNotOptimize(fft.a.pwrsp.column(0));
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
-        tFast += seconds(t1 - t0);
-        tFft += seconds(t2 - t1);
+        tFast += secondsOf(t1 - t0);
+        tFft += secondsOf(t2 - t1);
     }
     state.counters["fast_over_fft"] = tFast / tFft;
 }
@@ -127,7 +93,7 @@ void BM_SwitchInFrameAnalyses(benchmark::State& state) {
         a.analyseframe();
         benchmark::ClobberMemory();
     }
-    const double frame = seconds(Clock::now() - f0) / frames;
+    const double frame = secondsOf(Clock::now() - f0) / frames;
     double switching = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -136,7 +102,7 @@ void BM_SwitchInFrameAnalyses(benchmark::State& state) {
         const auto t0 = Clock::now();
         a.setframelength(n);
         benchmark::ClobberMemory();
-        switching += seconds(Clock::now() - t0);
+        switching += secondsOf(Clock::now() - t0);
     }
     state.counters["switch_in_frames"] =
         switching / static_cast<double>(state.iterations()) / frame;
