@@ -1,5 +1,6 @@
 #include "core/analyzer.h"
 #include "core/number_text.h"
+#include "core/sine_fill.h"
 
 namespace tavo {
 
@@ -22,7 +23,10 @@ void Analyzer::timsmp_timer() {
         for (int i = 0; i < 2; ++i) {
             const auto u = static_cast<std::size_t>(i);
             double* column = wave.column(i);
-            if (genpower[u] == "ON") {
+            if (genpower[u] == "ON" && longframe() && genshape(i) == "sin") {
+                // A long frame would spend most of its tick in sin() point by point.
+                fillSine(column, lastpt, genamp[u], genomega[u], gentime[u], dt, unitval);
+            } else if (genpower[u] == "ON") {
                 const WaveFunction f = genfunction(i);
                 for (int n = 0; n <= lastpt; ++n)
                     column[n] =
