@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -153,6 +154,14 @@ void MainWindow::setZoom(double zoom) {
 
 void MainWindow::setLanguage(Language language) {
     language_ = language;
+    // Without the Japanese catalogue (qt6-translations-l10n) the toolkit stays in English.
+    QCoreApplication::removeTranslator(&toolkitJapanese_);
+    if (language == Language::Japanese) {
+        if (toolkitJapanese_.isEmpty())
+            (void)toolkitJapanese_.load(QStringLiteral("qtbase_ja"),
+                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        if (!toolkitJapanese_.isEmpty()) QCoreApplication::installTranslator(&toolkitJapanese_);
+    }
     form_->host().setEnglish(language == Language::English ? &english_ : nullptr);
     showTexts();
     if (languageGroup_)

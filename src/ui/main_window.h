@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <QTranslator>
 
 #include <utility>
 #include <vector>
@@ -79,6 +80,9 @@ class MainWindow : public QMainWindow {
 
     FrmMain* form_ = nullptr;
     EnglishText english_;
+    // The toolkit's own texts (dialog buttons, the file dialog) in Japanese, installed while
+    // the window shows Japanese.
+    QTranslator toolkitJapanese_;
     Language language_ = Language::Japanese;
     std::vector<std::pair<QObject*, QString>> texts_;
     QActionGroup* zoomGroup_ = nullptr;

@@ -1,5 +1,6 @@
 // The window around the front panel: dropped files, the menus' zoom, language and picture
 // export, and the keys.
+#include "japanese_text.h"
 #include "support/keep_cwd.h"
 #include "ui/english.h"
 #include "ui/frm_main.h"
@@ -206,6 +207,25 @@ TEST_F(MainWindowTest, MenusFollowTheLanguage) {
     window.setLanguage(Language::Japanese);
     EXPECT_EQ(window.fileMenu()->title(), QString::fromUtf8("ファイル(&F)"));
     EXPECT_NE(action(window.helpMenu(), QString::fromUtf8("English")), nullptr);
+}
+
+// The toolkit's own texts (message box buttons, the file dialog) follow the chosen language.
+TEST_F(MainWindowTest, TheToolkitsButtonsFollowTheLanguage) {
+    const auto yes = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        return box.button(QMessageBox::Yes)->text() + QLatin1Char('|') +
+               box.button(QMessageBox::Cancel)->text();
+    };
+    window.setLanguage(Language::English);
+    EXPECT_EQ(yes(), QStringLiteral("&Yes|Cancel"));
+    window.setLanguage(Language::Japanese);
+    const QString japanese = yes();
+    EXPECT_TRUE(test::hasJapanese(japanese)) << japanese.toStdString();
+    window.setLanguage(Language::Japanese); // chosen twice, still one catalogue
+    EXPECT_EQ(yes(), japanese);
+    window.setLanguage(Language::English);
+    EXPECT_EQ(yes(), QStringLiteral("&Yes|Cancel"));
 }
 
 TEST_F(MainWindowTest, TheZoomMenuLaysTheFormOutAgainAndRedrawsTheScreens) {
