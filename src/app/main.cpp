@@ -47,6 +47,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    // Task bars match the window to its desktop entry (and so to its icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tavo.Tavo"));
     // Qt adopts the user's locale; numbers in files and labels always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     // One style everywhere, so the flat toggle buttons show their back colour alike.

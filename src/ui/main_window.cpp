@@ -3,6 +3,7 @@
 #include "ui/frm_main.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
 
@@ -16,6 +17,7 @@ MainWindow::MainWindow(double zoom, QWidget* parent) : QMainWindow(parent) {
     form_->setWindowFlags(Qt::Widget);
     setCentralWidget(form_);
     setWindowTitle(form_->windowTitle());
+    setWindowIcon(QIcon(QStringLiteral(":/packaging/tavo.svg")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

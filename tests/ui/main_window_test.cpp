@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -207,6 +209,15 @@ TEST_F(MainWindowTest, MenusFollowTheLanguage) {
     window.setLanguage(Language::Japanese);
     EXPECT_EQ(window.fileMenu()->title(), QString::fromUtf8("ファイル(&F)"));
     EXPECT_NE(action(window.helpMenu(), QString::fromUtf8("English")), nullptr);
+}
+
+// The window carries the program's icon (task bars show it), drawn from the packaged SVG.
+TEST_F(MainWindowTest, TheWindowCarriesTheIcon) {
+    const QIcon icon = window.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(QSize(64, 64)).toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_NE(image.pixelColor(32, 32).alpha(), 0);
 }
 
 // The toolkit's own texts (message box buttons, the file dialog) follow the chosen language.
