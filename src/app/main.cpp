@@ -98,7 +98,7 @@ int main(int argc, char* argv[]) {
     ui::startLiveIfAsked(commandLine.parser(), window);
     // The files open once the window is up, so their messages stand over it.
     if (!files.isEmpty())
-        QTimer::singleShot(0, &window, [&window, files] { window.openFiles(files); });
+        QTimer::singleShot(0, &window, [&window, files] { window.openStartFiles(files); });
     const int code = app.exec();
     settings.setFolder(QStringLiteral("files"), QDir::currentPath());
     return code;

@@ -165,4 +165,11 @@ void Analyzer::openfiles(const std::vector<std::string>& paths) {
     readchosen();
 }
 
+void Analyzer::openstartfiles(const std::vector<std::string>& paths) {
+    openfiles(paths);
+    // A start-up file that cannot be used leaves the program on the generators, running as
+    // any start does; the message has said why.
+    if (source == "gene" && paused) runresume();
+}
+
 } // namespace tavo

@@ -169,11 +169,22 @@ void MainWindow::setLanguage(Language language) {
             a->setChecked(a->data().toString() == languageCode(language));
 }
 
-void MainWindow::openFiles(const QStringList& paths) {
+namespace {
+std::vector<std::string> stdPaths(const QStringList& paths) {
     std::vector<std::string> files;
     for (const QString& p : paths) files.push_back(p.toStdString());
+    return files;
+}
+} // namespace
+
+void MainWindow::openFiles(const QStringList& paths) {
     FrmMain* f = form_;
-    f->act([f, &files] { f->analyzer().openfiles(files); });
+    f->act([f, files = stdPaths(paths)] { f->analyzer().openfiles(files); });
+}
+
+void MainWindow::openStartFiles(const QStringList& paths) {
+    FrmMain* f = form_;
+    f->act([f, files = stdPaths(paths)] { f->analyzer().openstartfiles(files); });
 }
 
 void MainWindow::exportPicture() {

@@ -37,6 +37,9 @@ class MainWindow : public QMainWindow {
 
     // Opens one or two data files as if chosen in the input file dialog (command line, drop).
     void openFiles(const QStringList& paths);
+    // The same for the files named on the command line: unusable ones leave the analyzer
+    // running on the generators.
+    void openStartFiles(const QStringList& paths);
     // The zoom of the front panel: every control re-laid out, the screens redrawn.
     void setZoom(double zoom);
     double zoom() const;

@@ -169,6 +169,27 @@ TEST(OpenFilesRelative, ARelativeNameIsTakenFromTheWorkingDirectory) {
     EXPECT_EQ(b.a.inbase[0], "rel.txt");
 }
 
+// Named on the command line: a file that cannot be used leaves the program running on the
+// generators, as a start without files; a usable one is loaded as from the dialog.
+TEST(OpenStartFiles, AnUnusableFileLeavesTheGeneratorsRunning) {
+    KeepCwd cwd;
+    TempDir dir;
+    struct Start {
+        Content content;
+        const char* source;
+        bool paused;
+    };
+    for (const Start s :
+         {Start{Content::ShortText, "gene", false}, Start{Content::Missing, "gene", false},
+          Start{Content::NotWave, "gene", false}, Start{Content::OneColumn, "file", true}}) {
+        Bench b;
+        b.a.openstartfiles({make(dir, "start.dat", s.content)});
+        EXPECT_EQ(b.a.source, s.source) << static_cast<int>(s.content);
+        EXPECT_EQ(b.a.paused, s.paused) << static_cast<int>(s.content);
+        EXPECT_EQ(b.host.messages.size(), s.paused ? 0u : 1u) << static_cast<int>(s.content);
+    }
+}
+
 TEST(OpenFilesWhileLoaded, ABadFileKeepsTheLoadedOneAsTheDialogDoes) {
     KeepCwd cwd;
     TempDir dir;
