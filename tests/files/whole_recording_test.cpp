@@ -3,6 +3,7 @@
 #include "file_fixtures.h"
 #include "sound_fixtures.h"
 #include "support/analyzer_fixture.h"
+#include "support/keep_cwd.h"
 
 #include <climits>
 #include <cstdio>
@@ -89,6 +90,7 @@ int sawB(std::uint64_t p) {
 
 class WholeRecordings : public AnalyzerTest {
   protected:
+    KeepCwd cwd; // opening a file moves into its folder
     TempDir dir;
     void SetUp() override { a.wholerec = true; }
 };
@@ -172,8 +174,9 @@ TEST_F(WholeRecordings, LongFilesReadWhole) {
     }
     std::vector<int> interleaved;
     for (int p = 0; p < points; ++p) {
-        interleaved.push_back(static_cast<int>(chA(p) * 65536));
-        interleaved.push_back(static_cast<int>(chB(p) * 65536));
+        // 16-bit samples of 4 × the value (full scale of these ints is 2^31).
+        interleaved.push_back(static_cast<int>(chA(p) * 4) * 65536);
+        interleaved.push_back(static_cast<int>(chB(p) * 4) * 65536);
     }
     const std::string flac =
         writeSound(dir.file("long.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 1000, interleaved);
@@ -182,13 +185,13 @@ TEST_F(WholeRecordings, LongFilesReadWhole) {
         int code;
         std::vector<std::string> files;
         bool hasB;
-        double scale; // the file's value of a sample of 1 in the table above
+        bool sound; // samples of 4 × the value, full scale 32768
     };
     const Case cases[] = {
-        {"one column as ChA", 0, {one}, false, 1},
-        {"ChA, ChB pairs", 5, {pairs}, true, 1},
-        {"two files", 2, {twoA, twoB}, true, 1},
-        {"FLAC through libsndfile", 15, {flac}, true, 65536.0 / 2147483648.0},
+        {"one column as ChA", 0, {one}, false, false},
+        {"ChA, ChB pairs", 5, {pairs}, true, false},
+        {"two files", 2, {twoA, twoB}, true, false},
+        {"FLAC through libsndfile", 15, {flac}, true, true},
     };
     a.setframelength(n);
     for (const Case& c : cases) {
@@ -204,11 +207,11 @@ TEST_F(WholeRecordings, LongFilesReadWhole) {
         a.panel.hsadress.setValue(points - 1);
         for (int i = 0; i < n; ++i) {
             const int p = i == 0 ? points - 1 : i - 1;
-            const double wantA = c.scale == 1 ? std::stod(std::to_string(chA(p)))
-                                              : static_cast<int>(chA(p) * 65536) * c.scale;
-            const double wantB = !c.hasB        ? 0
-                                 : c.scale == 1 ? std::stod(std::to_string(chB(p)))
-                                                : static_cast<int>(chB(p) * 65536) * c.scale;
+            const auto volts = [&c](double v) {
+                return c.sound ? v * 4 / 32768 : std::stod(std::to_string(v));
+            };
+            const double wantA = volts(chA(p));
+            const double wantB = c.hasB ? volts(chB(p)) : 0;
             ASSERT_EQ(a.wave(i, 0), wantA) << i;
             ASSERT_EQ(a.wave(i, 1), wantB) << i;
         }
@@ -246,7 +249,7 @@ TEST_F(WholeRecordings, LongestTheAddressBarReaches) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
         host.messages.clear();
-        const std::string path = dir.file("huge.wav");
+        const std::string path = dir.file("huge" + std::to_string(c.points) + ".wav");
         {
             SparseWave w(path, 1, 8, 8000, c.points);
             w.put(c.points - 8, 8,
@@ -258,7 +261,8 @@ TEST_F(WholeRecordings, LongestTheAddressBarReaches) {
             ASSERT_EQ(host.messages.size(), 1u);
             EXPECT_EQ(host.messages[0].text,
                       path + "\nデータ点数が多すぎます\n読み込めるのは2,147,483,647点までです");
-            EXPECT_EQ(a.filewhole, nullptr);
+            // The recording opened before stays.
+            EXPECT_EQ(a.filelast, INT_MAX - 1);
             continue;
         }
         ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
