@@ -129,6 +129,21 @@ TEST_F(WholeRecordings, HourOfStereoAtTheLongestFrame) {
         ASSERT_EQ(a.wave(i, 1), sawB(p) / 32768.0) << i;
     }
 
+    // SAVE writes that frame; it loads back whole.
+    a.dispmode[0] = "TIME";
+    a.dispch[0] = 0;
+    a.drawscreens();
+    a.outfile[0] = dir.file("last.csv");
+    a.saveframe(0);
+    Bench loader;
+    loader.a.wholerec = true;
+    chooseFiles(loader.a, 0, {a.outfile[0]});
+    ASSERT_EQ(loader.a.readtext(), 0);
+    ASSERT_EQ(loader.a.filelast, a.npoint - 1);
+    loader.a.setframelength(65536);
+    loader.a.hsadress_change();
+    for (int i = 0; i < a.npoint; ++i) ASSERT_DOUBLE_EQ(loader.a.wave(i, 0), a.wave(i, 0)) << i;
+
     // Playback near the end, with the trigger waiting for ChA's rise through zero.
     const std::int32_t start = a.filelast - 3 * 65536;
     a.panel.hsadress.setValue(start);
