@@ -1,6 +1,7 @@
 // Whole recordings: files of any length read where they lie, frame by frame.
 #include "chosen_files.h"
 #include "file_fixtures.h"
+#include "files/text_file_scan.h"
 #include "sound_fixtures.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"
@@ -231,6 +232,32 @@ TEST_F(WholeRecordings, LongFilesReadWhole) {
             ASSERT_EQ(a.wave(i, 1), wantB) << i;
         }
     }
+}
+
+// Esc while a long text file is spooled: nothing changes, the recording loaded before plays on.
+TEST_F(WholeRecordings, StoppingTheSpoolKeepsTheLoadedRecording) {
+    std::vector<double> old = ramp(40000, 3);
+    chooseFiles(a, 0, {dir.write("old.txt", textData(1000, old))});
+    a.readchosen();
+    ASSERT_TRUE(host.messages.empty());
+    ASSERT_EQ(a.filelast, 39999);
+
+    // Over 4 MB of numbers: the first pass asks once, the second is stopped at its question.
+    std::string big = "2000\r\n";
+    while (big.size() < kCancelPollBytes + kCancelPollBytes / 2) big += "0.123456\r\n";
+    chooseFiles(a, 0, {dir.write("big.txt", big)});
+    host.cancelQuestions = 0;
+    host.cancelAt = 2;
+    host.busyChanges.clear();
+    a.readchosen();
+    EXPECT_EQ(host.cancelQuestions, 2);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.busyChanges, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(a.nofile);
+    EXPECT_EQ(a.filelast, 39999);
+    EXPECT_EQ(a.filefs, 1000);
+    a.panel.hsadress.setValue(39990);
+    EXPECT_EQ(a.wave(0, 0), std::stod(std::to_string(old[39990])));
 }
 
 TEST_F(WholeRecordings, TooShortStillSaysDataBelowN) {
