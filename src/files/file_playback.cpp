@@ -1,5 +1,6 @@
 // Stepping through a loaded file: the address bar cuts a frame, the playback timer moves on.
 #include "core/analyzer.h"
+#include "files/file_error.h"
 #include "files/file_messages.h"
 #include "files/whole_recording.h"
 
@@ -30,8 +31,12 @@ bool Analyzer::fileframe(std::int64_t start, std::int64_t n, double* a, double* 
 
 void Analyzer::filefault() {
     if (!filewhole) return;
-    host().message(filewhole->failedName() + "\nError " + std::to_string(filewhole->error()),
-                   filetext::kReadTitle, MessageIcon::Warning, MessageButtons::Ok);
+    // A sample that is no finite number is told as the reader tells it at a load.
+    const std::string why = filewhole->error() == fileerror::kOverflow
+                                ? std::string(filetext::kNumberTooLarge)
+                                : "Error " + std::to_string(filewhole->error());
+    host().message(filewhole->failedName() + "\n" + why, filetext::kReadTitle, MessageIcon::Warning,
+                   MessageButtons::Ok);
     filewhole.reset();
     nofile = true;
     cmdgene_click();

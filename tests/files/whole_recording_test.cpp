@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <unistd.h>
 
 namespace tavo::test {
@@ -258,6 +259,30 @@ TEST_F(WholeRecordings, StoppingTheSpoolKeepsTheLoadedRecording) {
     EXPECT_EQ(a.filefs, 1000);
     a.panel.hsadress.setValue(39990);
     EXPECT_EQ(a.wave(0, 0), std::stod(std::to_string(old[39990])));
+}
+
+// A float file is read through libsndfile frame by frame: a sample that is no number is met
+// only when its frame is read, and told as the reader tells it.
+TEST_F(WholeRecordings, ANanMetWhilePlayingIsToldAsAtALoad) {
+    WaveSpec w;
+    w.format = 3;
+    w.bits = 32;
+    std::vector<float> samples(40000, 0.25f);
+    samples[39995] = std::numeric_limits<float>::quiet_NaN();
+    w.data = float32(samples);
+    const std::string path = dir.write("nan.wav", makeWave(w));
+    a.setframelength(1024);
+    chooseFiles(a, 10, {path});
+    a.readchosen();
+    ASSERT_TRUE(host.messages.empty());
+    a.panel.hsadress.setValue(1000);
+    EXPECT_EQ(a.wave(0, 0), 0.25);
+    EXPECT_TRUE(host.messages.empty());
+    a.panel.hsadress.setValue(39000);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, path + "\n数値が大きすぎます");
+    EXPECT_TRUE(a.nofile);
+    EXPECT_EQ(a.source, "gene");
 }
 
 TEST_F(WholeRecordings, TooShortStillSaysDataBelowN) {
