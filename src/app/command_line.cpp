@@ -22,6 +22,9 @@ CommandLine::CommandLine()
          QStringLiteral("N")),
       method_(QStringLiteral("method"), QStringLiteral("Transform method: normal, fast or fft."),
               QStringLiteral("normal|fast|fft")),
+      whole_(QStringLiteral("whole"),
+             QStringLiteral("Reads data files whole, however long, for this run (the Analysis "
+                            "menu's \"Whole recordings\"); otherwise up to 32,768 points.")),
       help_({QStringLiteral("h"), QStringLiteral("help")},
             QStringLiteral("Shows this help and exits.")),
       version_({QStringLiteral("v"), QStringLiteral("version")},
@@ -33,6 +36,7 @@ CommandLine::CommandLine()
     parser_.addOption(lang_);
     parser_.addOption(n_);
     parser_.addOption(method_);
+    parser_.addOption(whole_);
     parser_.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("A data file (text or WAVE): two columns or stereo as ChA and ChB, one "
@@ -44,9 +48,10 @@ CommandLine::CommandLine()
 }
 
 QString CommandLine::usageLine() const {
-    return QStringLiteral("Usage: %1 [--zoom PERCENT] [--lang ja|en] [--n N] [--method "
-                          "normal|fast|fft] [FILE [FILE2] | --live [DEVICE]] | --list-audio | "
-                          "--help | --version")
+    return QStringLiteral(
+               "Usage: %1 [--zoom PERCENT] [--lang ja|en] [--n N] [--method "
+               "normal|fast|fft] [--whole] [FILE [FILE2] | --live [DEVICE]] | --list-audio | "
+               "--help | --version")
         .arg(QCoreApplication::applicationName());
 }
 
@@ -110,6 +115,7 @@ CommandLineResult CommandLine::parse(const QStringList& arguments) {
         else
             return refuse(QStringLiteral("unknown method: %1").arg(parser_.value(method_)));
     }
+    r.whole = parser_.isSet(whole_);
     r.files = parser_.positionalArguments();
     // optionNames() rather than isSet(): --live is only known where the window adds it.
     if (parser_.optionNames().contains(QStringLiteral("live"))) {

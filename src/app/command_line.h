@@ -22,6 +22,7 @@ struct CommandLineResult {
     std::optional<QString> language; // "ja" or "en"
     std::optional<int> frameLength;  // N, one of the Analysis menu's lengths
     std::optional<QString> method;   // "Normal", "Fast" or "FFT"
+    bool whole = false;              // --whole: data files read whole, for this run
     QStringList files;               // zero, one or two data files
 };
 
@@ -37,7 +38,7 @@ class CommandLine {
 
   private:
     QCommandLineParser parser_;
-    QCommandLineOption zoom_, lang_, n_, method_, help_, version_;
+    QCommandLineOption zoom_, lang_, n_, method_, whole_, help_, version_;
 };
 
 } // namespace tavo::app

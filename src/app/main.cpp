@@ -94,6 +94,15 @@ int main(int argc, char* argv[]) {
             if (options.frameLength) a.setframelength(*options.frameLength);
         });
     }
+    // "Whole recordings" as remembered, or on for this run only with --whole.
+    if (options.whole || settings.wholeRecordings()) {
+        ui::FrmMain& form = window.form();
+        form.act([&form] { form.analyzer().wholerec = true; });
+    }
+    QObject::connect(&window, &ui::MainWindow::wholeRecordingsChosen, [&settings](bool on) {
+        settings.setWholeRecordings(on);
+        settings.sync();
+    });
     window.show();
     ui::startLiveIfAsked(commandLine.parser(), window);
     // The files open once the window is up, so their messages stand over it.

@@ -14,6 +14,7 @@ namespace tavo::app {
 namespace {
 const QString kZoom = QStringLiteral("view/zoom");
 const QString kLanguage = QStringLiteral("view/language");
+const QString kWhole = QStringLiteral("analysis/whole");
 QString folderKey(const QString& dialog) {
     return QStringLiteral("folders/") + dialog;
 }
@@ -67,6 +68,14 @@ QString Settings::folder(const QString& dialog) const {
 
 void Settings::setFolder(const QString& dialog, const QString& path) {
     store_.setValue(folderKey(dialog), path);
+}
+
+bool Settings::wholeRecordings() const {
+    return readable() && store_.value(kWhole).toString() == QStringLiteral("true");
+}
+
+void Settings::setWholeRecordings(bool on) {
+    store_.setValue(kWhole, on);
 }
 
 QVariant Settings::value(const QString& key, const QVariant& fallback) const {

@@ -27,6 +27,9 @@ class Settings {
     // program's current directory; "pictures": the picture export); empty when unknown or gone.
     QString folder(const QString& dialog) const;
     void setFolder(const QString& dialog, const QString& path);
+    // "Whole recordings" of the Analysis menu: off unless it was turned on.
+    bool wholeRecordings() const;
+    void setWholeRecordings(bool on);
     // Any other remembered choice (sound cards, ...), or fallback.
     QVariant value(const QString& key, const QVariant& fallback = {}) const;
     void setValue(const QString& key, const QVariant& value);

@@ -1,38 +1,17 @@
 #include "cli/spooled_file.h"
 
+#include "files/anonymous_file.h"
 #include "files/file_error.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
 namespace tavo::cli {
 
-namespace {
-
-std::string temporaryFolder() {
-    const char* dir = std::getenv("TMPDIR");
-    return dir != nullptr && *dir != '\0' ? dir : "/tmp";
-}
-
-// A file in folder that has no name from the start (or loses it at once where the file
-// system cannot create such files).
-int anonymousFile(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-    std::string name = folder + "/tavo-analyze-XXXXXX";
-    const int named = ::mkostemp(name.data(), O_CLOEXEC);
-    if (named >= 0) ::unlink(name.c_str());
-    return named;
-}
-
-} // namespace
-
 SpooledFile::SpooledFile(InputBytes& in) {
     const std::string folder = temporaryFolder();
-    fd_ = anonymousFile(folder);
+    fd_ = openAnonymousFile(folder, "tavo-analyze");
     if (fd_ < 0) {
         error_ = fileErrorCode(errno, folder + "/");
         return;

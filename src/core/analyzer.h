@@ -20,6 +20,7 @@ namespace tavo {
 
 class AudioInput;
 class Surface;
+class WholeRecording;
 
 // The window's caption, which also heads every saved frame file.
 inline constexpr const char* kCaption = "TAVO - Ver.1.3β";
@@ -97,6 +98,11 @@ class Analyzer {
     std::int32_t filelast = 0;
     std::int32_t fileaddr = 0;
     bool nofile = true;
+    // The setting "Whole recordings": files opened while it is on are read where they lie,
+    // whatever their length, instead of their first 32,768 points being loaded into filedata.
+    bool wholerec = false;
+    // The file opened that way (filedata is then empty); null for a file in filedata.
+    std::shared_ptr<WholeRecording> filewhole;
 
     // ---- Live input (a sound card) ----------------------------------------------------------
     AudioInput* liveinput = nullptr;
@@ -290,6 +296,17 @@ class Analyzer {
     void filesourcepanel();
     void hsadress_change();
     void timred_timer();
+    // True when a loaded file (filewhole or filedata) is there to cut frames from.
+    bool fileusable() const;
+    // Copies n points of the loaded file from point start on into a (ChA) and b (ChB), in
+    // volts; past filelast it goes on with point 0. Reads filewhole when there is one,
+    // otherwise filedata. False when there is no file or a whole recording failed.
+    bool fileframe(std::int64_t start, std::int64_t n, double* a, double* b);
+    // A whole recording that can no longer be read: the message, then the generators as
+    // after a failed read.
+    void filefault();
+    // The address bar's page step: one frame through a whole recording, 10 points otherwise.
+    void addresssteps();
     // Readers: 0 loaded, 1 nothing changed, 2 failed with the old data lost.
     int readtext();
     int readwave();
@@ -341,6 +358,8 @@ class Analyzer {
     // The frame's FFT plan (framesetup makes it for N) and a buffer of N sums for it.
     std::unique_ptr<FftPlan> fft_;
     std::vector<double> fftsums_;
+    // The samples a trigger search through the file looks at, both channels.
+    std::array<std::vector<double>, 2> filescan_;
     // The label of the method readout: N and the method the frames are analysed by.
     void methodlabel();
 };

@@ -151,6 +151,7 @@ void Analyzer::applyGeometry(int n, int k, int p) {
         vstrange_change();
     }
     settiming();
+    addresssteps();
     if (filelast < lastpt && !nofile) {
         nofile = true;
         panel.lbladress.caption.clear();

@@ -49,19 +49,26 @@ bool Analyzer::trigseekfile() {
     const int ch = trigch == 1 ? 1 : 0;
     const std::int64_t last = filelast;
     // Without a whole file to step through there is nothing to find.
-    if (last < 0 || filedata.empty() || filedata.lbound0() > 0 || filedata.ubound0() < last ||
-        filedata.lbound1() > ch || filedata.ubound1() < ch)
-        return false;
+    if (last < 0 || !fileusable()) return false;
     const double level = vrange[static_cast<std::size_t>(ch)] * triglevel;
     // Every index is formed in 64 bits and wrapped by the file length, so an address left
     // outside the file by an earlier file still lands inside this one.
     std::int64_t addr = wrapped(fileaddr, last);
+    // The search looks at the samples trigpos - 1 and trigpos of the frames starting at
+    // addr + 1 … addr + N + 1: N + 2 consecutive samples, read in one piece.
+    const auto count = static_cast<std::size_t>(npoint) + 2;
+    for (auto& v : filescan_)
+        if (v.size() < count) v.resize(count);
+    if (!fileframe(addr + trigpos, static_cast<std::int64_t>(count), filescan_[0].data(),
+                   filescan_[1].data())) {
+        filefault();
+        return false;
+    }
+    const double* samples = filescan_[static_cast<std::size_t>(ch)].data();
     for (int c = 0; c <= npoint; ++c) {
         addr = wrapped(addr + 1, last);
-        const std::int64_t curIndex = wrapped(addr + trigpos, last);
-        const std::int64_t prevIndex = wrapped(addr + trigpos - 1, last);
-        const double prev = filedata(static_cast<int>(prevIndex), ch);
-        const double cur = filedata(static_cast<int>(curIndex), ch);
+        const double prev = samples[c];
+        const double cur = samples[c + 1];
         if (crosses(prev, cur, level, trigslope)) {
             fileaddr = static_cast<std::int32_t>(addr);
             return true;

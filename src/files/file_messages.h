@@ -23,5 +23,9 @@ inline constexpr const char* kColumnsDiffer = "行によって列の数が違い
 
 // The last point index a channel may hold: 32,768 points.
 inline constexpr int kMaxLast = 32767;
+// The last point index of a whole recording: the address bar counts points in an int, so a
+// recording holds at most 2,147,483,647 points.
+inline constexpr int kWholeMaxLast = 2147483646;
+inline constexpr const char* kWholeAtMost = "読み込めるのは2,147,483,647点までです";
 
 } // namespace tavo::filetext

@@ -123,6 +123,7 @@ void Analyzer::readchosen() {
         nofile = true;
         cmdgene_click();
     }
+    addresssteps();
 }
 
 } // namespace tavo

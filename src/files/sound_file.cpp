@@ -280,6 +280,11 @@ std::int64_t SoundFile::read(double* chA, double* chB, std::int64_t n) {
     return done;
 }
 
+bool SoundFile::seek(std::int64_t point) {
+    if (status_ != SoundOpen::Ok || point < 0 || point > info_.points) return false;
+    return sf_seek(handle(file_), static_cast<sf_count_t>(point), SEEK_SET) == point;
+}
+
 std::string soundFilePatterns() {
     int count = 0;
     sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);

@@ -52,6 +52,8 @@ class SoundFile {
     // (null skips it). Returns the points read: fewer at the end of the file, on a failure or
     // before a sample that is no finite number.
     std::int64_t read(double* chA, double* chB, std::int64_t n);
+    // Moves to point (0 … points) for the next read; false when the file refuses.
+    bool seek(std::int64_t point);
 
     // libsndfile's callbacks reach the source through this.
     struct Cursor {

@@ -4,15 +4,18 @@
 #include "core/number_text.h"
 #include "files/file_messages.h"
 #include "files/input_file.h"
+#include "files/sample_spool.h"
 #include "files/text_encoding.h"
 #include "files/text_file_scan.h"
 #include "files/text_format.h"
 #include "files/text_line.h"
 #include "files/text_pairs.h"
+#include "files/whole_recording.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -25,6 +28,8 @@ using filetext::kMaxLast;
 // Counting can stop here: more numbers than any layout reads (2 × 32,768 samples, the
 // frequency, and room to tell "too many" from "exactly enough").
 constexpr long long kCountLimit = 2LL * (kMaxLast + 1) + 4;
+// The same for a whole recording.
+constexpr long long kWholeCountLimit = 2LL * (filetext::kWholeMaxLast + 1LL) + 4;
 // The notes of one file shown in the information strip: the first few hundred characters
 // (line breaks included) on at most a few lines, so a file of notes cannot swamp the window.
 constexpr std::size_t kNoteCharacters = 300;
@@ -94,8 +99,8 @@ struct Count {
     long long skippedAt = 0;          // numbers taken before it
 };
 
-int countFile(const std::string& path, Host& host, Count& c) {
-    return scanTextFile(path, host, [&c](const TextField& f) {
+int countFile(const std::string& path, Host& host, long long limit, Count& c) {
+    return scanTextFile(path, host, [&c, limit](const TextField& f) {
         if (f.kind == TextField::Kind::Number || f.kind == TextField::Kind::Overflow) {
             if (f.kind == TextField::Kind::Overflow && c.overflowAt < 0) {
                 c.overflowAt = c.numbers;
@@ -104,12 +109,12 @@ int countFile(const std::string& path, Host& host, Count& c) {
             if (c.numbers == 0) c.fs = f.value;
             ++c.numbers;
         }
-        return c.numbers < kCountLimit;
+        return c.numbers < limit;
     });
 }
 
 // Pass 1 for a two-channel file: the lines are judged as whole pairs (see text_pairs.h).
-int countPairs(const std::string& path, Host& host, Count& c) {
+int countPairs(const std::string& path, Host& host, long long limit, Count& c) {
     PairSurvey survey;
     TextLineCutter cutter;
     bool first = true;
@@ -123,7 +128,7 @@ int countPairs(const std::string& path, Host& host, Count& c) {
             }
             if (const auto ended = cutter.put(f)) {
                 survey.add(*ended);
-                if (survey.enough(kCountLimit)) return false;
+                if (survey.enough(limit)) return false;
             }
             return true;
         },
@@ -268,7 +273,8 @@ int Analyzer::readtext() {
         Count c;
         int err = 0;
         try {
-            err = pairs ? countPairs(name, host(), c) : countFile(name, host(), c);
+            const long long limit = wholerec ? kWholeCountLimit : kCountLimit;
+            err = pairs ? countPairs(name, host(), limit, c) : countFile(name, host(), limit, c);
         } catch (const std::bad_alloc&) {
             err = fileerror::kOutOfMemory;
         }
@@ -282,10 +288,16 @@ int Analyzer::readtext() {
         long long last = pairs ? (c.numbers - 1) / 2 - 1 : c.numbers - 2;
         if (c.numbers < 1) last = -1;
         // Lines left out before numbers that are read: said once, naming the first.
-        if (c.skippedLine > 0 && c.skippedAt < numbersNeeded(std::min<long long>(last, kMaxLast)))
+        const long long maxLast = wholerec ? filetext::kWholeMaxLast : kMaxLast;
+        if (c.skippedLine > 0 && c.skippedAt < numbersNeeded(std::min<long long>(last, maxLast)))
             warn(name + "\n" + filetext::kPairLinesSkipped + " (最初は" +
                  std::to_string(c.skippedLine) + "行目)");
-        if (last > kMaxLast) {
+        if (wholerec && last > filetext::kWholeMaxLast) {
+            // The address bar could not reach its end.
+            warn(name + "\n" + filetext::kTooMany + "\n" + filetext::kWholeAtMost);
+            return 1;
+        }
+        if (!wholerec && last > kMaxLast) {
             warn(name + "\n" + filetext::kTooMany + "\n" + filetext::kFirstOnly);
             last = kMaxLast;
         } else if (last < lastpt) {
@@ -308,23 +320,41 @@ int Analyzer::readtext() {
     }
 
     // Pass 2 reads into a buffer of its own, so that a scan the user stops leaves the loaded
-    // data as it was. A failure still loses it: what was read goes in its place.
+    // data as it was. A failure still loses it: what was read goes in its place. A whole
+    // recording is spooled to a temporary file instead, and the loaded data stays until the
+    // spool is in place, so its failures change nothing.
     std::string current;
     const long long last = slots.size() == 2 ? std::min(counter[0], counter[1]) : counter[0];
     Array2D<double> data;
+    std::unique_ptr<SampleSpool> spool;
+    std::array<double, 2> rowfs{0, 0}; // the spool's frequencies (row -1 of data)
     std::string info = "FILE:\n";
     std::string caption;
     double fs = 0;
     auto lose = [&](int err) {
         failure(current, err);
+        if (spool) return 1;
         filelast = static_cast<std::int32_t>(last);
         filedata = std::move(data);
+        filewhole.reset();
         return 2;
     };
+    // Sample i of channel ch.
+    auto put = [&](long long i, int ch, double v) {
+        if (spool)
+            spool->put(ch, i, v);
+        else
+            data(static_cast<int>(i), ch) = v;
+    };
     try {
+        if (wholerec) {
+            current = infile[static_cast<std::size_t>(slots[0])];
+            spool = std::make_unique<SampleSpool>(last + 1);
+            if (spool->error() != 0) return lose(spool->error());
+        }
         if (pairs) {
             current = infile[2];
-            data.redim(0, static_cast<int>(last), 0, 1);
+            if (!spool) data.redim(0, static_cast<int>(last), 0, 1);
             info += "[ChA,ChB]\n";
             const int err = readPairs(current, host(), numbersNeeded(last), form, info,
                                       [&](long long n, double v) {
@@ -332,8 +362,7 @@ int Analyzer::readtext() {
                                               fs = v;
                                               return;
                                           }
-                                          const auto i = static_cast<int>((n - 1) / 2);
-                                          data(i, static_cast<int>((n - 1) % 2)) = v;
+                                          put((n - 1) / 2, static_cast<int>((n - 1) % 2), v);
                                       });
             if (err == kScanCancelled) return 1;
             if (err != 0) return lose(err);
@@ -342,20 +371,27 @@ int Analyzer::readtext() {
             caption = inbase[2];
         } else {
             current = infile[static_cast<std::size_t>(slots[0])];
-            data.redim(-1, static_cast<int>(last), 0, 1);
+            if (!spool) data.redim(-1, static_cast<int>(last), 0, 1);
             for (const int ch : slots) {
                 current = infile[static_cast<std::size_t>(ch)];
                 info += std::string("[") + channelName(ch) + "]\n";
-                double* column = data.column(ch); // row -1 first
+                double* column = spool ? nullptr : data.column(ch); // row -1 first
+                double& chfs = spool ? rowfs[static_cast<std::size_t>(ch)] : data(-1, ch);
                 const int err = readNumbers(current, host(), numbersNeeded(last), info,
-                                            [column](long long n, double v) { column[n] = v; });
+                                            [&, column, ch](long long n, double v) {
+                                                if (column)
+                                                    column[n] = v;
+                                                else if (n == 0)
+                                                    chfs = v;
+                                                else
+                                                    put(n - 1, ch, v);
+                                            });
                 if (err == kScanCancelled) return 1;
                 if (err != 0) return lose(err);
-                if (ch == slots[0] && !usableFrequency(data(-1, ch)))
-                    return lose(fileerror::kPastEnd);
+                if (ch == slots[0] && !usableFrequency(chfs)) return lose(fileerror::kPastEnd);
                 if (slots.size() == 2) info += '\n';
             }
-            fs = data(-1, slots[0]);
+            fs = spool ? rowfs[static_cast<std::size_t>(slots[0])] : data(-1, slots[0]);
             if (inslot == 0)
                 caption = "A←" + inbase[0] + "\nB←NULL";
             else if (inslot == 1)
@@ -363,13 +399,23 @@ int Analyzer::readtext() {
             else
                 caption = "A←" + inbase[0] + "\nB←" + inbase[1];
         }
+        if (spool) {
+            auto map = spool->finish();
+            if (!map) return lose(spool->error());
+            auto whole = std::make_shared<WholeRecording>(fs);
+            whole->addSpool(std::move(map), last + 1, current);
+            filewhole = std::move(whole);
+            filedata = Array2D<double>();
+        } else {
+            filedata = std::move(data);
+            filewhole.reset();
+        }
     } catch (const std::bad_alloc&) {
         // The old data is given up as well: memory is short and the new file was wanted.
         failure(current, fileerror::kOutOfMemory);
-        return 2;
+        return spool ? 1 : 2;
     }
     filelast = static_cast<std::int32_t>(last);
-    filedata = std::move(data);
     filefs = fs;
     panel.lblfilename.caption = std::move(caption);
     panel.lblfile.caption = std::move(info);

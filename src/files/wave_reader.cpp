@@ -10,6 +10,7 @@
 #include "files/input_file.h"
 #include "files/sound_file.h"
 #include "files/wave_format.h"
+#include "files/whole_recording.h"
 
 #include <algorithm>
 #include <memory>
@@ -149,7 +150,13 @@ int Analyzer::readwave() {
                              filetext::kReadTitle))
                 return 1;
             w.last = (w.sound() ? w.sound()->info().points : w.info().points) - 1;
-            if (w.last > filetext::kMaxLast) {
+            if (wholerec && w.last > filetext::kWholeMaxLast) {
+                // The address bar could not reach its end.
+                warn(host(), w.path + "\n" + filetext::kTooMany + "\n" + filetext::kWholeAtMost,
+                     filetext::kReadTitle);
+                return 1;
+            }
+            if (!wholerec && w.last > filetext::kMaxLast) {
                 warn(host(), w.path + "\n" + filetext::kTooMany + "\n" + filetext::kFirstOnly,
                      filetext::kReadTitle);
                 w.last = filetext::kMaxLast;
@@ -165,77 +172,122 @@ int Analyzer::readwave() {
         return 1;
     }
 
-    // Sample steps: the old data goes now.
-    try {
-        long long last = files[0].last;
-        for (const WaveFile& w : files) last = std::min(last, w.last);
-        filelast = static_cast<std::int32_t>(last);
-        current = files[0].path;
-        filedata.redim(0, filelast, 0, 1);
-        std::vector<std::uint8_t> raw;
-        for (std::size_t k = 0; k < files.size(); ++k) {
-            WaveFile& w = files[k];
-            current = w.path;
-            const int column = inslot == 11 ? 1 : static_cast<int>(k);
-            if (SoundFile* sound = w.header.sound.get()) {
-                const std::int64_t got =
-                    sound->read(filedata.column(column),
-                                sound->info().chans == 2 ? filedata.column(1) : nullptr, last + 1);
-                if (got < last + 1) {
-                    if (sound->badSample()) {
-                        warn(host(), w.path + "\n" + filetext::kNumberTooLarge,
-                             filetext::kReadTitle);
-                        return 2;
-                    }
-                    const int err = sound->error() != 0 ? sound->error() : fileerror::kPastEnd;
-                    warn(host(), w.path + "\nError " + std::to_string(err), filetext::kReadTitle);
-                    return 2;
-                }
-                continue;
-            }
-            const WaveInfo& info = w.info();
-            const auto need =
-                static_cast<std::size_t>(last + 1) * static_cast<std::size_t>(info.blockBytes());
-            raw.assign(need, 0);
-            const std::size_t got = w.bytes->readAt(info.dataOffset, raw);
-            if (got < need) {
-                // The file shrank or the device failed after the header was read.
-                const int err = w.bytes->error() != 0 ? w.bytes->error() : fileerror::kPastEnd;
-                warn(host(), w.path + "\nError " + std::to_string(err), filetext::kReadTitle);
-                return 2;
-            }
-            decodeWave(raw, last + 1, info, filedata.column(column),
-                       info.chans == 2 ? filedata.column(1) : nullptr);
-        }
-    } catch (const std::bad_alloc&) {
-        outOfMemory();
-        return 2;
-    }
-    filefs = files[0].rate();
-
+    // The texts of the labels, while every file's header is at hand.
+    const double rate = files[0].rate();
+    std::string filename, fileinfo;
     auto details = [&](const WaveFile& w, const std::string& base) {
         return base + "\nmono\n" + w.coding() + "\n" + w.rateAndSize();
     };
     switch (inslot) {
     case 10:
-        panel.lblfilename.caption = "A←" + inbase[0] + "\nB←NULL";
-        panel.lblfile.caption = "FILE:\n[ChA]\n" + details(files[0], inbase[0]) + "\n\n[ChB]\nNULL";
+        filename = "A←" + inbase[0] + "\nB←NULL";
+        fileinfo = "FILE:\n[ChA]\n" + details(files[0], inbase[0]) + "\n\n[ChB]\nNULL";
         break;
     case 11:
-        panel.lblfilename.caption = "A←NULL\nB←" + inbase[1];
-        panel.lblfile.caption = "FILE:\n[ChA]\nNULL\n\n[ChB]\n" + details(files[0], inbase[1]);
+        filename = "A←NULL\nB←" + inbase[1];
+        fileinfo = "FILE:\n[ChA]\nNULL\n\n[ChB]\n" + details(files[0], inbase[1]);
         break;
     case 12:
-        panel.lblfilename.caption = "A←" + inbase[0] + "\nB←" + inbase[1];
-        panel.lblfile.caption = "FILE:\n[ChA]\n" + details(files[0], inbase[0]) + "\n\n[ChB]\n" +
-                                details(files[1], inbase[1]);
+        filename = "A←" + inbase[0] + "\nB←" + inbase[1];
+        fileinfo = "FILE:\n[ChA]\n" + details(files[0], inbase[0]) + "\n\n[ChB]\n" +
+                   details(files[1], inbase[1]);
         break;
     default:
-        panel.lblfilename.caption = inbase[2];
-        panel.lblfile.caption = "FILE:\n[ChA,ChB]\n" + inbase[2] + "\n" + files[0].formatText() +
-                                "\n" + files[0].rateAndSize();
+        filename = inbase[2];
+        fileinfo = "FILE:\n[ChA,ChB]\n" + inbase[2] + "\n" + files[0].formatText() + "\n" +
+                   files[0].rateAndSize();
         break;
     }
+
+    long long last = files[0].last;
+    for (const WaveFile& w : files) last = std::min(last, w.last);
+    std::shared_ptr<WholeRecording> whole;
+    if (wholerec) {
+        // The recording is read where it lies, frame by frame; until it is in place nothing
+        // has changed, so a failure keeps the loaded data.
+        try {
+            whole = std::make_shared<WholeRecording>(rate);
+            for (std::size_t k = 0; k < files.size(); ++k) {
+                WaveFile& w = files[k];
+                const int column = inslot == 11 ? 1 : static_cast<int>(k);
+                if (w.header.sound) {
+                    whole->addSound(std::move(w.bytes), std::move(w.header.sound), column, w.path);
+                    continue;
+                }
+                auto map = std::make_unique<MappedFile>(w.path);
+                const std::uint64_t end =
+                    w.info().dataOffset + static_cast<std::uint64_t>(w.info().points) *
+                                              static_cast<std::uint64_t>(w.info().blockBytes());
+                const int err = map->error() != 0   ? map->error()
+                                : map->size() < end ? fileerror::kPastEnd
+                                                    : 0;
+                if (err != 0) {
+                    warn(host(), w.path + "\nError " + std::to_string(err), filetext::kReadTitle);
+                    return 1;
+                }
+                whole->addWave(std::move(map), w.info(), column, w.path);
+            }
+        } catch (const std::bad_alloc&) {
+            current = files[0].path;
+            outOfMemory();
+            return 1;
+        }
+        filelast = static_cast<std::int32_t>(last);
+        filedata = Array2D<double>();
+    }
+
+    // Sample steps: the old data goes now.
+    if (!whole) {
+        filewhole.reset();
+        try {
+            filelast = static_cast<std::int32_t>(last);
+            current = files[0].path;
+            filedata.redim(0, filelast, 0, 1);
+            std::vector<std::uint8_t> raw;
+            for (std::size_t k = 0; k < files.size(); ++k) {
+                WaveFile& w = files[k];
+                current = w.path;
+                const int column = inslot == 11 ? 1 : static_cast<int>(k);
+                if (SoundFile* sound = w.header.sound.get()) {
+                    const std::int64_t got = sound->read(
+                        filedata.column(column),
+                        sound->info().chans == 2 ? filedata.column(1) : nullptr, last + 1);
+                    if (got < last + 1) {
+                        if (sound->badSample()) {
+                            warn(host(), w.path + "\n" + filetext::kNumberTooLarge,
+                                 filetext::kReadTitle);
+                            return 2;
+                        }
+                        const int err = sound->error() != 0 ? sound->error() : fileerror::kPastEnd;
+                        warn(host(), w.path + "\nError " + std::to_string(err),
+                             filetext::kReadTitle);
+                        return 2;
+                    }
+                    continue;
+                }
+                const WaveInfo& info = w.info();
+                const auto need = static_cast<std::size_t>(last + 1) *
+                                  static_cast<std::size_t>(info.blockBytes());
+                raw.assign(need, 0);
+                const std::size_t got = w.bytes->readAt(info.dataOffset, raw);
+                if (got < need) {
+                    // The file shrank or the device failed after the header was read.
+                    const int err = w.bytes->error() != 0 ? w.bytes->error() : fileerror::kPastEnd;
+                    warn(host(), w.path + "\nError " + std::to_string(err), filetext::kReadTitle);
+                    return 2;
+                }
+                decodeWave(raw, last + 1, info, filedata.column(column),
+                           info.chans == 2 ? filedata.column(1) : nullptr);
+            }
+        } catch (const std::bad_alloc&) {
+            outOfMemory();
+            return 2;
+        }
+    }
+    filefs = rate;
+    filewhole = std::move(whole);
+    panel.lblfilename.caption = std::move(filename);
+    panel.lblfile.caption = std::move(fileinfo);
     return 0;
 }
 

@@ -58,6 +58,19 @@ void MainWindow::buildAnalysisMenu() {
     connect(lengths, &QMenu::aboutToShow, this, follow);
     connect(methods, &QMenu::aboutToShow, this, follow);
     follow();
+
+    // Files opened from now on are read whole, however long; the file loaded stays as read.
+    analysisMenu_->addSeparator();
+    QAction* whole = analysisMenu_->addAction(QString());
+    addText(whole, QStringLiteral("録音全体"));
+    whole->setObjectName(QStringLiteral("mnuWholeRecordings"));
+    whole->setCheckable(true);
+    connect(whole, &QAction::triggered, this, [this, f](bool on) {
+        f->act([f, on] { f->analyzer().wholerec = on; });
+        emit wholeRecordingsChosen(on);
+    });
+    connect(analysisMenu_, &QMenu::aboutToShow, whole,
+            [f, whole] { whole->setChecked(f->analyzer().wholerec); });
 }
 
 } // namespace tavo::ui

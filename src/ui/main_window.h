@@ -62,6 +62,8 @@ class MainWindow : public QMainWindow {
     void zoomChosen(double zoom);
     void languageChosen(tavo::ui::Language language);
     void pictureFolderChosen(const QString& folder);
+    // "Whole recordings" was turned on or off in the Analysis menu.
+    void wholeRecordingsChosen(bool on);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
