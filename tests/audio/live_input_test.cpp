@@ -107,11 +107,14 @@ TEST_F(LiveWindowTest, TransferFunctionOfAKnownFilterFromNoise) {
         if (coh <= 0.99) continue;
         const std::complex<double> z = std::polar(1.0, -2 * kPi * k / a.npoint);
         const std::complex<double> h = (0.2 + 0.3 * z) / (1.0 - 0.5 * z);
+        // The estimate's relative spread after 16 averages at this coherence (Bendat and
+        // Piersol): three times it, in dB and degrees, on top of a small fixed margin.
+        const double spread = std::sqrt((1 - coh) / (2 * 16 * coh));
         const double magDb = 20 * std::log10(std::sqrt(c2) / a.pwrsp(k, 0));
-        EXPECT_NEAR(magDb, 20 * std::log10(std::abs(h)), 0.1) << "line " << k;
+        EXPECT_NEAR(magDb, 20 * std::log10(std::abs(h)), 0.05 + 3 * 8.686 * spread) << "line " << k;
         double diff = phasedeg(a.crsre(k), a.crsim(k)) - std::arg(h) * 180 / kPi;
         diff = std::remainder(diff, 360.0);
-        EXPECT_NEAR(diff, 0, 1.0) << "line " << k;
+        EXPECT_NEAR(diff, 0, 0.5 + 3 * 57.3 * spread) << "line " << k;
         ++compared;
     }
     EXPECT_GT(compared, a.nline * 9 / 10);
