@@ -1,7 +1,7 @@
 #include "core/analyzer.h"
 
 #include "core/number_text.h"
-#include "display/surface.h"
+#include "core/surface.h"
 
 namespace tavo {
 

@@ -3,7 +3,7 @@
 // benchmarks that need no window. It also paints a coarse raster of the picture, so a test
 // can ask both which operations ran and what colour a point of the area shows.
 
-#include "display/surface.h"
+#include "core/surface.h"
 
 #include <optional>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "core/analyzer.h"
 #include "core/number_text.h"
 #include "display/octave_bands.h"
-#include "display/surface.h"
+#include "core/surface.h"
 
 #include <cmath>
 #include <limits>

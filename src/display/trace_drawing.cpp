@@ -2,8 +2,8 @@
 // readout of one screen.
 #include "core/analyzer.h"
 #include "core/number_text.h"
+#include "core/surface.h"
 #include "display/octave_bands.h"
-#include "display/surface.h"
 
 #include <cmath>
 #include <string>

@@ -7,7 +7,7 @@
 // been painted at once.
 
 #include "core/panel.h"
-#include "display/surface.h"
+#include "core/surface.h"
 #include "ui/refresh_pacer.h"
 
 #include <QImage>
