@@ -45,7 +45,7 @@ class RecordingSurface : public Surface {
     void setPixelSize(double units);
     // The colour shown at layout point (x, y), or nothing outside the area.
     std::optional<Rgb> colourAt(double x, double y) const;
-    int pixelColumns() const { return cols_; }
+    int pixelColumns() const override { return cols_; }
     int pixelRows() const { return rows_; }
 
   private:
