@@ -4,7 +4,7 @@
 
 namespace tavo {
 
-TraceEnvelope::TraceEnvelope(double columnWidth) : columnWidth_(columnWidth) {}
+TraceEnvelope::TraceEnvelope(double columnWidth) : perUnit_(1 / columnWidth) {}
 
 void TraceEnvelope::emit(const EnvelopePoint& p) {
     // The lowest or highest point may be the first or the last; each is drawn once.
@@ -27,27 +27,20 @@ void TraceEnvelope::flush() {
     emit(last_);
 }
 
-std::span<const EnvelopePoint> TraceEnvelope::add(int index, double x, double y, bool joins) {
+std::span<const EnvelopePoint> TraceEnvelope::start(int index, double x, double y, bool joins) {
     count_ = 0;
+    flush();
     const EnvelopePoint p{index, x, y, joins};
-    // A point whose place is not a number belongs to no column: it closes the group and is
-    // handed on by itself, so the drawer meets it as it would without the envelope.
+    // A point whose place is not a number belongs to no column: it is handed on by itself, so
+    // the drawer meets it as it would without the envelope.
     if (!std::isfinite(x) || !std::isfinite(y)) {
-        flush();
         emit(p);
         return {out_.data(), count_};
     }
-    const double column = std::floor(x / columnWidth_);
-    if (open_ && joins && column == column_) {
-        // Within the group every point joins its predecessor: the kept ones join too.
-        last_ = {index, x, y, true};
-        if (y < low_.y) low_ = last_;
-        if (y > high_.y) high_ = last_;
-        return {};
-    }
-    flush();
     open_ = true;
-    column_ = column;
+    const double column = std::floor(x * perUnit_);
+    columnLeft_ = column / perUnit_;
+    columnRight_ = (column + 1) / perUnit_;
     first_ = low_ = high_ = last_ = p;
     return {out_.data(), count_};
 }

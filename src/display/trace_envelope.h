@@ -7,6 +7,7 @@
 // by the area's width rather than by the number of points.
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <span>
 
@@ -28,17 +29,27 @@ class TraceEnvelope {
     // joins it to the point before. Returns the points to draw that this point makes final (the
     // column group it closes, and the point itself when it cannot be placed in a column); they
     // stay valid until the next call.
-    std::span<const EnvelopePoint> add(int index, double x, double y, bool joins);
+    std::span<const EnvelopePoint> add(int index, double x, double y, bool joins) {
+        // Most points fall into the open group; only a new group takes the full step.
+        if (open_ && joins && x >= columnLeft_ && x < columnRight_ && std::isfinite(y)) {
+            last_ = {index, x, y, true};
+            if (y < low_.y) low_ = last_;
+            if (y > high_.y) high_ = last_;
+            return {};
+        }
+        return start(index, x, y, joins);
+    }
     // Returns the points of the group still open; the envelope is then empty.
     std::span<const EnvelopePoint> finish();
 
   private:
+    std::span<const EnvelopePoint> start(int index, double x, double y, bool joins);
     void flush();
     void emit(const EnvelopePoint& p);
 
-    double columnWidth_;
+    double perUnit_; // columns per unit of x
     bool open_ = false;
-    double column_ = 0;
+    double columnLeft_ = 0, columnRight_ = 0; // the open group's column
     EnvelopePoint first_{}, low_{}, high_{}, last_{};
     std::array<EnvelopePoint, 5> out_{};
     std::size_t count_ = 0;
