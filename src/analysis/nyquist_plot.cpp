@@ -1,7 +1,7 @@
 // The Nyquist plot: the transfer function ChB/ChA of every line as a point in the complex
 // plane, on a circle that marks the full scale vrange(2).
 #include "core/analyzer.h"
-#include "display/surface.h"
+#include "core/surface.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "core/analyzer.h"
 
 #include "core/number_text.h"
-#include "display/surface.h"
+#include "core/surface.h"
 
 namespace tavo {
 
@@ -53,6 +53,7 @@ void Analyzer::buildPanel() {
         p.lbloctall[s].place = {s == 0 ? 3720.0 : 3600.0, 1740, 1500, 252};
         p.lblsearch[s].caption = "X=0.00 sec            Y=0.00 V";
         p.lblsearch[s].visible = false;
+        for (auto& decade : p.lbldecade[s]) decade.visible = false;
         p.lblm[s].caption = "REAL";
         p.shforce[s].place = {0, 0, 0, kPlotHeight};
         p.linetx[s] = {0, 0, 0, 4000, false};

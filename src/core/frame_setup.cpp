@@ -1,7 +1,7 @@
 #include "core/analyzer.h"
 #include "core/busy_pointer.h"
 #include "core/number_text.h"
-#include "display/surface.h"
+#include "core/surface.h"
 
 #include <array>
 #include <cmath>

@@ -118,6 +118,9 @@ struct Panel {
     // Screens (index 0 lower, 1 upper) and their labels.
     std::array<Area, 2> picback, picfore;
     std::array<Label, 2> lblpv, lblm, lbldim, lblmv, lblmf, lblmode, lblf, lblsearch, lbloctall;
+    // The decades of a long frame's logarithmic frequency axis, inside each plotting area.
+    static constexpr std::size_t kDecadeLabels = 10;
+    std::array<std::array<Label, kDecadeLabels>, 2> lbldecade;
     Label lblerror, lblrange;
 
     // Scales and ranges.

@@ -3,7 +3,7 @@
 // benchmarks that need no window. It also paints a coarse raster of the picture, so a test
 // can ask both which operations ran and what colour a point of the area shows.
 
-#include "display/surface.h"
+#include "core/surface.h"
 
 #include <optional>
 #include <vector>
@@ -45,7 +45,7 @@ class RecordingSurface : public Surface {
     void setPixelSize(double units);
     // The colour shown at layout point (x, y), or nothing outside the area.
     std::optional<Rgb> colourAt(double x, double y) const;
-    int pixelColumns() const { return cols_; }
+    int pixelColumns() const override { return cols_; }
     int pixelRows() const { return rows_; }
 
   private:

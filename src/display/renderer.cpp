@@ -2,12 +2,14 @@
 // and hands the trace to the drawers.
 #include "core/analyzer.h"
 #include "core/number_text.h"
+#include "core/surface.h"
+#include "display/decade_marks.h"
 #include "display/octave_bands.h"
-#include "display/surface.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace tavo {
 
@@ -140,6 +142,46 @@ void horizontalLabels(Screen& sc) {
         break;
     case Branch::None:
         break;
+    }
+}
+
+// ---- Decades of a long frame's logarithmic frequency axis ----------------------------------
+
+// A decade's text stands this far right of its grid line and below the frame's top edge, where
+// a spectrum leaves the most room. A text that would run past the frame's right edge stands
+// left of its line instead, judged by a width per character that no face of the screen labels
+// exceeds, and a row lower, so that it does not read as the next text of the row.
+constexpr double kDecadeGap = 30;
+constexpr double kDecadeHeight = 240;
+constexpr double kDecadeCharWidth = 100;
+
+// Thousands of lines on a logarithmic axis read only by their decades; the frames of the
+// geometry cycle keep the axis as it always was.
+std::vector<DecadeMark> decadesOf(const Screen& sc) {
+    const Analyzer& a = sc.a;
+    const bool frequency = sc.branch == Branch::Spec || sc.branch == Branch::Crsp ||
+                           sc.branch == Branch::Xfer || sc.branch == Branch::Coh;
+    if (!a.longframe() || a.xlog != 1 || !frequency) return {};
+    return decadeMarks(a.df, a.nline, a.plotxl(1, a.nline));
+}
+
+void decadeLabels(Screen& sc, const std::vector<DecadeMark>& decades) {
+    const auto u = static_cast<std::size_t>(sc.s);
+    Panel& p = sc.a.panel;
+    const Rect& fore = p.picfore[u].place;
+    for (std::size_t j = 0; j < Panel::kDecadeLabels; ++j) {
+        Label& label = p.lbldecade[u][j];
+        label.visible = j < decades.size();
+        if (!label.visible) continue;
+        label.caption = decades[j].text;
+        const double width = kDecadeCharWidth * static_cast<double>(label.caption.size());
+        double left = decades[j].x + kDecadeGap;
+        double top = kDecadeGap;
+        if (left + width > sc.sw - 10) {
+            left = decades[j].x - kDecadeGap - width;
+            top += kDecadeHeight;
+        }
+        label.place = {fore.left + left, fore.top + top, width, kDecadeHeight};
     }
 }
 
@@ -384,6 +426,8 @@ void drawScreen(Analyzer& a, int s) {
               a.ylogdb,
               a.unitval == 1 ? "V" : "U"};
     horizontalLabels(sc);
+    const std::vector<DecadeMark> decades = decadesOf(sc);
+    decadeLabels(sc, decades);
     verticalLabels(sc);
 
     switch (branch) {
@@ -424,6 +468,7 @@ void drawScreen(Analyzer& a, int s) {
     surface.cls();
     if (branch != Branch::Coh && view != View::Mag)
         surface.line(0, sc.yc, sc.sw, sc.yc, colours::grey);
+    for (const auto& d : decades) surface.line(d.x, 0, d.x, sc.sh - 10, colours::grey);
     a.plotfreq(s);
 }
 

@@ -1,7 +1,7 @@
 // The two arrangements of the screens: the lower screen at half height under the upper one,
 // or alone and stretched over the area of both.
 #include "core/analyzer.h"
-#include "display/surface.h"
+#include "core/surface.h"
 
 namespace tavo {
 

@@ -2,10 +2,12 @@
 // readout of one screen.
 #include "core/analyzer.h"
 #include "core/number_text.h"
+#include "core/surface.h"
 #include "display/octave_bands.h"
-#include "display/surface.h"
+#include "display/trace_envelope.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace tavo {
@@ -15,6 +17,9 @@ namespace {
 constexpr double kSpan = 65536;
 constexpr const char* kTimeError = "Error!! DRAW_sec";
 constexpr const char* kFreqError = "Error!! DRAW_Hz";
+// Beyond this many points per pixel column a long frame's trace is drawn as its envelope: the
+// envelope keeps at most four points a column, so fewer gain nothing.
+constexpr int kPointsPerColumn = 4;
 
 // Keeps a point within the span the surface accepts; hidden (65536) and pushed-away points
 // (a logarithm of 0) end up just outside the visible area.
@@ -50,16 +55,37 @@ struct Drawer {
         else
             fail();
     }
+    bool joins(int i) const { return i > 0 && a.plotok(i - 1, s) != 0 && a.plotok(i, s) != 0; }
     // The trace rule from point first on: a point joins its predecessor only when both
     // may be joined, otherwise it stands alone.
     template <class X> void trace(int first, int last, X x) {
+        const int columns = surface.pixelColumns();
+        // The frames of the geometry cycle are drawn point by point, as they always were.
+        if (a.longframe() && columns > 0 && surface.scaleWidth() > 0 &&
+            last - first + 1 > kPointsPerColumn * columns)
+            return envelope(first, last, x, columns);
         for (int i = first; i <= last; ++i) {
             const double y = clampInPlace(a.ploty(i, s));
-            if (i > 0 && a.plotok(i - 1, s) != 0 && a.plotok(i, s) != 0)
+            if (joins(i))
                 lineTo(x(i), y);
             else
                 pset(x(i), y);
         }
+    }
+    // The same rule over the points each pixel column shows; every point is still clamped.
+    template <class X> void envelope(int first, int last, X x, int columns) {
+        TraceEnvelope reduced(surface.scaleWidth() / columns);
+        auto draw = [this](std::span<const EnvelopePoint> points) {
+            for (const auto& p : points) {
+                if (p.joins)
+                    lineTo(p.x, p.y);
+                else
+                    pset(p.x, p.y);
+            }
+        };
+        for (int i = first; i <= last; ++i)
+            draw(reduced.add(i, x(i), clampInPlace(a.ploty(i, s)), joins(i)));
+        draw(reduced.finish());
     }
 };
 

@@ -333,6 +333,12 @@ void FrmMain::buildScreens() {
         label(back, "lblf", s, p.lblf[u], true, {}, Qt::AlignRight, S::ToTextFromRight);
         label(back, "lblsearch", s, p.lblsearch[u], true, {}, Qt::AlignHCenter, S::ToTextFromLeft);
         label(back, "lbloctall", s, p.lbloctall[u], true, {}, Qt::AlignLeft, S::ToTextFromLeft);
+        // Over the plotting area, beside the decade lines drawn on it; a click on one reaches
+        // the area, as if the text were part of its picture.
+        for (std::size_t j = 0; j < Panel::kDecadeLabels; ++j)
+            label(back, "lbldecade", static_cast<int>(u * Panel::kDecadeLabels + j),
+                  p.lbldecade[u][j], true, {}, Qt::AlignLeft, S::ToTextFromLeft)
+                ->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 }
 

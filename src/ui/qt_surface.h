@@ -7,7 +7,7 @@
 // been painted at once.
 
 #include "core/panel.h"
-#include "display/surface.h"
+#include "core/surface.h"
 #include "ui/refresh_pacer.h"
 
 #include <QImage>
@@ -46,6 +46,8 @@ class QtSurface : public QWidget, public Surface {
     void circle(double cx, double cy, double radius, Rgb colour) override;
     double currentX() const override { return cx_; }
     double currentY() const override { return cy_; }
+    // The picture's width in pixels.
+    int pixelColumns() const override { return image_.width(); }
 
     // The lines and the dotted frame shown over the picture; repaints only on a change.
     void setOverlay(const Overlay& lines, const Shape& frame);

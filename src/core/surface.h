@@ -27,6 +27,8 @@ class Surface {
     virtual void circle(double cx, double cy, double radius, Rgb colour) = 0;
     virtual double currentX() const = 0;
     virtual double currentY() const = 0;
+    // How many device pixel columns the area's width covers: what a trace can show apart.
+    virtual int pixelColumns() const = 0;
     // The area's colours: background (blue) and drawing colour (cyan).
     virtual Rgb backColour() const { return colours::blue; }
     virtual Rgb foreColour() const { return colours::cyan; }
