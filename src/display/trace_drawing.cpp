@@ -83,8 +83,16 @@ struct Drawer {
                     pset(p.x, p.y);
             }
         };
-        for (int i = first; i <= last; ++i)
-            draw(reduced.add(i, x(i), clampInPlace(a.ploty(i, s)), joins(i)));
+        // The screen's columns of ploty and plotok, read straight (both start at point 0).
+        double* y = a.ploty.column(s);
+        const std::int16_t* ok = a.plotok.column(s);
+        bool okBefore = first > 0 && ok[first - 1] != 0;
+        for (int i = first; i <= last; ++i) {
+            const bool okHere = ok[i] != 0;
+            const auto points = reduced.add(i, x(i), clampInPlace(y[i]), okBefore && okHere);
+            if (!points.empty()) draw(points);
+            okBefore = okHere;
+        }
         draw(reduced.finish());
     }
 };
