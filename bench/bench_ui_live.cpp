@@ -13,6 +13,7 @@
 #include "ui/frm_main.h"
 #include "ui/live_control.h"
 
+#include "fed_input.h"
 #include "qt_benchmark_main.h"
 
 #include <QElapsedTimer>
@@ -29,18 +30,6 @@
 namespace {
 
 using tavo::Analyzer;
-
-// The ring of a test-fed input, as the engine sees a sound card.
-class FedInput : public tavo::AudioInput {
-  public:
-    const tavo::SampleRing& ring() const override { return ring_; }
-    double rate() const override { return 48000; }
-    std::string deviceName() const override { return "bench"; }
-    std::int64_t lost() const override { return 0; }
-    std::string fault() const override { return {}; }
-    void stop() override {}
-    tavo::SampleRing ring_;
-};
 
 void prepare(Analyzer& a) {
     a.cmdPup_click();

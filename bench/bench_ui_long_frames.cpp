@@ -9,6 +9,7 @@
 #include "live/sample_ring.h"
 #include "ui/frm_main.h"
 
+#include "fed_input.h"
 #include "qt_benchmark_main.h"
 #include "two_transforms.h"
 
@@ -54,18 +55,6 @@ void BM_LongWindowTick(benchmark::State& state) {
     state.counters["ratio_to_two_transforms"] = ours / theirs;
 }
 BENCHMARK(BM_LongWindowTick)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond);
-
-// The ring of a test-fed input, as the engine sees a sound card.
-class FedInput : public tavo::AudioInput {
-  public:
-    const tavo::SampleRing& ring() const override { return ring_; }
-    double rate() const override { return 48000; }
-    std::string deviceName() const override { return "bench"; }
-    std::int64_t lost() const override { return 0; }
-    std::string fault() const override { return {}; }
-    void stop() override {}
-    tavo::SampleRing ring_;
-};
 
 void BM_LongLiveTick(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -30,20 +30,29 @@ void fill(Analyzer& a) {
     }
 }
 
+// ChA's time trace over ChB's power spectrum on two on-screen areas at 200 %, at the frame
+// length range(0) with the frequency axis range(1) (0 linear, 1 logarithmic).
+struct TwoScreens {
+    tavo::NullHost host;
+    tavo::ui::QtSurface lower{2.0 / tavo::ui::kUnitsPerPixel},
+        upper{2.0 / tavo::ui::kUnitsPerPixel};
+    Analyzer a{host, lower, upper};
+    explicit TwoScreens(const benchmark::State& state) {
+        a.load();
+        a.setframelength(static_cast<int>(state.range(0)));
+        a.cmdsecond_click();
+        a.dispmode = {"TIME", "SPEC"};
+        a.dispch = {0, 1};
+        a.panel.lblm[1].caption = "MAG";
+        a.xlog = static_cast<std::int16_t>(state.range(1));
+        fill(a);
+    }
+};
+
 // range(0): the frame length; range(1): the frequency axis (0 linear, 1 logarithmic).
 void BM_DrawBothScreens(benchmark::State& state) {
-    tavo::NullHost host;
-    const double perUnit = 2.0 / tavo::ui::kUnitsPerPixel;
-    tavo::ui::QtSurface lower(perUnit), upper(perUnit);
-    Analyzer a(host, lower, upper);
-    a.load();
-    a.setframelength(static_cast<int>(state.range(0)));
-    a.cmdsecond_click();
-    a.dispmode = {"TIME", "SPEC"};
-    a.dispch = {0, 1};
-    a.panel.lblm[1].caption = "MAG";
-    a.xlog = static_cast<std::int16_t>(state.range(1));
-    fill(a);
+    TwoScreens screens(state);
+    auto& [host, lower, upper, a] = screens;
     for (auto _ : state) {
         a.drawscreens();
         benchmark::DoNotOptimize(lower.image().constBits());
@@ -60,18 +69,8 @@ BENCHMARK(BM_DrawBothScreens)
 // The drawers alone over points already computed: the time trace with its frame and zero line,
 // the spectrum with its frame, both pictures rasterised.
 void BM_DrawTracesOnly(benchmark::State& state) {
-    tavo::NullHost host;
-    const double perUnit = 2.0 / tavo::ui::kUnitsPerPixel;
-    tavo::ui::QtSurface lower(perUnit), upper(perUnit);
-    Analyzer a(host, lower, upper);
-    a.load();
-    a.setframelength(static_cast<int>(state.range(0)));
-    a.cmdsecond_click();
-    a.dispmode = {"TIME", "SPEC"};
-    a.dispch = {0, 1};
-    a.panel.lblm[1].caption = "MAG";
-    a.xlog = static_cast<std::int16_t>(state.range(1));
-    fill(a);
+    TwoScreens screens(state);
+    auto& [host, lower, upper, a] = screens;
     a.drawscreens();
     for (auto _ : state) {
         a.plottime(0);

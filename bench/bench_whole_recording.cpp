@@ -4,6 +4,7 @@
 // memory the open and 100 playback steps added is shown in MB.
 #include "core/analyzer.h"
 #include "display/recording_surface.h"
+#include "support/resident_memory.h"
 #include "support/scripted_host.h"
 
 #include <benchmark/benchmark.h>
@@ -65,14 +66,6 @@ std::filesystem::path hourWave() {
     return ok ? path : std::filesystem::path();
 }
 
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 void BM_OpenHourWaveWhole(benchmark::State& state) {
     const auto path = hourWave();
     if (path.empty()) {
@@ -86,7 +79,7 @@ void BM_OpenHourWaveWhole(benchmark::State& state) {
     a.wholerec = true;
     a.setframelength(65536);
     a.filesourcepanel();
-    const long before = residentKb();
+    const long before = tavo::test::residentKb();
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -107,7 +100,8 @@ void BM_OpenHourWaveWhole(benchmark::State& state) {
     state.counters["open_s"] = perOpen;
     state.counters["limit_s"] = 1.0;
     state.counters["ratio_to_1s"] = perOpen / 1.0;
-    state.counters["rss_growth_MB"] = static_cast<double>(residentKb() - before) / 1024.0;
+    state.counters["rss_growth_MB"] =
+        static_cast<double>(tavo::test::residentKb() - before) / 1024.0;
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenHourWaveWhole)->Unit(benchmark::kMillisecond)->Iterations(5);

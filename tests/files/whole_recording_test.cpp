@@ -5,6 +5,7 @@
 #include "sound_fixtures.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"
+#include "support/resident_memory.h"
 
 #include <climits>
 #include <cstdio>
@@ -18,15 +19,6 @@ namespace tavo::test {
 namespace {
 
 constexpr const char* kReadTitle = "ファイルの読み込み";
-
-// Resident memory of this process in kB, as the system counts it.
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
 
 // A WAVE header for `points` points of PCM data, the data itself left to the caller.
 std::vector<std::uint8_t> waveHeader(unsigned chans, unsigned bits, std::uint32_t rate,
