@@ -120,9 +120,8 @@ CommandLineResult CommandLine::parse(const QStringList& arguments) {
     // optionNames() rather than isSet(): --live is only known where the window adds it.
     if (parser_.optionNames().contains(QStringLiteral("live"))) {
         if (r.files.size() > 1) return refuse(QStringLiteral("--live takes at most one DEVICE"));
-    } else if (r.files.size() > 2) {
-        return refuse(QStringLiteral("at most two files"));
     }
+    // More than two files (as a file manager may hand over) are for the window to tell about.
     return r;
 }
 

@@ -285,8 +285,9 @@ class Analyzer {
     // the dialog would with them chosen: one file as "ChA, ChB" (two columns or stereo) or as
     // ChA, two files as ChA and ChB; leaves the analyzer where SOURCE and OK would.
     void openfiles(const std::vector<std::string>& paths);
-    // The files named on the command line, opened as openfiles does; when none can be used the
-    // analyzer runs on the generators as after a start without files.
+    // The files named on the command line, opened as openfiles does (the first two of more,
+    // with a message about the rest); when none can be used the analyzer runs on the
+    // generators as after a start without files.
     void openstartfiles(const std::vector<std::string>& paths);
     // Switches to the file source and opens the input file dialog (SOURCE, then SELECT).
     void openfiledialog();

@@ -20,6 +20,9 @@ inline constexpr const char* kBadFrequency = "サンプリング周波数が正�
 inline constexpr const char* kNumberTooLarge = "数値が大きすぎます";
 inline constexpr const char* kPairLinesSkipped = "ChA,ChBの組にならない行を読み飛ばしました";
 inline constexpr const char* kColumnsDiffer = "行によって列の数が違います";
+// Named on the command line beyond the two a frame takes (ChA and ChB): the count follows.
+inline constexpr const char* kTwoFilesAtMost =
+    "開くのはChAとChBの2つのファイルまでです。3つ目からは開きませんでした";
 
 // The last point index a channel may hold: 32,768 points.
 inline constexpr int kMaxLast = 32767;

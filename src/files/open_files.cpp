@@ -166,7 +166,16 @@ void Analyzer::openfiles(const std::vector<std::string>& paths) {
 }
 
 void Analyzer::openstartfiles(const std::vector<std::string>& paths) {
-    openfiles(paths);
+    // A file manager may hand over any number of files: the first two are opened and the
+    // user is told about the rest in the window, not only on a terminal nobody sees.
+    if (paths.size() > 2) {
+        openfiles({paths[0], paths[1]});
+        host().message(std::string(filetext::kTwoFilesAtMost) + " (" +
+                           std::to_string(paths.size() - 2) + ")",
+                       filetext::kChooseTitle, MessageIcon::Information, MessageButtons::Ok);
+    } else {
+        openfiles(paths);
+    }
     // A start-up file that cannot be used leaves the program on the generators, running as
     // any start does; the message has said why.
     if (source == "gene" && paused) runresume();

@@ -34,7 +34,7 @@ const Case kCases[] = {
     {{"--zoom", "big"}, false, 2, {}, {}, {}},
     {{"--zoom"}, false, 2, {}, {}, {}},
     {{"--lang", "de"}, false, 2, {}, {}, {}},
-    {{"a", "b", "c"}, false, 2, {}, {}, {}},
+    {{"a", "b", "c"}, true, 0, {}, {}, {"a", "b", "c"}},
     {{"--help"}, false, 0, {}, {}, {}},
     {{"--version"}, false, 0, {}, {}, {}},
 };
@@ -100,7 +100,6 @@ TEST(TavoProgram, VersionHelpAndRefusalsWithoutADisplay) {
     EXPECT_EQ(bad.code, 2);
     EXPECT_TRUE(bad.out.isEmpty());
     EXPECT_TRUE(bad.err.contains("Usage: tavo")) << bad.err.toStdString();
-    EXPECT_EQ(runTavo({"a", "b", "c"}).code, 2);
     const ProgramRun liveMany = runTavo({"--live", "a", "b"});
     EXPECT_EQ(liveMany.code, 2);
     EXPECT_TRUE(liveMany.err.contains("--live takes at most one DEVICE"))

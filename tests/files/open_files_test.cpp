@@ -1,6 +1,7 @@
 // Files named outside the dialog load as the dialog loads them, with the same messages.
 #include "file_fixtures.h"
 #include "files/file_chooser.h"
+#include "files/file_messages.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"
 
@@ -188,6 +189,23 @@ TEST(OpenStartFiles, AnUnusableFileLeavesTheGeneratorsRunning) {
         EXPECT_EQ(b.a.paused, s.paused) << static_cast<int>(s.content);
         EXPECT_EQ(b.host.messages.size(), s.paused ? 0u : 1u) << static_cast<int>(s.content);
     }
+}
+
+// A file manager may hand over more files than a frame takes: the first two feed ChA and ChB
+// and the window says the rest were not opened.
+TEST(OpenStartFiles, OfMoreThanTwoTheFirstTwoOpenAndTheRestAreTold) {
+    KeepCwd cwd;
+    TempDir dir;
+    Bench b;
+    b.a.openstartfiles({make(dir, "a.txt", Content::OneColumn),
+                        make(dir, "b.txt", Content::OneColumn), make(dir, "c.txt", Content::Mono),
+                        make(dir, "d.txt", Content::Missing)});
+    EXPECT_EQ(b.a.source, "file");
+    EXPECT_EQ(b.a.infile[0], dir.file("a.txt"));
+    EXPECT_EQ(b.a.infile[1], dir.file("b.txt"));
+    ASSERT_EQ(b.host.messages.size(), 1u);
+    EXPECT_EQ(b.host.messages[0].text, std::string(filetext::kTwoFilesAtMost) + " (2)");
+    EXPECT_EQ(b.host.messages[0].title, filetext::kChooseTitle);
 }
 
 TEST(OpenFilesWhileLoaded, ABadFileKeepsTheLoadedOneAsTheDialogDoes) {

@@ -67,6 +67,7 @@ TEST(English, EveryMessageAndCaptionHasAnEnglishForm) {
         file + "\n" + filetext::kNumberTooLarge + " (12行目)",
         file + "\n" + filetext::kPairLinesSkipped + " (最初は102行目)",
         file + "\n" + filetext::kColumnsDiffer + " (501行目)",
+        std::string(filetext::kTwoFilesAtMost) + " (3)",
         "/MEDIA にアクセスできません\nデバイスの準備が出来ていません",
         "[ChA,ChB]にファイルが選択されていません",
         "[Frame2]にファイルが選択されていません",
