@@ -61,6 +61,8 @@ class Analyzer {
     // "FFT". Frames longer than kLongestTabled are analysed by "FFT" whatever is chosen.
     std::string method = "Fast";
     const std::string& framemethod() const;
+    // Whether a method can analyse frames of the current length (only FFT beyond 1024).
+    bool methodusable(const std::string& name) const { return !longframe() || name == "FFT"; }
     bool longframe() const { return npoint > kLongestTabled; }
     std::string source = "gene";
     bool paused = false;
@@ -359,6 +361,8 @@ class Analyzer {
     // The frame's FFT plan (framesetup makes it for N) and a buffer of N sums for it.
     std::unique_ptr<FftPlan> fft_;
     std::vector<double> fftsums_;
+    // A live frame's samples of both channels, copied from the ring before the frame takes them.
+    std::array<std::vector<double>, 2> livecopy_;
     // The samples a trigger search through the file looks at, both channels.
     std::array<std::vector<double>, 2> filescan_;
     // The label of the method readout: N and the method the frames are analysed by.

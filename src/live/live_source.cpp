@@ -99,7 +99,12 @@ void Analyzer::livecut(std::int64_t start) {
     if (liveinput) {
         const SampleRing& ring = liveinput->ring();
         if (start < 0) start = ring.written() - npoint;
-        std::vector<double> a(static_cast<std::size_t>(npoint)), b(a.size());
+        // Both channels are taken before either reaches the frame: the producer may overwrite
+        // the oldest samples between the two copies. The buffers keep their size between frames.
+        std::vector<double>& a = livecopy_[0];
+        std::vector<double>& b = livecopy_[1];
+        a.resize(static_cast<std::size_t>(npoint));
+        b.resize(a.size());
         if (start >= 0 && ring.copy(start, a.size(), 0, a.data()) &&
             ring.copy(start, b.size(), 1, b.data())) {
             for (int i = 0; i <= lastpt; ++i) {

@@ -50,8 +50,7 @@ void MainWindow::buildAnalysisMenu() {
         const QString shown = QString::fromStdString(a.framemethod());
         for (QAction* item : methodGroup->actions()) {
             item->setChecked(item->data() == shown);
-            // Long frames have no tables for the direct transforms.
-            item->setEnabled(!a.longframe() || item->data() == QStringLiteral("FFT"));
+            item->setEnabled(a.methodusable(item->data().toString().toStdString()));
         }
     };
     connect(analysisMenu_, &QMenu::aboutToShow, this, follow);

@@ -111,6 +111,18 @@ TEST(LiveFaults, AStoppedProgramCountsTheInputItLost) {
     EXPECT_EQ(child.exitCode(), 0);
 }
 
+// Input and output on the server's pipes, running until the input has delivered 0.2 s and the
+// window has shown it.
+bool startBothPipes(ui::LiveControl& live) {
+    audio::LiveChoice choice;
+    choice.input = "tavo_in";
+    choice.output = "tavo_out";
+    if (!live.startInput(choice) || !live.startOutput(choice)) return false;
+    if (!waitFor([&] { return live.input()->ring().written() > 9600; }, 3000)) return false;
+    runEvents(100);
+    return true;
+}
+
 class LiveFaultChild : public ::testing::Test {};
 
 TEST_F(LiveFaultChild, SourceUnloadedMidRun) {
@@ -124,13 +136,7 @@ TEST_F(LiveFaultChild, SourceUnloadedMidRun) {
     writer.play([](std::int64_t n) { return std::pair{0.5 * std::sin(n * 0.13), 0.25}; });
     // The output's monitor is where the server would move the input: it keeps delivering.
     FifoReader reader(server()->outFifo());
-    audio::LiveChoice choice;
-    choice.input = "tavo_in";
-    choice.output = "tavo_out";
-    ASSERT_TRUE(live.startInput(choice));
-    ASSERT_TRUE(live.startOutput(choice));
-    ASSERT_TRUE(waitFor([&] { return live.input()->ring().written() > 9600; }, 3000));
-    runEvents(100);
+    ASSERT_TRUE(startBothPipes(live));
     const double before = a.pwrsp(peakLineOf(a), 0);
     MessageCatcher messages;
     ASSERT_TRUE(server()->unloadSource());
@@ -240,13 +246,7 @@ TEST_F(LiveFaultChild, ServerKilledMidRun) {
     FifoWriter writer(server()->inFifo());
     FifoReader reader(server()->outFifo());
     writer.play([](std::int64_t n) { return std::pair{0.5 * std::sin(n * 0.13), 0.25}; });
-    audio::LiveChoice choice;
-    choice.input = "tavo_in";
-    choice.output = "tavo_out";
-    ASSERT_TRUE(live.startInput(choice));
-    ASSERT_TRUE(live.startOutput(choice));
-    ASSERT_TRUE(waitFor([&] { return live.input()->ring().written() > 9600; }, 3000));
-    runEvents(100);
+    ASSERT_TRUE(startBothPipes(live));
     const double kept = a.pwrsp(peakLineOf(a), 0);
     MessageCatcher messages;
     server()->kill();

@@ -1,3 +1,4 @@
+#include "chooser_fixture.h"
 #include "file_fixtures.h"
 #include "files/file_chooser.h"
 #include "files/name_pattern.h"
@@ -12,17 +13,8 @@ namespace {
 
 constexpr Rgb kWhite{255, 255, 255};
 
-class Chooser : public AnalyzerTest {
+class Chooser : public ChooserTest {
   protected:
-    KeepCwd cwd;
-    TempDir dir;
-    FileChooser c{a, {"/", dir.path().string()}};
-
-    void SetUp() override {
-        std::filesystem::current_path(dir.path());
-        c.load();
-        c.setPattern(FileChooser::kTextPattern);
-    }
     std::string lamps() const {
         std::string s;
         for (int i = 0; i < 3; ++i) s += c.lit(i) ? '1' : '0';

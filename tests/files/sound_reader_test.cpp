@@ -1,5 +1,6 @@
 // Sound files beyond 8/16-bit PCM WAVE (wider PCM, float, the extensible header, FLAC, AIFF)
 // through the window's WAVE path: the dialog's check, the reader, the labels and the limits.
+#include "chooser_fixture.h"
 #include "chosen_files.h"
 #include "file_fixtures.h"
 #include "files/file_chooser.h"
@@ -284,18 +285,7 @@ TEST(SoundFileNames, PatternsListTheOtherSoundFiles) {
 }
 
 // The dialog's third file type lists the other sound files and reads them as WAVE files are.
-class SoundChoice : public AnalyzerTest {
-  protected:
-    KeepCwd cwd;
-    TempDir dir;
-    FileChooser c{a, {"/", dir.path().string()}};
-
-    void SetUp() override {
-        std::filesystem::current_path(dir.path());
-        c.load();
-        c.setPattern(FileChooser::kTextPattern);
-    }
-};
+class SoundChoice : public ChooserTest {};
 
 TEST_F(SoundChoice, ListsAndReadsOtherSoundFiles) {
     writeSound(dir.file("take.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, kRate,
