@@ -14,6 +14,7 @@ inline double runningMean(double mean, double value, double count) {
 } // namespace
 
 void Analyzer::analyseframe() {
+    ++framecount;
     const auto transform = [this] {
         const std::string& m = framemethod();
         if (m == "Fast")

@@ -135,6 +135,13 @@ class Analyzer {
     std::string avgmode = "TIME";
     double avgcount = 0;
 
+    // ---- Frames analysed ------------------------------------------------------------------
+    // Frames analyseframe has analysed since start-up, and the time of the last one's first
+    // point on its source's own clock in seconds (generator time, file address over its rate,
+    // live input since it was opened): what views beside the screens follow the frames by.
+    std::uint64_t framecount = 0;
+    double frametime = 0;
+
     // ---- Frame arrays (bounds set by framesetup) -------------------------------------------
     Array2D<double> wave, wintab, costab, sintab, specre, specim, pwrsp;
     Array1D<double> crsre, crsim;

@@ -35,6 +35,7 @@ void Analyzer::timsmp_timer() {
                 for (int n = 0; n <= lastpt; ++n) column[n] = 0;
             }
         }
+        frametime = gentime[0] - dt * lastpt;
         analyseframe();
         drawscreens();
     }

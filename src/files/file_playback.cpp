@@ -59,6 +59,7 @@ void Analyzer::hsadress_change() {
             failed = true;
         }
     }
+    if (filefs > 0) frametime = fileaddr / filefs;
     analyseframe();
     drawscreens();
     panel.lbladress.caption = std::to_string(fileaddr) + "point";

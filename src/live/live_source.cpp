@@ -111,6 +111,7 @@ void Analyzer::livecut(std::int64_t start) {
                 wave(i, 0) = a[static_cast<std::size_t>(i)] / unitval;
                 wave(i, 1) = b[static_cast<std::size_t>(i)] / unitval;
             }
+            frametime = static_cast<double>(start) / liverate;
         }
     }
     analyseframe();

@@ -1,0 +1,20 @@
+#pragma once
+// The spectrogram's colour map: viridis, perceptually uniform from dark blue (lowest level)
+// through green to yellow (highest), as 256 colours.
+
+#include "core/rgb.h"
+
+#include <array>
+
+namespace tavo {
+
+inline constexpr int kColourMapSize = 256;
+
+// The 256 colours, index 0 the lowest level.
+const std::array<Rgb, kColourMapSize>& colourMap();
+
+// The colour index of level on a scale from bottom (index 0) to top (index 255); levels
+// outside it take the end colours, a level that is not a number takes index 0.
+int colourIndex(double level, double bottom, double top);
+
+} // namespace tavo

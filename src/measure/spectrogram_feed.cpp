@@ -1,0 +1,39 @@
+#include "measure/spectrogram_feed.h"
+
+#include "core/analyzer.h"
+
+namespace tavo {
+
+void SpectrogramFeed::setSignal(SpectrogramSignal signal) {
+    if (signal == signal_) return;
+    signal_ = signal;
+    clear();
+}
+
+void SpectrogramFeed::setCapacity(int capacity) {
+    if (capacity == capacity_) return;
+    capacity_ = capacity;
+    clear();
+}
+
+void SpectrogramFeed::clear() {
+    nline_ = -1;
+    ring_.reset(0, 1);
+}
+
+bool SpectrogramFeed::follow(const Analyzer& a) {
+    if (a.framecount == seen_) return false;
+    seen_ = a.framecount;
+    if (a.nline != nline_ || a.df != df_) {
+        nline_ = a.nline;
+        df_ = a.df;
+        ring_.reset(nline_ + 1, capacity_);
+        column_.assign(static_cast<std::size_t>(nline_) + 1, 0.0);
+    }
+    frameLevels(signal_, a.pwrsp.column(0), a.pwrsp.column(1), a.crsre.data(), a.crsim.data(),
+                nline_ + 1, column_.data());
+    ring_.push(a.frametime, column_.data());
+    return true;
+}
+
+} // namespace tavo

@@ -1,0 +1,44 @@
+#pragma once
+// A spectrogram that follows the analyzer: a column for every frame it analyses, made from the
+// spectra the SPEC screen shows at that moment (averaged ones when averaging is on), timed by
+// the frame's start on its source's clock.
+
+#include "measure/spectrogram_levels.h"
+#include "measure/spectrogram_ring.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tavo {
+
+class Analyzer;
+
+class SpectrogramFeed {
+  public:
+    explicit SpectrogramFeed(int capacity = 2048) : capacity_(capacity) {}
+    // The signal of the columns to come; the ring restarts when it changes.
+    void setSignal(SpectrogramSignal signal);
+    SpectrogramSignal signal() const { return signal_; }
+    // Columns kept; the ring restarts when it changes.
+    void setCapacity(int capacity);
+    // Takes the analyzer's newest frame if it analysed one since the last call; true when a
+    // column was added. The ring restarts when the frame's lines or their spacing change.
+    bool follow(const Analyzer& a);
+    // Forgets every column (the next frame starts a new ring).
+    void clear();
+
+    const SpectrogramRing& ring() const { return ring_; }
+    double df() const { return df_; }
+    int nline() const { return nline_; }
+
+  private:
+    SpectrogramSignal signal_ = SpectrogramSignal::ChA;
+    int capacity_;
+    int nline_ = -1;
+    double df_ = 0;
+    std::uint64_t seen_ = 0;
+    SpectrogramRing ring_;
+    std::vector<double> column_;
+};
+
+} // namespace tavo
