@@ -8,7 +8,7 @@ namespace tavo {
 namespace {
 
 // Viridis as a sixth-degree polynomial per component in t ∈ [0, 1] (a least-squares fit to
-// the published table, within one step of 8 bits of it).
+// the published table, a few steps of 8 bits from it at most).
 constexpr double kCoefficients[7][3] = {
     {0.2777273272234177, 0.005407344544966578, 0.3340998053353061},
     {0.1050930431085774, 1.404613529898575, 1.384590162594685},
