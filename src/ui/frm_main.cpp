@@ -138,6 +138,7 @@ void FrmMain::run(const Handler& handler, bool fromTimer) {
             sync();
         }
     }
+    emit handled();
     // A tick that fell due meanwhile runs once now, unless the handler stopped its timer.
     for (TimerTick& t : ticks_) {
         if (!t.due) continue;

@@ -53,6 +53,11 @@ class FrmMain : public QWidget {
     // screens; the analyzer and everything it holds stay as they are.
     void setZoom(double zoom);
 
+  signals:
+    // A handler ran (a control, a menu, a timer tick) and the panel shows its result: views
+    // beside the form look whether the analyzer analysed a frame.
+    void handled();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -7,12 +7,16 @@
 #include "ui/frm_main.h"
 #include "ui/picture_export.h"
 #include "ui/picture_name.h"
+#include "ui/spectrogram_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -55,6 +59,17 @@ void MainWindow::showTexts() {
             action->setText(text);
         else if (auto* menu = qobject_cast<QMenu*>(item))
             menu->setTitle(text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(item))
+            button->setText(text);
+        else if (auto* label = qobject_cast<QLabel*>(item))
+            label->setText(text);
+        else if (auto* box = qobject_cast<QComboBox*>(item)) {
+            // One line per item.
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            for (int i = 0; i < box->count() && i < lines.size(); ++i)
+                box->setItemText(i, lines[i]);
+        } else if (auto* widget = qobject_cast<QWidget*>(item); widget && widget->isWindow())
+            widget->setWindowTitle(text);
     }
 }
 
@@ -115,6 +130,27 @@ void MainWindow::buildViewMenu() {
         });
     }
     setZoom(zoom()); // ticks the entry of the start zoom
+    viewMenu_->addSeparator();
+    QAction* spectrogram = viewMenu_->addAction(QString());
+    spectrogram->setObjectName(QStringLiteral("mnuSpectrogram"));
+    addText(spectrogram, QStringLiteral("スペクトログラム(&S)"));
+    connect(spectrogram, &QAction::triggered, this, &MainWindow::showSpectrogram);
+}
+
+SpectrogramWindow& MainWindow::spectrogram() {
+    if (!spectrogram_) {
+        spectrogram_ = new SpectrogramWindow(*this, *form_);
+        showTexts();
+    }
+    return *spectrogram_;
+}
+
+void MainWindow::showSpectrogram() {
+    SpectrogramWindow& window = spectrogram();
+    window.show();
+    window.raise();
+    window.activateWindow();
+    window.follow();
 }
 
 void MainWindow::buildHelpMenu() {

@@ -19,6 +19,7 @@ class QMenu;
 namespace tavo::ui {
 
 class FrmMain;
+class SpectrogramWindow;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -54,6 +55,9 @@ class MainWindow : public QMainWindow {
     // A menu or action whose text is given in Japanese (with an entry in the English table),
     // shown in the chosen language from the next language change on.
     void addText(QObject* item, const QString& japanese);
+    // View ▸ Spectrogram: the window (made when first asked for) and showing it.
+    SpectrogramWindow& spectrogram();
+    void showSpectrogram();
     // Zooms the View menu offers, in per cent.
     static const std::vector<int>& zoomSteps();
 
@@ -90,6 +94,7 @@ class MainWindow : public QMainWindow {
     QTranslator toolkitJapanese_;
     Language language_ = Language::Japanese;
     std::vector<std::pair<QObject*, QString>> texts_;
+    SpectrogramWindow* spectrogram_ = nullptr;
     QActionGroup* zoomGroup_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
     QString pictureFolder_;

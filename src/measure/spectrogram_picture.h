@@ -1,0 +1,73 @@
+#pragma once
+// A spectrogram picture as colour indices into colourMap(): width × height pixels, rows from
+// the top (the highest frequency), one ring column per pixel column with the newest at the
+// right edge. A new column scrolls the picture left and paints only itself; a change of size,
+// axis, scale or ring redraws everything. Pixel columns no ring column reaches hold index 0.
+
+#include "measure/frequency_rows.h"
+#include "measure/spectrogram_ring.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavo {
+
+struct SpectrogramScale {
+    bool logarithmic = false;
+    double top = 0, span = 100; // dB; the coherence always spans 0 … 1
+    bool coherence = false;
+    friend bool operator==(const SpectrogramScale&, const SpectrogramScale&) = default;
+};
+
+class SpectrogramPicture {
+  public:
+    void resize(int width, int height);
+    // Brings the picture up to date with ring (lines df apart) on scale.
+    void show(const SpectrogramRing& ring, double df, const SpectrogramScale& scale);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::uint8_t* pixels() const { return pixels_.data(); }
+    const FrequencyRows& rows() const { return rows_; }
+    // The ring column shown at pixel column x, or -1 where none is.
+    int columnAt(const SpectrogramRing& ring, int x) const;
+    // Pixel columns redrawn by the last show() (for measuring; a whole redraw counts width()).
+    int painted() const { return painted_; }
+
+  private:
+    void paintColumn(int x, const double* levels);
+
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    FrequencyRows rows_;
+    std::vector<std::uint8_t> column_;
+    // What the picture shows now, to tell a scroll from a redraw.
+    const SpectrogramRing* ring_ = nullptr;
+    std::uint64_t pushed_ = 0;
+    int lines_ = -1;
+    double df_ = 0;
+    SpectrogramScale scale_;
+    bool drawn_ = false;
+    int painted_ = 0;
+};
+
+// A mark on one of the picture's axes: its pixel position and its text.
+struct AxisMark {
+    double position;
+    std::string text;
+};
+
+// Frequency marks down the picture's left edge (row positions): 1, 2, 5 × 10ⁿ steps on a
+// linear axis, decades on a logarithmic one, about one per 60 rows at most.
+std::vector<AxisMark> frequencyMarks(const FrequencyRows& rows, double df, int nline);
+// Time marks along the bottom (pixel columns): the time of the column at every 120 pixels.
+std::vector<AxisMark> timeMarks(const SpectrogramPicture& picture, const SpectrogramRing& ring);
+// Level marks of the colour bar from bottom to top (positions 0 … 1 up the bar).
+std::vector<AxisMark> levelMarks(const SpectrogramScale& scale);
+// What the cursor at pixel (x, y) reads: time, frequency and level of the line shown there;
+// empty where no column is. unit as the spectra's ("V" → "dBV").
+std::string cursorReadout(const SpectrogramPicture& picture, const SpectrogramRing& ring, double df,
+                          int x, int y, bool coherence, const std::string& unit);
+
+} // namespace tavo

@@ -1,0 +1,146 @@
+#include "ui/spectrogram_canvas.h"
+
+#include "measure/colour_map.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tavo::ui {
+
+namespace {
+
+// Room around the picture for the marks: frequencies left, times below, the bar right.
+constexpr int kLeft = 70, kTop = 10, kBottom = 28, kRight = 80, kBar = 16;
+
+QList<QRgb> colourTable() {
+    QList<QRgb> table;
+    for (const Rgb c : colourMap()) table.push_back(qRgb(c.r, c.g, c.b));
+    return table;
+}
+
+QImage wrap(const SpectrogramPicture& picture) {
+    QImage image(picture.pixels(), picture.width(), picture.height(), picture.width(),
+                 QImage::Format_Indexed8);
+    static const QList<QRgb> table = colourTable();
+    image.setColorTable(table);
+    return image;
+}
+
+} // namespace
+
+SpectrogramCanvas::SpectrogramCanvas(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setMinimumSize(kLeft + kRight + 120, kTop + kBottom + 80);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    picture_.resize(pictureSize().width(), pictureSize().height());
+}
+
+QSize SpectrogramCanvas::pictureSize(QSize canvas) {
+    return {std::max(1, canvas.width() - kLeft - kRight),
+            std::max(1, canvas.height() - kTop - kBottom)};
+}
+
+QRect SpectrogramCanvas::pictureRect(QSize canvas) {
+    return {QPoint(kLeft, kTop), pictureSize(canvas)};
+}
+
+void SpectrogramCanvas::show(const SpectrogramRing& ring, double df, const SpectrogramScale& scale,
+                             const QString& unit) {
+    ring_ = &ring;
+    df_ = df;
+    scale_ = scale;
+    unit_ = unit;
+    picture_.show(ring, df, scale);
+    if (picture_.painted() == 0) return;
+    if (mouse_.x() >= 0) {
+        const QPoint p = mouse_ - pictureRect(size()).topLeft();
+        readout_ = QString::fromStdString(
+            cursorReadout(picture_, ring, df, p.x(), p.y(), scale.coherence, unit.toStdString()));
+        emit readoutChanged(readout_);
+    }
+    update();
+}
+
+void SpectrogramCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QSize s = pictureSize();
+    picture_.resize(s.width(), s.height());
+    if (ring_) picture_.show(*ring_, df_, scale_);
+}
+
+void SpectrogramCanvas::mouseMoveEvent(QMouseEvent* event) {
+    mouse_ = event->position().toPoint();
+    const QPoint p = mouse_ - pictureRect(size()).topLeft();
+    readout_ = ring_ ? QString::fromStdString(cursorReadout(picture_, *ring_, df_, p.x(), p.y(),
+                                                            scale_.coherence, unit_.toStdString()))
+                     : QString();
+    emit readoutChanged(readout_);
+}
+
+void SpectrogramCanvas::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    mouse_ = {-1, -1};
+    readout_.clear();
+    emit readoutChanged(readout_);
+}
+
+void SpectrogramCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintOn(painter, size(), picture_);
+}
+
+QImage SpectrogramCanvas::render(QSize size) const {
+    QImage image(size, QImage::Format_RGB32);
+    SpectrogramPicture picture;
+    const QSize s = pictureSize(size);
+    picture.resize(s.width(), s.height());
+    if (ring_) picture.show(*ring_, df_, scale_);
+    QPainter painter(&image);
+    paintOn(painter, size, picture);
+    return image;
+}
+
+void SpectrogramCanvas::paintOn(QPainter& painter, QSize canvas,
+                                const SpectrogramPicture& picture) const {
+    painter.fillRect(QRect(QPoint(0, 0), canvas), palette().window());
+    const QRect area = pictureRect(canvas);
+    painter.drawImage(area.topLeft(), wrap(picture));
+    painter.setPen(palette().windowText().color());
+    const QFontMetrics metrics(painter.font());
+    const int textHeight = metrics.height();
+    // Frequencies: a tick and its text at each mark's row.
+    if (ring_) {
+        for (const AxisMark& m :
+             frequencyMarks(picture.rows(), df_, std::max(0, ring_->lines() - 1))) {
+            const int y = area.top() + static_cast<int>(m.position);
+            painter.drawLine(area.left() - 4, y, area.left() - 1, y);
+            painter.drawText(QRect(0, y - textHeight / 2, area.left() - 6, textHeight),
+                             Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(m.text));
+        }
+        for (const AxisMark& m : timeMarks(picture, *ring_)) {
+            const int x = area.left() + static_cast<int>(m.position);
+            painter.drawLine(x, area.bottom() + 1, x, area.bottom() + 4);
+            painter.drawText(QRect(x - 60, area.bottom() + 5, 120, textHeight), Qt::AlignCenter,
+                             QString::fromStdString(m.text));
+        }
+    }
+    // The colour bar: the map from bottom to top beside the picture, its levels beside it.
+    const QRect bar(area.right() + 10, area.top(), kBar, area.height());
+    for (int y = 0; y < bar.height(); ++y) {
+        const int index = std::min(kColourMapSize - 1, (bar.height() - 1 - y) * kColourMapSize /
+                                                           std::max(1, bar.height()));
+        const Rgb c = colourMap()[static_cast<std::size_t>(index)];
+        painter.fillRect(bar.left(), bar.top() + y, bar.width(), 1, QColor(c.r, c.g, c.b));
+    }
+    for (const AxisMark& m : levelMarks(scale_)) {
+        const int y = bar.bottom() - static_cast<int>(m.position * (bar.height() - 1));
+        painter.drawLine(bar.right() + 1, y, bar.right() + 4, y);
+        painter.drawText(QRect(bar.right() + 6, y - textHeight / 2, kRight, textHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(m.text));
+    }
+    painter.drawText(QRect(bar.left() - 20, bar.bottom() + 5, kRight, textHeight),
+                     Qt::AlignLeft | Qt::AlignTop,
+                     scale_.coherence ? QStringLiteral("COH") : QStringLiteral("dB") + unit_);
+}
+
+} // namespace tavo::ui
