@@ -318,5 +318,36 @@ TEST_F(Spectrogram, TextFromAPipeGivesATableButNoPicture) {
     EXPECT_EQ(p.width, 3000 / 256);
 }
 
+TEST_F(Spectrogram, TableReplacesTheOldFileOnlyWhenComplete) {
+    // 200,000 points give ~780 lines, more than the megabyte the output gathers before its
+    // first write, so the failure below comes after the temporary file is written.
+    std::string text = textData(1000, ramp(200000, 0, 0.001));
+    const std::string good = dir.write("good.txt", text);
+    const std::string bad = dir.write("bad.txt", text + "1.0\r\nloud\r\n");
+    const std::string csv = dir.write("s.csv", std::string("old\n"));
+
+    const ProgramRun failed = analyze(dir, quoted(bad) + " --spectrogram " + quoted(csv));
+    EXPECT_EQ(failed.code, 3) << failed.err;
+    EXPECT_NE(failed.err.find("loud"), std::string::npos) << failed.err;
+    EXPECT_EQ(slurp(csv), "old\n");
+    for (const std::string& name : dir.entries())
+        EXPECT_EQ(name.rfind(".tavo-", 0), std::string::npos) << name;
+
+    // A device is written straight through, and a full one ends the run as a failed output.
+    std::filesystem::create_symlink("/dev/full", dir.file("full.csv"));
+    const ProgramRun full =
+        analyze(dir, quoted(good) + " --spectrogram " + quoted(dir.file("full.csv")));
+    EXPECT_EQ(full.code, 4) << full.err;
+    EXPECT_NE(full.err.find("disk full"), std::string::npos) << full.err;
+
+    const ProgramRun ok = analyze(dir, quoted(good) + " --spectrogram " + quoted(csv));
+    ASSERT_EQ(ok.code, 0) << ok.err;
+    const std::vector<std::string> lines = textLines(slurp(csv));
+    EXPECT_EQ(lines.size(), 2u + 200000 / 256);
+    EXPECT_EQ(lines[0], "TAVO spectrogram,ChA,dBV");
+    for (const std::string& name : dir.entries())
+        EXPECT_EQ(name.rfind(".tavo-", 0), std::string::npos) << name;
+}
+
 } // namespace
 } // namespace tavo::test
