@@ -330,7 +330,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
         return code == 0 ? kExitDone : kExitOutput;
     }
     if (picture) {
-        const std::string png = encodePng(picture->image(), picture->texts());
+        const std::string png = encodePng(picture->image(), picture->texts(), PngPacking::Fast);
         return writeNamed(o.spectrogram, png, language) ? kExitDone : kExitOutput;
     }
 
