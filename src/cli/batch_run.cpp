@@ -10,6 +10,8 @@
 #include "cli/progress_bar.h"
 #include "cli/sample_stream.h"
 #include "cli/screen_picture.h"
+#include "cli/spectrogram_picture.h"
+#include "cli/spectrogram_table.h"
 #include "cli/stderr_host.h"
 #include "core/analyzer.h"
 #include "core/number_text.h"
@@ -21,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 namespace tavo::cli {
 
@@ -85,13 +89,17 @@ void loadInto(Analyzer& a, const FrameData& d) {
     std::copy(d.crsim, d.crsim + a.nline + 1, a.crsim.data());
 }
 
+// Says that the output name failed with the file error code.
+void sayOutputError(const std::string& name, int code, Language language) {
+    say(programMessage(shownOutputName(standardOutputName(name) ? "-" : name, language) +
+                           "\nError " + std::to_string(code),
+                       language));
+}
+
 // Writes the output; false after saying why.
 bool writeNamed(const std::string& name, const std::string& bytes, Language language) {
     const int code = writeOutput(name, bytes);
-    if (code != 0)
-        say(programMessage(shownOutputName(standardOutputName(name) ? "-" : name, language) +
-                               "\nError " + std::to_string(code),
-                           language));
+    if (code != 0) sayOutputError(name, code, language);
     return code == 0;
 }
 
@@ -102,12 +110,13 @@ std::string clash(const Options& o) {
         return "tavo-analyze: " + o.input +
                " is given as INPUT and INPUT2, but it can be read "
                "only once";
-    for (const std::string* out : {&o.out, &o.png}) {
-        if (out->empty()) continue;
+    for (const std::string* out : {&o.out, &o.png, &o.spectrogram}) {
+        if (out->empty() || (out == &o.out && !o.spectrogram.empty())) continue;
+        const char* option = out == &o.out ? "--out " : out == &o.png ? "--png " : "--spectrogram ";
         for (const std::string* in : {&o.input, &o.input2})
             if (!in->empty() && outputIsInput(*out, *in))
-                return "tavo-analyze: " + std::string(out == &o.out ? "--out " : "--png ") + *out +
-                       " is the input " + *in + ": writing it would destroy the input";
+                return "tavo-analyze: " + std::string(option) + *out + " is the input " + *in +
+                       ": writing it would destroy the input";
     }
     if (!o.png.empty() && sameOutput(o.out, o.png))
         return "tavo-analyze: --out " + o.out + " and --png " + o.png +
@@ -146,6 +155,15 @@ bool openInputs(const Options& o, Inputs& in, Language language) {
     return true;
 }
 
+// Frames a recording of total points (-1: not known) holds from the options' start, at most
+// --frames; -1 when that cannot be told.
+long long framesIn(const Options& o, long long total) {
+    long long frames = -1;
+    if (total >= 0) frames = total - o.start < o.n ? 0 : (total - o.start - o.n) / o.hop + 1;
+    if (o.frames > 0) frames = frames < 0 ? o.frames : std::min(frames, o.frames);
+    return frames;
+}
+
 // Frames the recording holds from the options' start, when the headers tell; -1 otherwise.
 long long expectedFrames(const Options& o, const Inputs& in) {
     long long total = in.first->totalPoints();
@@ -153,10 +171,47 @@ long long expectedFrames(const Options& o, const Inputs& in) {
         const long long other = in.second->totalPoints();
         total = total < 0 || other < 0 ? -1 : std::min(total, other);
     }
-    long long frames = -1;
-    if (total >= 0) frames = total - o.start < o.n ? 0 : (total - o.start - o.n) / o.hop + 1;
-    if (o.frames > 0) frames = frames < 0 ? o.frames : std::min(frames, o.frames);
-    return frames;
+    return framesIn(o, total);
+}
+
+// The points of a recording: from its header, or, for a plain file, by reading another copy
+// of it through beforehand; -1 when neither can tell (a text recording from a pipe).
+long long countedPoints(const std::string& name, const SampleStream& s,
+                        const StreamChoice& choice) {
+    if (s.totalPoints() >= 0) return s.totalPoints();
+    struct stat st {};
+    if (name == "-" || ::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    std::string message;
+    const auto again = openSampleStream(name, choice, message);
+    if (!again) return -1;
+    std::vector<double> a(1 << 16), b(1 << 16);
+    long long points = 0;
+    for (std::size_t got;
+         (got = again->read(a.data(), again->channels() == 2 ? b.data() : nullptr, a.size())) > 0;)
+        points += static_cast<long long>(got);
+    return points;
+}
+
+// Frames the recording holds for a spectrogram picture, counted where no header tells; -1
+// (after saying why) when they cannot be known before the frames come.
+long long pictureFrames(const Options& o, const Inputs& in) {
+    long long total = countedPoints(o.input, *in.first, {o.pairs, o.skipBad});
+    if (in.second && total >= 0)
+        total = std::min(total, countedPoints(o.input2, *in.second, {false, o.skipBad}));
+    if (total < 0) {
+        say("tavo-analyze: --spectrogram " + o.spectrogram +
+            ": a picture needs the recording's length before its first column, and a text "
+            "recording from a pipe does not tell it; give the text as a file, or write "
+            "--spectrogram FILE.csv");
+    }
+    return total < 0 ? -1 : framesIn(o, total);
+}
+
+// The signal a spectrogram shows for the options' channel.
+SpectrogramSignal spectrogramSignal(const Options& o) {
+    return o.ch == 0   ? SpectrogramSignal::ChA
+           : o.ch == 1 ? SpectrogramSignal::ChB
+                       : SpectrogramSignal::Coherence;
 }
 
 } // namespace
@@ -210,17 +265,43 @@ int runBatch(const Options& o, bool showProgress, Language language) {
         engine = std::make_unique<AnalyzerEngine>(a);
     }
 
+    // A spectrogram takes every frame's own spectra instead of their average.
+    const long long nline = FftEngine::linesFor(o.n);
+    long long expected = expectedFrames(o, in);
+    std::unique_ptr<SpectrogramPicture> picture;
+    std::unique_ptr<SpectrogramTable> table;
+    if (o.spectrogramPng) {
+        expected = pictureFrames(o, in);
+        if (expected < 0) return kExitBadArguments;
+        picture = std::make_unique<SpectrogramPicture>(
+            SpectrogramFrames{spectrogramSignal(o), rate, o.n, nline, o.hop, o.start, expected},
+            PictureScale{o.width, o.height, o.logAxis, o.dbBottom, o.dbTop});
+    } else if (!o.spectrogram.empty()) {
+        table = std::make_unique<SpectrogramTable>(o.spectrogram, spectrogramSignal(o),
+                                                   rate / static_cast<double>(o.n), nline);
+    }
+
     FrameCutter cutter(*in.first, in.second.get(), o.n, o.hop, o.start);
-    FrameAverager averager(o.average, o.n, FftEngine::linesFor(o.n));
+    FrameAverager averager(o.average, o.n, nline);
     ProgressBar progress(stderr, showProgress);
-    const long long expected = expectedFrames(o, in);
-    while (o.frames < 0 || averager.count() < o.frames) {
+    long long count = 0;
+    while (o.frames < 0 || count < o.frames) {
         if (!cutter.next(engine->wave(0), engine->wave(1))) break;
-        averager.analyse(*engine);
-        const double done =
-            expected > 0 ? static_cast<double>(averager.count()) / static_cast<double>(expected)
-                         : in.first->progress();
-        progress.update(done, averager.count());
+        if (picture || table) {
+            engine->transform();
+            const double time = static_cast<double>(o.start + count * o.hop) / rate;
+            if (picture)
+                picture->add(engine->spectra());
+            else if (!table->add(time, engine->spectra()))
+                break;
+        } else {
+            averager.analyse(*engine);
+        }
+        ++count;
+        const double done = expected > 0
+                                ? static_cast<double>(count) / static_cast<double>(expected)
+                                : in.first->progress();
+        progress.update(done, count);
     }
     progress.finish();
 
@@ -230,7 +311,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
     }
     for (const SampleStream* s : {in.first.get(), in.second.get()})
         if (s != nullptr && !s->notice().empty()) sayRead(s->notice(), language);
-    if (averager.count() == 0) {
+    if (count == 0) {
         if (o.start == 0) {
             const bool secondShort = in.second && in.first->progress() < 1;
             sayRead((secondShort ? o.input2 : o.input) + "\nData < " + std::to_string(o.n),
@@ -241,6 +322,16 @@ int runBatch(const Options& o, bool showProgress, Language language) {
                 std::to_string(o.start));
         }
         return kExitInput;
+    }
+
+    if (table) {
+        const int code = table->finish();
+        if (code != 0) sayOutputError(o.spectrogram, code, language);
+        return code == 0 ? kExitDone : kExitOutput;
+    }
+    if (picture) {
+        const std::string png = encodePng(picture->image(), picture->texts(), PngPacking::Fast);
+        return writeNamed(o.spectrogram, png, language) ? kExitDone : kExitOutput;
     }
 
     const FrameData result = engine->result();

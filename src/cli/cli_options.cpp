@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace tavo::cli {
@@ -49,6 +50,75 @@ bool parseWindow(const std::string& text, Options& o, std::string& why) {
     return false;
 }
 
+// "BOTTOM:TOP" in dB with BOTTOM < TOP, both finite.
+bool parseDbRange(const std::string& text, Options& o, std::string& why) {
+    const std::size_t colon = text.find(':');
+    if (colon != std::string::npos) {
+        const std::string bottom = text.substr(0, colon), top = text.substr(colon + 1);
+        double b = 0, t = 0;
+        const auto [bEnd, bEc] = std::from_chars(bottom.data(), bottom.data() + bottom.size(), b);
+        const auto [tEnd, tEc] = std::from_chars(top.data(), top.data() + top.size(), t);
+        if (bEc == std::errc() && tEc == std::errc() && bEnd == bottom.data() + bottom.size() &&
+            tEnd == top.data() + top.size() && !bottom.empty() && !top.empty() &&
+            std::isfinite(b) && std::isfinite(t)) {
+            if (b < t) {
+                o.dbBottom = b;
+                o.dbTop = t;
+                return true;
+            }
+            why = "--db-range " + text + ": the bottom must lie below the top";
+            return false;
+        }
+    }
+    why = "--db-range " + text + ": expected BOTTOM:TOP in dB, e.g. -100:0";
+    return false;
+}
+
+// "WIDTHxHEIGHT", each 1 … kMaxPictureSide.
+bool parseSize(const std::string& text, Options& o, std::string& why) {
+    const std::size_t x = text.find_first_of("xX");
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !wholeNumber(std::string_view(text).substr(0, x), w) ||
+        !wholeNumber(std::string_view(text).substr(x + 1), h)) {
+        why = "--size " + text + ": expected WIDTHxHEIGHT in pixels, e.g. 1200x400";
+        return false;
+    }
+    if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide) {
+        why = "--size " + text + ": each side from 1 to " + std::to_string(kMaxPictureSide) +
+              " pixels";
+        return false;
+    }
+    o.width = static_cast<int>(w);
+    o.height = static_cast<int>(h);
+    return true;
+}
+
+bool hasExtension(const std::string& name, const char* ext) {
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string::npos && name.find('/', dot) == std::string::npos &&
+           upper(name.substr(dot)) == ext;
+}
+
+// The spectrogram's file kind from its name, and the picture's settings; pictureOptions tells
+// whether any picture setting was given.
+bool parseSpectrogramOutput(Options& o, bool pictureOptions, const std::string& dbRange,
+                            const std::string& size, std::string& why) {
+    const std::string& name = o.spectrogram;
+    if (hasExtension(name, ".PNG")) {
+        o.spectrogramPng = true;
+    } else if (!(name == "-" || hasExtension(name, ".CSV"))) {
+        why = "--spectrogram " + name +
+              ": the name must end in .png (a picture) or .csv (a table; - for the standard "
+              "output)";
+        return false;
+    }
+    if (!o.spectrogramPng && pictureOptions) {
+        why = "--db-range, --size and --log apply to a picture (--spectrogram FILE.png) only";
+        return false;
+    }
+    return parseDbRange(dbRange, o, why) && parseSize(size, o, why);
+}
+
 ParseOutcome failure(const std::string& text) {
     return {false, kExitBadArguments,
             "tavo-analyze: " + text + "\nRun with --help for more information.\n"};
@@ -66,7 +136,8 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     app.set_version_flag("--version", std::string("tavo-analyze (") + kCaption + ")");
     app.get_formatter()->column_width(30);
 
-    std::string mode = "SPEC", channel, view, method = "fast", window = "RECT", average = "pwr";
+    std::string why;
+    std::string mode, channel, view, method = "fast", window = "RECT", average = "pwr";
     long long hop = 0;
     int columns = 1;
     app.add_option("INPUT", o.input,
@@ -75,12 +146,15 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                    "text file (--columns 2) feeds ChA and ChB; a one-channel file feeds ChA")
         ->required();
     app.add_option("INPUT2", o.input2, "A second one-channel recording for ChB");
-    app.add_option("--mode", mode, "SPEC, CORR, TIME, CRSP, XFER, COH or NYQ")
-        ->transform(
-            CLI::IsMember({"SPEC", "CORR", "TIME", "CRSP", "XFER", "COH", "NYQ"}, CLI::ignore_case))
-        ->required();
+    app.add_option("--mode", mode,
+                   "SPEC, CORR, TIME, CRSP, XFER, COH or NYQ (required, except with "
+                   "--spectrogram)")
+        ->transform(CLI::IsMember({"SPEC", "CORR", "TIME", "CRSP", "XFER", "COH", "NYQ"},
+                                  CLI::ignore_case));
     app.add_option("--channel", channel,
-                   "A, B or cross (default A for SPEC, TIME, CORR; cross for the others)")
+                   "A, B or cross (default A for SPEC, TIME, CORR; cross for the others); "
+                   "with --spectrogram A or B gives the channel's level, cross the coherence "
+                   "of the pair")
         ->transform(CLI::IsMember({"A", "B", "cross"}, CLI::ignore_case));
     app.add_option("--view", view, "MAG, PHASE, REAL or IMAG for SPEC, CRSP, XFER (default MAG)")
         ->transform(CLI::IsMember({"MAG", "PHASE", "REAL", "IMAG"}, CLI::ignore_case));
@@ -111,6 +185,21 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                    "/dev/null is written straight through")
         ->capture_default_str();
     app.add_option("--png", o.png, "Also draw the screen picture into this PNG file");
+    app.add_option("--spectrogram", o.spectrogram,
+                   "Write the spectrogram instead of the saved frame: FILE.csv (- for the "
+                   "standard output) gets one line of levels per frame, FILE.png a picture of "
+                   "time (left to right) against frequency (bottom to top)");
+    std::string dbRange = "-100:0", size = "1200x400";
+    app.add_option("--db-range", dbRange,
+                   "BOTTOM:TOP, the levels in dB that the spectrogram picture's colours span "
+                   "(the coherence always spans 0 to 1)")
+        ->capture_default_str();
+    app.add_option("--size", size,
+                   "WIDTHxHEIGHT of the spectrogram picture in pixels (at most " +
+                       std::to_string(kMaxPictureSide) +
+                       " either way; narrower when the recording has fewer frames)")
+        ->capture_default_str();
+    app.add_flag("--log", o.logAxis, "A logarithmic frequency axis in the spectrogram picture");
 
     try {
         app.parse(argc, argv);
@@ -120,6 +209,29 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
         return {false, kExitDone, std::string(e.what()) + "\n"};
     } catch (const CLI::ParseError& e) {
         return failure(e.what());
+    }
+
+    if (!o.spectrogram.empty()) {
+        // A spectrogram shows a channel's level (SPEC) or the pair's coherence (COH).
+        if (!mode.empty() && mode != "SPEC" && mode != "COH")
+            return failure("--spectrogram shows SPEC (--channel A or B) or COH (--channel "
+                           "cross), not --mode " +
+                           mode);
+        if (mode.empty()) mode = channel == "cross" ? "COH" : "SPEC";
+        for (const char* name : {"--view", "--average", "--out", "--png"})
+            if (app.count(name) > 0)
+                return failure(std::string(name) + " does not go with --spectrogram, which " +
+                               "writes every frame's own spectra instead of the saved frame");
+        if (!parseSpectrogramOutput(
+                o, app.count("--db-range") > 0 || app.count("--size") > 0 || o.logAxis, dbRange,
+                size, why))
+            return failure(why);
+    } else if (mode.empty()) {
+        return failure("--mode is required (or --spectrogram FILE)");
+    } else {
+        for (const char* name : {"--db-range", "--size", "--log"})
+            if (app.count(name) > 0)
+                return failure(std::string(name) + " applies to --spectrogram FILE.png only");
     }
 
     o.mode = mode == "NYQ" ? "nyq" : mode;
@@ -152,7 +264,6 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                        "--method fft)");
     }
 
-    std::string why;
     if (!parseWindow(window, o, why)) return failure(why);
     if (o.window == 2 && !(o.forceLeft >= 0 && o.forceLeft < o.forceRight && o.forceRight < o.n))
         return failure("--window " + window +

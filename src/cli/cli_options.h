@@ -15,6 +15,9 @@ inline constexpr int kExitBadArguments = 2;
 inline constexpr int kExitInput = 3;
 inline constexpr int kExitOutput = 4;
 
+// The largest spectrogram picture either way, pixels.
+inline constexpr int kMaxPictureSide = 16384;
+
 enum class Method { Fast, Normal, Fft };
 
 struct Options {
@@ -34,6 +37,13 @@ struct Options {
     bool skipBad = false;  // drop text lines with a bad field instead of refusing the file
     std::string out = "-"; // "-" is the standard output
     std::string png;       // empty: no picture
+    // The spectrogram instead of the saved frame: a *.png picture or a *.csv table ("-" the
+    // standard output); empty for the ordinary analysis.
+    std::string spectrogram;
+    bool spectrogramPng = false;
+    double dbBottom = -100, dbTop = 0; // the picture's colour scale, dB
+    int width = 1200, height = 400;    // the picture's size at most, pixels
+    bool logAxis = false;              // logarithmic frequency rows
 };
 
 struct ParseOutcome {

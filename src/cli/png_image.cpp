@@ -25,7 +25,8 @@ void chunk(std::string& out, const char* type, const std::string& data) {
 } // namespace
 
 std::string encodePng(const RgbImage& image,
-                      const std::vector<std::pair<std::string, std::string>>& texts) {
+                      const std::vector<std::pair<std::string, std::string>>& texts,
+                      PngPacking packing) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() !=
             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
@@ -51,7 +52,7 @@ std::string encodePng(const RgbImage& image,
     std::string packed(packedSize, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
                   reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
+                  packing == PngPacking::Smallest ? Z_BEST_COMPRESSION : Z_BEST_SPEED) != Z_OK)
         return {};
     packed.resize(packedSize);
 

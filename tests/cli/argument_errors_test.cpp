@@ -56,7 +56,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{"--mode SPEC --out ''", "--out needs"},
                       BadArguments{"--mode SPEC --method fft --n 4096 --png p.png", "--png"},
                       BadArguments{"b.wav c.wav --mode SPEC", "c.wav"},
-                      BadArguments{"--mode SPEC --bogus", "--bogus"}));
+                      BadArguments{"--mode SPEC --bogus", "--bogus"},
+                      BadArguments{"--spectrogram s.txt", "must end in .png"},
+                      BadArguments{"--spectrogram s", "must end in .png"},
+                      BadArguments{"--spectrogram png", "must end in .png"},
+                      BadArguments{"--spectrogram s.png --db-range 0:-100", "below the top"},
+                      BadArguments{"--spectrogram s.png --db-range -50:-50", "below the top"},
+                      BadArguments{"--spectrogram s.png --db-range loud", "BOTTOM:TOP"},
+                      BadArguments{"--spectrogram s.png --db-range -100:", "BOTTOM:TOP"},
+                      BadArguments{"--spectrogram s.png --db-range nan:0", "BOTTOM:TOP"},
+                      BadArguments{"--spectrogram s.png --size 0x400", "each side"},
+                      BadArguments{"--spectrogram s.png --size 16385x400", "each side"},
+                      BadArguments{"--spectrogram s.png --size 1200x99999", "each side"},
+                      BadArguments{"--spectrogram s.png --size 1200", "WIDTHxHEIGHT"},
+                      BadArguments{"--spectrogram s.png --size -5x10", "each side"},
+                      BadArguments{"--spectrogram s.csv --size 100x100", "picture"},
+                      BadArguments{"--spectrogram - --log", "picture"},
+                      BadArguments{"--mode SPEC --db-range -90:0", "--spectrogram FILE.png"},
+                      BadArguments{"--spectrogram s.png --mode XFER", "not --mode XFER"},
+                      BadArguments{"--spectrogram s.png --mode SPEC --channel cross",
+                                   "--channel A or B"},
+                      BadArguments{"--spectrogram s.png --average time", "--average"},
+                      BadArguments{"--spectrogram s.csv --out o.csv", "--out"}));
 
 TEST(ArgumentAnswers, HelpListsTheOptions) {
     TempDir dir;
