@@ -163,12 +163,19 @@ int StreamedOutput::complete() {
         temp_.clear();
         return 0;
     }
-    // Copy: the old content goes only now that the new one is complete on the disk.
+    // Copy: the old content goes only now that the new one is complete on the disk, and only
+    // once the room for the new one is reserved, so a full disk cannot stop the copy halfway.
     const int fd = std::exchange(fd_, -1);
     ::close(fd);
     Descriptor from(::open(temp_.c_str(), O_RDONLY | O_CLOEXEC));
-    Descriptor to(::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+    Descriptor to(::open(name_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
     if (from.get() < 0 || to.get() < 0) return fileErrorCode(lastError(), name_);
+    struct stat made {};
+    if (::fstat(from.get(), &made) != 0) return fileErrorCode(lastError(), name_);
+    if (made.st_size > 0) {
+        if (const int err = ::posix_fallocate(to.get(), 0, made.st_size); err != 0)
+            return fileErrorCode(err, name_);
+    }
     std::string buffer(kPiece, '\0');
     for (;;) {
         const ssize_t got = ::read(from.get(), buffer.data(), buffer.size());
@@ -178,7 +185,8 @@ int StreamedOutput::complete() {
         if (const int err = writeAll(to.get(), buffer.data(), static_cast<std::size_t>(got)))
             return fileErrorCode(err, name_);
     }
-    if (::fsync(to.get()) != 0) return fileErrorCode(lastError(), name_);
+    if (::ftruncate(to.get(), made.st_size) != 0 || ::fsync(to.get()) != 0)
+        return fileErrorCode(lastError(), name_);
     removeTemp();
     return 0;
 }
