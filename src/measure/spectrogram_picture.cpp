@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace tavo {
 
@@ -39,6 +38,7 @@ void SpectrogramPicture::resize(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
+    head_ = 0;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     column_.assign(static_cast<std::size_t>(height_), 0);
     drawn_ = false;
@@ -56,10 +56,14 @@ void SpectrogramPicture::paintColumn(int x, const double* levels) {
 
 void SpectrogramPicture::show(const SpectrogramRing& ring, double df,
                               const SpectrogramScale& scale) {
-    painted_ = 0;
+    paintedColumns_.clear();
     const int lines = ring.lines();
+    const std::uint64_t fresh = ring.pushed() - pushed_;
     const bool redraw = !drawn_ || &ring != ring_ || lines != lines_ || df != df_ ||
-                        !(scale == scale_) || ring.pushed() < pushed_;
+                        !(scale == scale_) || ring.pushed() < pushed_ ||
+                        fresh >= static_cast<std::uint64_t>(width_);
+    pushed_ = ring.pushed();
+    drawn_ = true;
     if (redraw) {
         ring_ = &ring;
         lines_ = lines;
@@ -67,26 +71,20 @@ void SpectrogramPicture::show(const SpectrogramRing& ring, double df,
         scale_ = scale;
         rows_ = FrequencyRows(height_, df, std::max(0, lines - 1), scale.logarithmic);
         std::fill(pixels_.begin(), pixels_.end(), 0);
+        head_ = 0;
         const int shown = std::min(ring.size(), width_);
         for (int i = 0; i < shown; ++i)
             paintColumn(width_ - shown + i, ring.column(ring.size() - shown + i));
-        painted_ = width_;
-    } else {
-        const auto fresh = static_cast<int>(
-            std::min<std::uint64_t>(ring.pushed() - pushed_, static_cast<std::uint64_t>(width_)));
-        if (fresh == 0) return;
-        // Scroll every row left by the fresh columns, then paint them at the right.
-        for (int r = 0; r < height_; ++r) {
-            std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(r) * width_;
-            std::memmove(row, row + fresh, static_cast<std::size_t>(width_ - fresh));
-        }
-        const int count = std::min(fresh, ring.size());
-        for (int i = 0; i < count; ++i)
-            paintColumn(width_ - count + i, ring.column(ring.size() - count + i));
-        painted_ = count;
+        for (int x = 0; x < width_; ++x) paintedColumns_.push_back(x);
+        return;
     }
-    pushed_ = ring.pushed();
-    drawn_ = true;
+    // Each new column takes the oldest one's place, which becomes the right edge.
+    const int count = std::min(static_cast<int>(fresh), ring.size());
+    for (int i = 0; i < count; ++i) {
+        paintColumn(head_, ring.column(ring.size() - count + i));
+        paintedColumns_.push_back(head_);
+        head_ = (head_ + 1) % width_;
+    }
 }
 
 int SpectrogramPicture::columnAt(const SpectrogramRing& ring, int x) const {

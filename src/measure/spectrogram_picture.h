@@ -1,7 +1,9 @@
 #pragma once
 // A spectrogram picture as colour indices into colourMap(): width × height pixels, rows from
 // the top (the highest frequency), one ring column per pixel column with the newest at the
-// right edge. A new column scrolls the picture left and paints only itself; a change of size,
+// right edge. The pixel columns are held as a ring too: a new column takes the place of the
+// oldest and only it is painted, and whoever shows the picture starts at origin() (the
+// scroll is a copy in two pieces when shown, not a move of every pixel). A change of size,
 // axis, scale or ring redraws everything. Pixel columns no ring column reaches hold index 0.
 
 #include "measure/frequency_rows.h"
@@ -28,14 +30,20 @@ class SpectrogramPicture {
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The held pixel columns, row by row (row r at r · width()); shown from left to right they
+    // are origin(), origin() + 1, … wrapping round after width() − 1.
     const std::uint8_t* pixels() const { return pixels_.data(); }
+    int origin() const { return head_; }
+    // The held pixel column shown at x (0 the left edge).
+    int heldAt(int x) const { return (head_ + x) % width_; }
+    // The held pixel columns painted by the last show(), in order.
+    const std::vector<int>& painted() const { return paintedColumns_; }
     const FrequencyRows& rows() const { return rows_; }
     // The ring column shown at pixel column x, or -1 where none is.
     int columnAt(const SpectrogramRing& ring, int x) const;
-    // Pixel columns redrawn by the last show() (for measuring; a whole redraw counts width()).
-    int painted() const { return painted_; }
 
   private:
+    // Paints levels into held pixel column x.
     void paintColumn(int x, const double* levels);
 
     int width_ = 0, height_ = 0;
@@ -49,7 +57,8 @@ class SpectrogramPicture {
     double df_ = 0;
     SpectrogramScale scale_;
     bool drawn_ = false;
-    int painted_ = 0;
+    int head_ = 0; // the held column the next new one takes: the oldest shown
+    std::vector<int> paintedColumns_;
 };
 
 // A mark on one of the picture's axes: its pixel position and its text.

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <array>
+
 namespace tavo::ui {
 
 namespace {
@@ -12,18 +14,36 @@ namespace {
 // Room around the picture for the marks: frequencies left, times below, the bar right.
 constexpr int kLeft = 70, kTop = 10, kBottom = 28, kRight = 80, kBar = 16;
 
-QList<QRgb> colourTable() {
-    QList<QRgb> table;
-    for (const Rgb c : colourMap()) table.push_back(qRgb(c.r, c.g, c.b));
+// The colour map as the image's pixel values.
+const std::array<QRgb, kColourMapSize>& pixelColours() {
+    static const std::array<QRgb, kColourMapSize> table = [] {
+        std::array<QRgb, kColourMapSize> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const Rgb c = colourMap()[i];
+            t[i] = qRgb(c.r, c.g, c.b);
+        }
+        return t;
+    }();
     return table;
 }
 
-QImage wrap(const SpectrogramPicture& picture) {
-    QImage image(picture.pixels(), picture.width(), picture.height(), picture.width(),
-                 QImage::Format_Indexed8);
-    static const QList<QRgb> table = colourTable();
-    image.setColorTable(table);
-    return image;
+// Copies the picture's held pixel columns into image (of the picture's size).
+void copyColumns(const SpectrogramPicture& picture, const std::vector<int>& columns,
+                 QImage& image) {
+    const auto& colours = pixelColours();
+    const std::uint8_t* pixels = picture.pixels();
+    for (int r = 0; r < picture.height(); ++r) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(r));
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(r) * picture.width();
+        for (const int x : columns) line[x] = colours[row[x]];
+    }
+}
+
+// The held image shown from the picture's origin on: two pieces side by side.
+void drawHeld(QPainter& painter, QPoint at, const QImage& image, int origin) {
+    const int w = image.width(), h = image.height();
+    painter.drawImage(at, image, QRect(origin, 0, w - origin, h));
+    if (origin > 0) painter.drawImage(at + QPoint(w - origin, 0), image, QRect(0, 0, origin, h));
 }
 
 } // namespace
@@ -33,6 +53,13 @@ SpectrogramCanvas::SpectrogramCanvas(QWidget* parent) : QWidget(parent) {
     setMinimumSize(kLeft + kRight + 120, kTop + kBottom + 80);
     setAttribute(Qt::WA_OpaquePaintEvent);
     picture_.resize(pictureSize().width(), pictureSize().height());
+    image_ = QImage(picture_.width(), picture_.height(), QImage::Format_RGB32);
+    image_.fill(pixelColours()[0]);
+}
+
+void SpectrogramCanvas::showPicture() {
+    if (ring_) picture_.show(*ring_, df_, scale_);
+    copyColumns(picture_, picture_.painted(), image_);
 }
 
 QSize SpectrogramCanvas::pictureSize(QSize canvas) {
@@ -44,14 +71,14 @@ QRect SpectrogramCanvas::pictureRect(QSize canvas) {
     return {QPoint(kLeft, kTop), pictureSize(canvas)};
 }
 
-void SpectrogramCanvas::show(const SpectrogramRing& ring, double df, const SpectrogramScale& scale,
-                             const QString& unit) {
+void SpectrogramCanvas::showColumns(const SpectrogramRing& ring, double df,
+                                    const SpectrogramScale& scale, const QString& unit) {
     ring_ = &ring;
     df_ = df;
     scale_ = scale;
     unit_ = unit;
-    picture_.show(ring, df, scale);
-    if (picture_.painted() == 0) return;
+    showPicture();
+    if (picture_.painted().empty()) return;
     if (mouse_.x() >= 0) {
         const QPoint p = mouse_ - pictureRect(size()).topLeft();
         readout_ = QString::fromStdString(
@@ -64,8 +91,11 @@ void SpectrogramCanvas::show(const SpectrogramRing& ring, double df, const Spect
 void SpectrogramCanvas::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const QSize s = pictureSize();
+    if (s == image_.size()) return;
     picture_.resize(s.width(), s.height());
-    if (ring_) picture_.show(*ring_, df_, scale_);
+    image_ = QImage(s, QImage::Format_RGB32);
+    image_.fill(pixelColours()[0]);
+    showPicture();
 }
 
 void SpectrogramCanvas::mouseMoveEvent(QMouseEvent* event) {
@@ -86,7 +116,7 @@ void SpectrogramCanvas::leaveEvent(QEvent* event) {
 
 void SpectrogramCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintOn(painter, size(), picture_);
+    paintOn(painter, size(), picture_, image_);
 }
 
 QImage SpectrogramCanvas::render(QSize size) const {
@@ -95,16 +125,19 @@ QImage SpectrogramCanvas::render(QSize size) const {
     const QSize s = pictureSize(size);
     picture.resize(s.width(), s.height());
     if (ring_) picture.show(*ring_, df_, scale_);
+    QImage held(s, QImage::Format_RGB32);
+    held.fill(pixelColours()[0]);
+    copyColumns(picture, picture.painted(), held);
     QPainter painter(&image);
-    paintOn(painter, size, picture);
+    paintOn(painter, size, picture, held);
     return image;
 }
 
-void SpectrogramCanvas::paintOn(QPainter& painter, QSize canvas,
-                                const SpectrogramPicture& picture) const {
+void SpectrogramCanvas::paintOn(QPainter& painter, QSize canvas, const SpectrogramPicture& picture,
+                                const QImage& held) const {
     painter.fillRect(QRect(QPoint(0, 0), canvas), palette().window());
     const QRect area = pictureRect(canvas);
-    painter.drawImage(area.topLeft(), wrap(picture));
+    drawHeld(painter, area.topLeft(), held, picture.origin());
     painter.setPen(palette().windowText().color());
     const QFontMetrics metrics(painter.font());
     const int textHeight = metrics.height();

@@ -1,7 +1,8 @@
 #pragma once
-// The spectrogram's drawing: the picture of colour indices (scrolled and painted by the
-// engine's SpectrogramPicture), frequency marks on the left, times below, the colour bar with
-// its levels on the right, and the cursor's readout under the mouse.
+// The spectrogram's drawing: the picture of colour indices (its columns painted by the
+// engine's SpectrogramPicture and copied into an image as they come), frequency marks on the left,
+// times below, the colour bar with its levels on the right, and the cursor's readout under the
+// mouse.
 
 #include "measure/spectrogram_picture.h"
 
@@ -18,8 +19,8 @@ class SpectrogramCanvas : public QWidget {
     explicit SpectrogramCanvas(QWidget* parent = nullptr);
 
     // Shows ring (lines df apart) on scale; only what is new is painted into the picture.
-    void show(const SpectrogramRing& ring, double df, const SpectrogramScale& scale,
-              const QString& unit);
+    void showColumns(const SpectrogramRing& ring, double df, const SpectrogramScale& scale,
+                     const QString& unit);
     // The canvas drawn at size (the picture redrawn to fit it), for export.
     QImage render(QSize size) const;
     // The plotting area's size in pixels at the canvas's current size.
@@ -43,9 +44,14 @@ class SpectrogramCanvas : public QWidget {
 
   private:
     static QSize pictureSize(QSize canvas);
-    void paintOn(QPainter& painter, QSize canvas, const SpectrogramPicture& picture) const;
+    // The picture brought up to date and its new columns copied into the held image.
+    void showPicture();
+    void paintOn(QPainter& painter, QSize canvas, const SpectrogramPicture& picture,
+                 const QImage& held) const;
 
     SpectrogramPicture picture_;
+    // The picture's held columns in the screen's pixels, in the picture's order.
+    QImage image_;
     const SpectrogramRing* ring_ = nullptr;
     double df_ = 0;
     SpectrogramScale scale_;

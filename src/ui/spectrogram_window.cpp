@@ -130,7 +130,8 @@ double SpectrogramWindow::df() const {
 void SpectrogramWindow::refresh() {
     wholeButton_->setEnabled(recordingLoaded(form_.analyzer()));
     followButton_->setEnabled(recording_ != nullptr);
-    canvas_->show(ring(), df(), scale(), QString::fromStdString(spectraUnit(form_.analyzer())));
+    canvas_->showColumns(ring(), df(), scale(),
+                         QString::fromStdString(spectraUnit(form_.analyzer())));
 }
 
 void SpectrogramWindow::follow() {

@@ -4,6 +4,7 @@
 #include "measure/recording_spectrogram.h"
 #include "measure/spectrogram_csv.h"
 #include "measure/spectrogram_feed.h"
+#include "measure/spectrogram_picture.h"
 #include "support/analyzer_fixture.h"
 
 #include <algorithm>
@@ -272,6 +273,49 @@ TEST(SpectrogramCsv, HeadingsAndLevelsReadBackToTheirNumbers) {
     EXPECT_TRUE(std::isinf(values[2]) && values[2] < 0);
     EXPECT_NEAR(values[3], levels[2], 1e-12);
     EXPECT_EQ(row.back(), '\n');
+}
+
+} // namespace
+} // namespace tavo::test
+
+namespace tavo::test {
+namespace {
+
+// The picture's pixels in the order they are shown, left to right.
+std::vector<std::uint8_t> shownPixels(const SpectrogramPicture& p) {
+    std::vector<std::uint8_t> out;
+    for (int r = 0; r < p.height(); ++r)
+        for (int x = 0; x < p.width(); ++x)
+            out.push_back(p.pixels()[static_cast<std::size_t>(r) * p.width() + p.heldAt(x)]);
+    return out;
+}
+
+TEST(SpectrogramPicture, ColumnsAddedOneByOneShowWhatAWholeRedrawShows) {
+    SpectrogramRing ring;
+    ring.reset(51, 64);
+    SpectrogramPicture following;
+    following.resize(40, 30);
+    const SpectrogramScale scale{false, 0, 60, false};
+    std::vector<double> levels(51);
+    for (int c = 0; c < 100; ++c) {
+        for (int k = 0; k <= 50; ++k)
+            levels[static_cast<std::size_t>(k)] = -60.0 * ((k + 3 * c) % 51) / 50;
+        ring.push(c * 0.01, levels.data());
+        following.show(ring, 10, scale);
+        // Only the new column is painted once the picture is drawn.
+        if (c > 0) {
+            ASSERT_EQ(following.painted().size(), 1u) << c;
+        }
+        SpectrogramPicture fresh;
+        fresh.resize(40, 30);
+        fresh.show(ring, 10, scale);
+        ASSERT_EQ(shownPixels(following), shownPixels(fresh)) << "after column " << c;
+        // The rightmost pixel column is the newest ring column.
+        EXPECT_EQ(following.columnAt(ring, 39), ring.size() - 1);
+    }
+    // Another scale redraws every column.
+    following.show(ring, 10, {false, 0, 30, false});
+    EXPECT_EQ(following.painted().size(), 40u);
 }
 
 } // namespace
