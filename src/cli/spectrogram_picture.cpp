@@ -30,7 +30,10 @@ SpectrogramPicture::SpectrogramPicture(const SpectrogramFrames& frames, const Pi
     }
     const auto lines = static_cast<int>(frames_.nline) + 1;
     sum_.reset(lines);
-    levels_.assign(static_cast<std::size_t>(lines), 0.0);
+    values_.assign(static_cast<std::size_t>(lines), 0.0);
+    steps_ = frames_.signal == SpectrogramSignal::Coherence
+                 ? ColourSteps::linear(0, 1)
+                 : ColourSteps::decibels(scale_.bottom, scale_.top);
     indices_.assign(static_cast<std::size_t>(scale_.height), 0);
     image_.width = columns_;
     image_.height = scale_.height;
@@ -41,8 +44,8 @@ SpectrogramPicture::SpectrogramPicture(const SpectrogramFrames& frames, const Pi
 
 void SpectrogramPicture::paint(int column) {
     if (sum_.frames() == 0) return; // no frame fell here: the column keeps the lowest colour
-    sum_.levels(frames_.signal, levels_.data());
-    rows_.paint(levels_.data(), scale_.bottom, scale_.top, indices_.data());
+    sum_.values(frames_.signal, values_.data());
+    rows_.paint(values_.data(), steps_, indices_.data());
     const auto& colours = colourMap();
     for (int r = 0; r < image_.height; ++r)
         image_.pixels[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +

@@ -57,7 +57,8 @@ class SpectrogramPicture {
     long long added_ = 0;
     int column_ = 0; // the column being summed
     RgbImage image_;
-    std::vector<double> levels_;
+    std::vector<double> values_;
+    ColourSteps steps_ = ColourSteps::decibels(-100, 0);
     std::vector<std::uint8_t> indices_;
 };
 

@@ -48,4 +48,29 @@ int colourIndex(double level, double bottom, double top) {
     return std::min(kColourMapSize - 1, static_cast<int>(t * kColourMapSize));
 }
 
+ColourSteps ColourSteps::decibels(double bottom, double top) {
+    ColourSteps c;
+    for (std::size_t i = 0; i < c.steps_.size(); ++i)
+        c.steps_[i] =
+            std::pow(10.0, (bottom + (top - bottom) * double(i + 1) / kColourMapSize) / 10);
+    return c;
+}
+
+ColourSteps ColourSteps::linear(double bottom, double top) {
+    ColourSteps c;
+    for (std::size_t i = 0; i < c.steps_.size(); ++i)
+        c.steps_[i] = bottom + (top - bottom) * double(i + 1) / kColourMapSize;
+    return c;
+}
+
+int ColourSteps::index(double value) const {
+    if (std::isnan(value)) return 0;
+    // The count of steps at or below value, halving the range without a branch to mispredict:
+    // every column's rows land on unpredictable sides of the steps.
+    std::size_t base = 0;
+    for (std::size_t half = 128; half > 0; half /= 2)
+        base += steps_[base + half - 1] <= value ? half : 0;
+    return static_cast<int>(base);
+}
+
 } // namespace tavo

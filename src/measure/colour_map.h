@@ -17,4 +17,17 @@ const std::array<Rgb, kColourMapSize>& colourMap();
 // outside it take the end colours, a level that is not a number takes index 0.
 int colourIndex(double level, double bottom, double top);
 
+// The values at which the colour index steps up, for a scale of levels bottom … top: index(v)
+// is colourIndex(level of v, bottom, top) found by comparisons, without a logarithm per value.
+class ColourSteps {
+  public:
+    // Levels in dB of powers (10·log10), or values taken as they are.
+    static ColourSteps decibels(double bottom, double top);
+    static ColourSteps linear(double bottom, double top);
+    int index(double value) const;
+
+  private:
+    std::array<double, kColourMapSize - 1> steps_{}; // step i + 1's lowest value
+};
+
 } // namespace tavo

@@ -1,7 +1,5 @@
 #include "measure/frequency_rows.h"
 
-#include "measure/colour_map.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -41,18 +39,18 @@ double FrequencyRows::frequencyOf(double row) const {
     return t * nline_ * df_;
 }
 
-int FrequencyRows::lineAt(const double* levels, int row) const {
+int FrequencyRows::lineAt(const double* values, int row) const {
     const auto r = static_cast<std::size_t>(row);
     int best = first_[r];
     for (int k = first_[r] + 1; k <= last_[r]; ++k)
-        if (levels[k] > levels[best] || std::isnan(levels[best])) best = k;
+        if (values[k] > values[best] || std::isnan(values[best])) best = k;
     return best;
 }
 
-void FrequencyRows::paint(const double* levels, double bottom, double top,
+void FrequencyRows::paint(const double* values, const ColourSteps& steps,
                           std::uint8_t* indices) const {
     for (int r = 0; r < height(); ++r)
-        indices[r] = static_cast<std::uint8_t>(colourIndex(levels[lineAt(levels, r)], bottom, top));
+        indices[r] = static_cast<std::uint8_t>(steps.index(values[lineAt(values, r)]));
 }
 
 } // namespace tavo

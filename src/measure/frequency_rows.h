@@ -5,6 +5,8 @@
 // several lines shows the highest level among them, so a narrow tone never disappears
 // between rows; a row narrower than a line shows the line nearest its centre.
 
+#include "measure/colour_map.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -18,11 +20,11 @@ class FrequencyRows {
 
     int height() const { return static_cast<int>(first_.size()); }
     bool logarithmic() const { return log_; }
-    // The line row r shows out of levels (the one with the highest level among its lines; a
-    // level that is not a number counts as the lowest).
-    int lineAt(const double* levels, int row) const;
-    // The colour index of every row, from levels on the scale bottom … top (colourIndex).
-    void paint(const double* levels, double bottom, double top, std::uint8_t* indices) const;
+    // The line row r shows out of a column's values (the one with the highest value among its
+    // lines, which has the highest level too; a value that is not a number counts as the lowest).
+    int lineAt(const double* values, int row) const;
+    // The colour index of every row from a column's values.
+    void paint(const double* values, const ColourSteps& steps, std::uint8_t* indices) const;
     // The row whose band holds frequency f (clamped to the picture), and a row's centre.
     int rowOf(double f) const;
     double frequencyOf(double row) const;

@@ -25,7 +25,7 @@ RecordingSpectrogram::RecordingSpectrogram(FrameReader read, Frames frames,
     sum_.reset(frames_.nline + 1);
     a_.resize(static_cast<std::size_t>(n));
     b_.resize(static_cast<std::size_t>(n));
-    for (auto* v : {&reA_, &imA_, &reB_, &imB_, &pa_, &pb_, &cre_, &cim_, &levels_})
+    for (auto* v : {&reA_, &imA_, &reB_, &imB_, &pa_, &pb_, &cre_, &cim_, &values_})
         v->resize(lines);
     next_ = columnStart(0);
 }
@@ -68,8 +68,8 @@ bool RecordingSpectrogram::step(int count) {
         const std::int64_t end = column_ + 1 < columns_ ? columnStart(column_ + 1) : starts;
         next_ += n;
         if (next_ >= end) {
-            sum_.levels(signal_, levels_.data());
-            ring_.push(static_cast<double>(columnStart(column_)) / frames_.rate, levels_.data());
+            sum_.values(signal_, values_.data());
+            ring_.push(static_cast<double>(columnStart(column_)) / frames_.rate, values_.data());
             sum_.reset(frames_.nline + 1);
             ++column_;
             if (column_ < columns_) next_ = columnStart(column_);

@@ -59,7 +59,7 @@ class RecordingSpectrogram {
     int column_ = 0;
     std::int64_t next_ = 0; // the next frame's start within the current column
     std::int64_t total_ = 0, analysed_ = 0;
-    std::vector<double> a_, b_, reA_, imA_, reB_, imB_, pa_, pb_, cre_, cim_, levels_;
+    std::vector<double> a_, b_, reA_, imA_, reB_, imB_, pa_, pb_, cre_, cim_, values_;
 };
 
 } // namespace tavo

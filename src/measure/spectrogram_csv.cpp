@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace tavo {
 
@@ -45,6 +46,17 @@ std::string spectrogramCsvRow(double time, const double* levels, int lines) {
     }
     out += '\n';
     return out;
+}
+
+std::string spectrogramCsv(const SpectrogramRing& ring, SpectrogramSignal signal,
+                           const std::string& unit, double df) {
+    std::string text = spectrogramCsvHead(signal, unit, df, ring.lines() - 1);
+    std::vector<double> levels(static_cast<std::size_t>(ring.lines()));
+    for (int c = 0; c < ring.size(); ++c) {
+        levelsOf(signal, ring.column(c), ring.lines(), levels.data());
+        text += spectrogramCsvRow(ring.time(c), levels.data(), ring.lines());
+    }
+    return text;
 }
 
 } // namespace tavo

@@ -5,6 +5,7 @@
 // digits, so a reader gets the analysis' numbers back to ~1e-15.
 
 #include "measure/spectrogram_levels.h"
+#include "measure/spectrogram_ring.h"
 
 #include <string>
 
@@ -16,5 +17,8 @@ std::string spectrogramCsvHead(SpectrogramSignal signal, const std::string& unit
                                int nline);
 // One column's line: its time and lines values of levels.
 std::string spectrogramCsvRow(double time, const double* levels, int lines);
+// The whole file for the columns of ring (values of signal, lines df apart).
+std::string spectrogramCsv(const SpectrogramRing& ring, SpectrogramSignal signal,
+                           const std::string& unit, double df);
 
 } // namespace tavo

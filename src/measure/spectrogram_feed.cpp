@@ -30,7 +30,7 @@ bool SpectrogramFeed::follow(const Analyzer& a) {
         ring_.reset(nline_ + 1, capacity_);
         column_.assign(static_cast<std::size_t>(nline_) + 1, 0.0);
     }
-    frameLevels(signal_, a.pwrsp.column(0), a.pwrsp.column(1), a.crsre.data(), a.crsim.data(),
+    frameValues(signal_, a.pwrsp.column(0), a.pwrsp.column(1), a.crsre.data(), a.crsim.data(),
                 nline_ + 1, column_.data());
     ring_.push(a.frametime, column_.data());
     return true;

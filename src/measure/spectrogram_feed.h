@@ -1,7 +1,7 @@
 #pragma once
-// A spectrogram that follows the analyzer: a column for every frame it analyses, made from the
-// spectra the SPEC screen shows at that moment (averaged ones when averaging is on), timed by
-// the frame's start on its source's clock.
+// A spectrogram that follows the analyzer: a column of values for every frame it analyses,
+// made from the spectra the SPEC screen shows at that moment (averaged ones when averaging is on),
+// timed by the frame's start on its source's clock.
 
 #include "measure/spectrogram_levels.h"
 #include "measure/spectrogram_ring.h"

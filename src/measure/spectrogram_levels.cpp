@@ -1,5 +1,6 @@
 #include "measure/spectrogram_levels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,17 +50,17 @@ void SpectrumSum::add(const double* pa, const double* pb, const double* cre, con
     ++frames_;
 }
 
-void SpectrumSum::levels(SpectrogramSignal signal, double* out) const {
+void SpectrumSum::values(SpectrogramSignal signal, double* out) const {
     if (frames_ == 0) return;
     // The coherence of means is the same with sums: the frame count cancels.
     const double n = frames_;
     for (std::size_t k = 0; k < pa_.size(); ++k) {
         switch (signal) {
         case SpectrogramSignal::ChA:
-            out[k] = decibels(pa_[k] / n);
+            out[k] = pa_[k] / n;
             break;
         case SpectrogramSignal::ChB:
-            out[k] = decibels(pb_[k] / n);
+            out[k] = pb_[k] / n;
             break;
         case SpectrogramSignal::Coherence:
             out[k] = coherence(pa_[k], pb_[k], cre_[k], cim_[k]);
@@ -68,21 +69,40 @@ void SpectrumSum::levels(SpectrogramSignal signal, double* out) const {
     }
 }
 
+void SpectrumSum::levels(SpectrogramSignal signal, double* out) const {
+    if (frames_ == 0) return;
+    values(signal, out);
+    levelsOf(signal, out, lines_, out);
+}
+
+void frameValues(SpectrogramSignal signal, const double* pa, const double* pb, const double* cre,
+                 const double* cim, int lines, double* out) {
+    const auto n = static_cast<std::size_t>(lines);
+    switch (signal) {
+    case SpectrogramSignal::ChA:
+        std::copy(pa, pa + n, out);
+        break;
+    case SpectrogramSignal::ChB:
+        std::copy(pb, pb + n, out);
+        break;
+    case SpectrogramSignal::Coherence:
+        for (std::size_t k = 0; k < n; ++k) out[k] = coherence(pa[k], pb[k], cre[k], cim[k]);
+        break;
+    }
+}
+
 void frameLevels(SpectrogramSignal signal, const double* pa, const double* pb, const double* cre,
                  const double* cim, int lines, double* out) {
-    for (int k = 0; k < lines; ++k) {
-        switch (signal) {
-        case SpectrogramSignal::ChA:
-            out[k] = decibels(pa[k]);
-            break;
-        case SpectrogramSignal::ChB:
-            out[k] = decibels(pb[k]);
-            break;
-        case SpectrogramSignal::Coherence:
-            out[k] = coherence(pa[k], pb[k], cre[k], cim[k]);
-            break;
-        }
-    }
+    frameValues(signal, pa, pb, cre, cim, lines, out);
+    levelsOf(signal, out, lines, out);
+}
+
+double levelOf(SpectrogramSignal signal, double value) {
+    return signal == SpectrogramSignal::Coherence ? value : decibels(value);
+}
+
+void levelsOf(SpectrogramSignal signal, const double* values, int lines, double* out) {
+    for (int k = 0; k < lines; ++k) out[k] = levelOf(signal, values[k]);
 }
 
 } // namespace tavo

@@ -1,7 +1,9 @@
 #pragma once
-// What a spectrogram column holds for each line: the level of ChA or ChB in dB (10·log10 of
-// the power spectrum, as the SPEC screen's logarithmic scale reads it), or the coherence of
-// the pair (0 … 1). A column may stand for one frame or for the mean spectra of several.
+// What a spectrogram column holds for each line. Its value: the power spectrum of ChA or ChB
+// (as the analysis forms it), or the coherence of the pair (0 … 1). Its level, as shown and
+// written: the power in dB (10·log10, as the SPEC screen's logarithmic scale reads it), the
+// coherence as it is. A column may stand for one frame or for the mean spectra of several;
+// columns hold values, so a column costs no logarithm until a level is read from it.
 
 #include <string>
 #include <vector>
@@ -23,9 +25,11 @@ class SpectrumSum {
     void add(const double* pa, const double* pb, const double* cre, const double* cim);
     int lines() const { return lines_; }
     int frames() const { return frames_; }
-    // The levels of the mean spectra into out (lines() values): dB of a channel's mean power
-    // (−∞ for none), or |mean cross|² / (mean pa · mean pb) (not a number where a channel has
-    // no power). Nothing is written before the first frame.
+    // The values of the mean spectra into out (lines() values): a channel's mean power, or
+    // |mean cross|² / (mean pa · mean pb) (not a number where a channel has no power).
+    // Nothing is written before the first frame.
+    void values(SpectrogramSignal signal, double* out) const;
+    // The same as levels.
     void levels(SpectrogramSignal signal, double* out) const;
 
   private:
@@ -33,8 +37,14 @@ class SpectrumSum {
     std::vector<double> pa_, pb_, cre_, cim_;
 };
 
-// The levels of a single frame: what a SpectrumSum of that frame alone gives.
+// The values and the levels of a single frame: what a SpectrumSum of that frame alone gives.
+void frameValues(SpectrogramSignal signal, const double* pa, const double* pb, const double* cre,
+                 const double* cim, int lines, double* out);
 void frameLevels(SpectrogramSignal signal, const double* pa, const double* pb, const double* cre,
                  const double* cim, int lines, double* out);
+
+// The level of a value: dB of a power (−∞ for none), a coherence as it is.
+double levelOf(SpectrogramSignal signal, double value);
+void levelsOf(SpectrogramSignal signal, const double* values, int lines, double* out);
 
 } // namespace tavo

@@ -1,6 +1,7 @@
 #include "measure/spectrogram_picture.h"
 
 #include "measure/colour_map.h"
+#include "measure/spectrogram_levels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,11 +45,8 @@ void SpectrogramPicture::resize(int width, int height) {
     drawn_ = false;
 }
 
-void SpectrogramPicture::paintColumn(int x, const double* levels) {
-    if (scale_.coherence)
-        rows_.paint(levels, 0, 1, column_.data());
-    else
-        rows_.paint(levels, scale_.top - scale_.span, scale_.top, column_.data());
+void SpectrogramPicture::paintColumn(int x, const double* values) {
+    rows_.paint(values, steps_, column_.data());
     for (int r = 0; r < height_; ++r)
         pixels_[static_cast<std::size_t>(r) * static_cast<std::size_t>(width_) +
                 static_cast<std::size_t>(x)] = column_[static_cast<std::size_t>(r)];
@@ -70,6 +68,8 @@ void SpectrogramPicture::show(const SpectrogramRing& ring, double df,
         df_ = df;
         scale_ = scale;
         rows_ = FrequencyRows(height_, df, std::max(0, lines - 1), scale.logarithmic);
+        steps_ = scale.coherence ? ColourSteps::linear(0, 1)
+                                 : ColourSteps::decibels(scale.top - scale.span, scale.top);
         std::fill(pixels_.begin(), pixels_.end(), 0);
         head_ = 0;
         const int shown = std::min(ring.size(), width_);
@@ -136,9 +136,10 @@ std::string cursorReadout(const SpectrogramPicture& picture, const SpectrogramRi
                           int x, int y, bool coherence, const std::string& unit) {
     const int c = picture.columnAt(ring, x);
     if (c < 0 || y < 0 || y >= picture.height()) return {};
-    const double* levels = ring.column(c);
-    const int k = picture.rows().lineAt(levels, y);
-    const double level = levels[k];
+    const double* values = ring.column(c);
+    const int k = picture.rows().lineAt(values, y);
+    const double level =
+        levelOf(coherence ? SpectrogramSignal::Coherence : SpectrogramSignal::ChA, values[k]);
     std::string text = formatted("%.4f s   ", ring.time(c)) + frequencyText(k * df) + "   ";
     if (std::isnan(level))
         text += coherence ? "COH ---" : "---";

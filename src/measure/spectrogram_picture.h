@@ -43,12 +43,13 @@ class SpectrogramPicture {
     int columnAt(const SpectrogramRing& ring, int x) const;
 
   private:
-    // Paints levels into held pixel column x.
-    void paintColumn(int x, const double* levels);
+    // Paints a column's values into held pixel column x.
+    void paintColumn(int x, const double* values);
 
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
     FrequencyRows rows_;
+    ColourSteps steps_ = ColourSteps::decibels(-100, 0);
     std::vector<std::uint8_t> column_;
     // What the picture shows now, to tell a scroll from a redraw.
     const SpectrogramRing* ring_ = nullptr;
@@ -74,7 +75,8 @@ std::vector<AxisMark> frequencyMarks(const FrequencyRows& rows, double df, int n
 std::vector<AxisMark> timeMarks(const SpectrogramPicture& picture, const SpectrogramRing& ring);
 // Level marks of the colour bar from bottom to top (positions 0 … 1 up the bar).
 std::vector<AxisMark> levelMarks(const SpectrogramScale& scale);
-// What the cursor at pixel (x, y) reads: time, frequency and level of the line shown there;
+// What the cursor at pixel (x, y) reads: time, frequency and level of the line shown there
+// (ring columns of values: powers, or coherences when coherence is set);
 // empty where no column is. unit as the spectra's ("V" → "dBV").
 std::string cursorReadout(const SpectrogramPicture& picture, const SpectrogramRing& ring, double df,
                           int x, int y, bool coherence, const std::string& unit);

@@ -32,8 +32,10 @@ void copyColumns(const SpectrogramPicture& picture, const std::vector<int>& colu
                  QImage& image) {
     const auto& colours = pixelColours();
     const std::uint8_t* pixels = picture.pixels();
+    uchar* bits = image.bits(); // one detach, not one per row
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine());
     for (int r = 0; r < picture.height(); ++r) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(r));
+        auto* line = reinterpret_cast<QRgb*>(bits + static_cast<std::size_t>(r) * stride);
         const std::uint8_t* row = pixels + static_cast<std::size_t>(r) * picture.width();
         for (const int x : columns) line[x] = colours[row[x]];
     }

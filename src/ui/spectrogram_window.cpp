@@ -218,10 +218,7 @@ bool SpectrogramWindow::exportPng(const QString& path, QSize size) {
 }
 
 bool SpectrogramWindow::exportCsv(const QString& path) {
-    const SpectrogramRing& r = ring();
-    std::string text =
-        spectrogramCsvHead(signal(), spectraUnit(form_.analyzer()), df(), r.lines() - 1);
-    for (int c = 0; c < r.size(); ++c) text += spectrogramCsvRow(r.time(c), r.column(c), r.lines());
+    const std::string text = spectrogramCsv(ring(), signal(), spectraUnit(form_.analyzer()), df());
     int code = 0;
     const bool written = writeTarget(QFile::encodeName(path).toStdString(), text, [&code](int c) {
         code = c;

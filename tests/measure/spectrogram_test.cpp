@@ -130,8 +130,8 @@ TEST(RecordingSpectrogram, EveryFrameCountsOnceInTheMeanOfItsColumn) {
         for (int k = 0; k <= 100; ++k) mean[k] += (re[k] * re[k] + im[k] * im[k]) / 10;
     }
     for (int k = 0; k <= 100; ++k) {
-        EXPECT_NEAR(s.columns().column(0)[k], 10 * std::log10(mean[k]), 1e-9) << k;
-        EXPECT_TRUE(std::isinf(s.columns().column(1)[k]));
+        EXPECT_NEAR(s.columns().column(0)[k], mean[k], 1e-12 * mean[k]) << k;
+        EXPECT_EQ(s.columns().column(1)[k], 0);
     }
     EXPECT_DOUBLE_EQ(s.columns().time(1), 10.0 * n / kRate);
 }
@@ -166,8 +166,7 @@ TEST(SpectrogramFeed, AColumnPerAnalysedFrameAgreesWithTheSpecScreen) {
         const SpectrogramRing& ring = feed.ring();
         ASSERT_EQ(ring.size(), tick + 1);
         const double* column = ring.column(ring.size() - 1);
-        for (int k = 0; k <= a.nline; ++k)
-            EXPECT_DOUBLE_EQ(column[k], 10 * std::log10(a.pwrsp(k, 0))) << k;
+        for (int k = 0; k <= a.nline; ++k) EXPECT_EQ(column[k], a.pwrsp(k, 0)) << k;
         EXPECT_EQ(loudestLine(column, a.nline + 1), 20);
         EXPECT_DOUBLE_EQ(ring.time(ring.size() - 1), a.gentime[0] - 0.35 - a.dt * a.lastpt);
     }
@@ -257,6 +256,20 @@ TEST(ColourMap, LevelsMapOntoTheScaleFromBottomToTop) {
         EXPECT_GT(lightness(map[i]), lightness(map[i - 8]));
 }
 
+TEST(ColourMap, StepsOfValuesGiveTheIndexOfTheirLevels) {
+    const ColourSteps power = ColourSteps::decibels(-90, 10);
+    const ColourSteps coherence = ColourSteps::linear(0, 1);
+    for (double db = -120; db <= 30; db += 0.173) {
+        const double p = std::pow(10.0, db / 10);
+        ASSERT_EQ(power.index(p), colourIndex(levelOf(SpectrogramSignal::ChA, p), -90, 10)) << db;
+    }
+    for (double c = -0.1; c <= 1.1; c += 0.0037)
+        ASSERT_EQ(coherence.index(c), colourIndex(c, 0, 1)) << c;
+    EXPECT_EQ(power.index(0), 0);
+    EXPECT_EQ(power.index(std::nan("")), 0);
+    EXPECT_EQ(coherence.index(std::nan("")), 0);
+}
+
 TEST(SpectrogramCsv, HeadingsAndLevelsReadBackToTheirNumbers) {
     const std::string head = spectrogramCsvHead(SpectrogramSignal::ChB, "V", 46.875, 2);
     EXPECT_EQ(head, "TAVO spectrogram,ChB,dBV\ntime (s) \\ frequency (Hz),0,46.875,93.75\n");
@@ -299,7 +312,7 @@ TEST(SpectrogramPicture, ColumnsAddedOneByOneShowWhatAWholeRedrawShows) {
     std::vector<double> levels(51);
     for (int c = 0; c < 100; ++c) {
         for (int k = 0; k <= 50; ++k)
-            levels[static_cast<std::size_t>(k)] = -60.0 * ((k + 3 * c) % 51) / 50;
+            levels[static_cast<std::size_t>(k)] = std::pow(10.0, -6.0 * ((k + 3 * c) % 51) / 50);
         ring.push(c * 0.01, levels.data());
         following.show(ring, 10, scale);
         // Only the new column is painted once the picture is drawn.

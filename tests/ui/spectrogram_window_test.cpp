@@ -66,8 +66,7 @@ TEST(SpectrogramWindow, FollowsTheGeneratorsFrameByFrameAndReadsUnderTheCursor) 
     const SpectrogramRing& ring = s.ring();
     ASSERT_EQ(static_cast<std::size_t>(ring.size()), before + 12);
     const double* newest = ring.column(ring.size() - 1);
-    for (int k = 0; k <= a.nline; ++k)
-        ASSERT_DOUBLE_EQ(newest[k], 10 * std::log10(a.pwrsp(k, 0))) << k;
+    for (int k = 0; k <= a.nline; ++k) ASSERT_EQ(newest[k], a.pwrsp(k, 0)) << k;
 
     // Paused, nothing is added.
     window.form().act([&a] { a.cmdpause_click(); });
@@ -80,7 +79,7 @@ TEST(SpectrogramWindow, FollowsTheGeneratorsFrameByFrameAndReadsUnderTheCursor) 
     const int row = canvas.picture().rows().rowOf(20);
     const QPoint at(area.right(), area.top() + row);
     const QImage shown = canvas.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(at), mapColour(newest[20], -100, 0));
+    EXPECT_EQ(shown.pixelColor(at), mapColour(10 * std::log10(newest[20]), -100, 0));
     moveMouse(canvas, at);
     EXPECT_TRUE(canvas.readout().contains(QStringLiteral("20 Hz")))
         << canvas.readout().toStdString();
@@ -126,7 +125,7 @@ TEST(SpectrogramWindow, AWholeRecordingAtTheWindowsWidthExportedAsPngAndCsv) {
         if (start < 2.5 && end > 2.5) continue;
         const int line = start < 2.5 ? 32 : 128;
         const double* column = ring.column(c);
-        ASSERT_NEAR(column[line], level, 0.01) << "column " << c;
+        ASSERT_NEAR(levelOf(SpectrogramSignal::ChA, column[line]), level, 0.01) << "column " << c;
         ASSERT_EQ(std::max_element(column, column + ring.lines()) - column, line) << c;
     }
 
@@ -158,7 +157,7 @@ TEST(SpectrogramWindow, AWholeRecordingAtTheWindowsWidthExportedAsPngAndCsv) {
         ASSERT_EQ(fields.size(), ring.lines() + 1);
         EXPECT_NEAR(fields[0].toDouble(), ring.time(c), 1e-9);
         for (int k : {0, 32, 128, a.nline}) {
-            const double held = ring.column(c)[k];
+            const double held = levelOf(SpectrogramSignal::ChA, ring.column(c)[k]);
             const double read = fields[k + 1].toDouble();
             if (std::isinf(held))
                 EXPECT_EQ(read, held); // a line with no power at all
