@@ -110,7 +110,8 @@ std::vector<AxisMark> frequencyMarks(const FrequencyRows& rows, double df, int n
 
 std::vector<AxisMark> timeMarks(const SpectrogramPicture& picture, const SpectrogramRing& ring) {
     std::vector<AxisMark> marks;
-    for (int x = picture.width() - 1; x >= 0; x -= 120) {
+    // The newest mark stands back from the right edge, so its text stays over the picture.
+    for (int x = picture.width() - 61; x >= 0; x -= 120) {
         const int c = picture.columnAt(ring, x);
         if (c < 0) break;
         marks.push_back({static_cast<double>(x), formatted("%.2f s", ring.time(c))});

@@ -71,7 +71,8 @@ struct AxisMark {
 // Frequency marks down the picture's left edge (row positions): 1, 2, 5 × 10ⁿ steps on a
 // linear axis, decades on a logarithmic one, about one per 60 rows at most.
 std::vector<AxisMark> frequencyMarks(const FrequencyRows& rows, double df, int nline);
-// Time marks along the bottom (pixel columns): the time of the column at every 120 pixels.
+// Time marks along the bottom (pixel columns): the time of the column at every 120 pixels
+// from 60 pixels left of the right edge on.
 std::vector<AxisMark> timeMarks(const SpectrogramPicture& picture, const SpectrogramRing& ring);
 // Level marks of the colour bar from bottom to top (positions 0 … 1 up the bar).
 std::vector<AxisMark> levelMarks(const SpectrogramScale& scale);

@@ -12,7 +12,7 @@ namespace tavo::ui {
 namespace {
 
 // Room around the picture for the marks: frequencies left, times below, the bar right.
-constexpr int kLeft = 70, kTop = 10, kBottom = 28, kRight = 80, kBar = 16;
+constexpr int kLeft = 70, kTop = 24, kBottom = 28, kRight = 80, kBar = 16;
 
 // The colour map as the image's pixel values.
 const std::array<QRgb, kColourMapSize>& pixelColours() {
@@ -173,8 +173,8 @@ void SpectrogramCanvas::paintOn(QPainter& painter, QSize canvas, const Spectrogr
         painter.drawText(QRect(bar.right() + 6, y - textHeight / 2, kRight, textHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(m.text));
     }
-    painter.drawText(QRect(bar.left() - 20, bar.bottom() + 5, kRight, textHeight),
-                     Qt::AlignLeft | Qt::AlignTop,
+    // The unit above the bar.
+    painter.drawText(QRect(bar.left() - 10, 0, kRight, kTop - 4), Qt::AlignLeft | Qt::AlignBottom,
                      scale_.coherence ? QStringLiteral("COH") : QStringLiteral("dB") + unit_);
 }
 
