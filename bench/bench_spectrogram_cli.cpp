@@ -2,6 +2,8 @@
 // plain analysis of it (same N and hop): ten minutes of 48 kHz 16-bit noise and a tone, run
 // as a user runs the program. Each iteration times both commands (wall clock); the counter
 // ratio is the picture's time over the plain analysis' (the goal: below 2).
+#include "stereo_wave_head.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,30 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void put32(std::string& s, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void put16(std::string& s, unsigned v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-}
-
 // Ten minutes, written in full (noise does not compress into holes), made once per run.
 fs::path longWave(const fs::path& dir) {
     const fs::path path = dir / "ten_minutes.wav";
-    const std::uint32_t points = 48000 * 600, bytes = points * 4;
-    std::string head = "RIFF";
-    put32(head, 36 + bytes);
-    head += "WAVEfmt ";
-    put32(head, 16);
-    put16(head, 1);
-    put16(head, 2);
-    put32(head, 48000);
-    put32(head, 48000 * 4);
-    put16(head, 4);
-    put16(head, 16);
-    head += "data";
-    put32(head, bytes);
+    const std::uint32_t points = 48000 * 600;
+    const std::string head = stereoWaveHead(points);
     std::ofstream out(path, std::ios::binary);
     out << head;
     std::mt19937 rng(1);

@@ -7,6 +7,8 @@
 #include "support/resident_memory.h"
 #include "support/scripted_host.h"
 
+#include "stereo_wave_head.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,31 +25,12 @@ namespace {
 
 constexpr std::uint64_t kPoints = 48000ull * 3600;
 
-void put32(std::string& s, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void put16(std::string& s, unsigned v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-}
-
 // The header, then the samples: a 1 kHz tone written over the first and last seconds, the
 // hour between them sized rather than written (it reads as silence).
 std::filesystem::path hourWave() {
     const auto path = std::filesystem::temp_directory_path() / "tavo_bench_hour.wav";
     const std::uint64_t bytes = kPoints * 4;
-    std::string head = "RIFF";
-    put32(head, static_cast<std::uint32_t>(36 + bytes));
-    head += "WAVEfmt ";
-    put32(head, 16);
-    put16(head, 1);
-    put16(head, 2);
-    put32(head, 48000);
-    put32(head, 48000 * 4);
-    put16(head, 4);
-    put16(head, 16);
-    head += "data";
-    put32(head, static_cast<std::uint32_t>(bytes));
+    const std::string head = stereoWaveHead(kPoints);
     std::string second;
     for (int i = 0; i < 48000; ++i) {
         const int s = (i % 48) < 24 ? 8000 : -8000;
