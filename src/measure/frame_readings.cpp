@@ -1,54 +1,54 @@
 #include "measure/frame_readings.h"
 
-#include "analysis/fft_transforms.h"
 #include "core/analyzer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 namespace tavo {
 
-FrameReadings FrameMeter::read(const Analyzer& a) {
-    FrameReadings r;
-    const int n = a.npoint;
-    const int k = a.nline;
-    const WindowSums ws = windowSums(a.wintab.column(a.winidx), n);
-    // Power spectra averaged as power hold the mean of that many frames.
-    const int frames =
-        a.avgon && a.avgmode == "pwr sp" ? std::max(1, static_cast<int>(a.avgcount)) : 1;
-    for (int ch = 0; ch < 2; ++ch)
-        r.channel[static_cast<std::size_t>(ch)] =
-            readChannel(a.wave.column(ch), n, a.pwrsp.column(ch), k, a.df, ws, frames);
+FrameView frameView(const Analyzer& a) {
+    FrameView v;
+    v.n = a.npoint;
+    v.k = a.nline;
+    v.df = a.df;
+    for (int ch = 0; ch < 2; ++ch) {
+        v.wave[static_cast<std::size_t>(ch)] = a.wave.column(ch);
+        v.power[static_cast<std::size_t>(ch)] = a.pwrsp.column(ch);
+    }
+    v.crossRe = a.crsre.data();
+    v.crossIm = a.crsim.data();
+    v.window = a.wintab.column(a.winidx);
+    v.frames = a.avgon && a.avgmode == "pwr sp" ? std::max(1, static_cast<int>(a.avgcount)) : 1;
+    return v;
+}
 
-    // The phase at the line of ChA's fundamental.
+FrameReadings readFrame(const FrameView& v) {
+    FrameReadings r;
+    const WindowSums ws = windowSums(v.window, v.n);
+    for (std::size_t ch = 0; ch < 2; ++ch)
+        r.channel[ch] = readChannel(v.wave[ch], v.n, v.power[ch], v.k, v.df, ws, v.frames);
+
+    // The phase at the line of ChA's fundamental (the sign: see below).
     const ChannelReadings& first = r.channel[0];
     if (first.frequency && first.level) {
-        const int line = static_cast<int>(std::lround(*first.frequency / a.df));
-        if (line > 0 && line <= k && (a.crsre(line) != 0 || a.crsim(line) != 0))
-            r.phase = std::atan2(-a.crsim(line), a.crsre(line)) * 180 / std::numbers::pi;
+        const int line = static_cast<int>(std::lround(*first.frequency / v.df));
+        if (line > 0 && line <= v.k && (v.crossRe[line] != 0 || v.crossIm[line] != 0))
+            r.phase = std::atan2(v.crossIm[line], v.crossRe[line]) * 180 / std::numbers::pi;
     }
 
-    // The cross-correlation over the analysed lines: Σ Re(C·e^(−jωτ)) peaks at ChB's delay.
-    if (!plan_ || plan_->size() != static_cast<std::size_t>(n))
-        plan_ = std::make_unique<FftPlan>(static_cast<std::size_t>(n));
-    correlation_.resize(static_cast<std::size_t>(n));
-    fftCosineSineSums(*plan_, 0, a.crsre.data(), a.crsim.data(), 1, static_cast<std::size_t>(k),
-                      correlation_.data());
-    int best = 0;
-    for (int i = 1; i < n; ++i)
-        if (correlation_[static_cast<std::size_t>(i)] >
-            correlation_[static_cast<std::size_t>(best)])
-            best = i;
-    const double peak = correlation_[static_cast<std::size_t>(best)];
-    if (peak > 0 && std::isfinite(peak)) {
-        const double before = correlation_[static_cast<std::size_t>((best + n - 1) % n)];
-        const double after = correlation_[static_cast<std::size_t>((best + 1) % n)];
-        const double den = before - 2 * peak + after;
-        const double shift = den < 0 ? 0.5 * (before - after) / den : 0;
-        const double lag = (best > n / 2 ? best - n : best) + shift;
-        r.delay = lag / (n * a.df);
-    }
+    // The lines hold the sine sums with a plus sign, so the cross spectrum ChA·conj(ChB) here
+    // is the conjugate of the textbook one: its phase is ChB's minus ChA's (above), and a delay
+    // d of ChB turns it by −ω·d, from one line to the next by −2π·d / N, which
+    // Σ C(k+1)·conj(C(k)) weighs by the lines' power. Lags up to N/2 either way.
+    std::complex<double> turn;
+    for (int k = 1; k < v.k; ++k)
+        turn += std::complex<double>(v.crossRe[k + 1], v.crossIm[k + 1]) *
+                std::conj(std::complex<double>(v.crossRe[k], v.crossIm[k]));
+    if (std::abs(turn) > 0 && std::isfinite(std::abs(turn)))
+        r.delay = -std::arg(turn) / (2 * std::numbers::pi * v.df);
     return r;
 }
 

@@ -1,22 +1,35 @@
 #pragma once
-// The readings of the analyzer's current frame for both channels and the pair: each channel's
-// levels from its samples (the time average's with TIME averaging) and its fundamental,
-// distortion and noise from its power spectrum (the average's with "pwr sp" averaging), as
+// The readings of an analysed frame for both channels and the pair: each channel's levels from
+// its samples and its fundamental, distortion and noise from its power spectrum, as
 // signal_readings defines them; for the pair, ChB's phase relative to ChA at ChA's fundamental
-// and ChB's delay after ChA from the peak of their cross-correlation, interpolated between
-// samples.
+// and ChB's delay after ChA: the lag at which their cross-correlation peaks, found from the
+// cross spectrum's phase slope (the correlation is the cross spectrum's transform, and its
+// peak lies where the spectrum's phase turns by the lag times the frequency), which gives
+// fractions of a sample without transforming back.
 
-#include "analysis/fft_plan.h"
 #include "measure/signal_readings.h"
 
 #include <array>
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace tavo {
 
 class Analyzer;
+
+// What a frame's readings are read from: N samples and lines 0 … K of both channels.
+struct FrameView {
+    int n = 0, k = 0;
+    double df = 1;
+    std::array<const double*, 2> wave{}, power{};
+    const double* crossRe = nullptr;
+    const double* crossIm = nullptr; // ChA times the conjugate of ChB
+    const double* window = nullptr;  // the analysis window, N values
+    int frames = 1;                  // power spectra averaged over this many frames
+};
+
+// The analyzer's current frame: its samples (the time average's with TIME averaging), its power
+// and cross spectra (the average's with "pwr sp" averaging), its window.
+FrameView frameView(const Analyzer& a);
 
 struct FrameReadings {
     std::array<ChannelReadings, 2> channel;
@@ -24,13 +37,6 @@ struct FrameReadings {
     std::optional<double> delay; // seconds, positive when ChB lags ChA
 };
 
-class FrameMeter {
-  public:
-    FrameReadings read(const Analyzer& a);
-
-  private:
-    std::unique_ptr<FftPlan> plan_;
-    std::vector<double> correlation_;
-};
+FrameReadings readFrame(const FrameView& v);
 
 } // namespace tavo

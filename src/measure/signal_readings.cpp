@@ -105,15 +105,14 @@ ChannelReadings readChannel(const double* x, int n, const double* p, int k, doub
     int top = first;
     for (int j = first; j <= k; ++j)
         if (p[j] > p[top]) top = j;
-    // A fundamental stands out: above the lines' median by far more than noise alone reaches
-    // (15 dB), and above the rounding of a transform (silence, DC alone).
-    {
-        std::vector<double> lines(p + first, p + k + 1);
-        const auto middle = lines.begin() + static_cast<std::ptrdiff_t>(lines.size() / 2);
-        std::nth_element(lines.begin(), middle, lines.end());
-        const double meanSquare = squares / n;
-        if (!(p[top] > 30 * *middle) || !(p[top] * scale > 1e-20 * meanSquare)) return r;
-    }
+    // A fundamental stands out: above the lines' median, noise's level (every fourth line
+    // tells it well enough here), by far more than noise alone reaches (15 dB), and above the
+    // rounding of a transform (silence, DC alone).
+    std::vector<double> sorted;
+    for (int j = first; j <= k; j += 4) sorted.push_back(p[j]);
+    auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    if (!(p[top] > 30 * *middle) || !(p[top] * scale > 1e-20 * squares / n)) return r;
 
     // The fundamental's frequency: the lines' parabola through the logarithms first, then
     // the samples'.
@@ -162,27 +161,31 @@ ChannelReadings readChannel(const double* x, int n, const double* p, int k, doub
         claim(centreLine, harmonics, harmonicLines);
     }
     double strongestOther = 0;
-    std::vector<double> noiseLines;
+    sorted.clear();
     for (int j = first; j <= k; ++j) {
         if (j < claimedLow || j > claimedHigh) strongestOther = std::max(strongestOther, p[j]);
-        if (!taken[static_cast<std::size_t>(j)]) noiseLines.push_back(p[j] * scale);
+        if (!taken[static_cast<std::size_t>(j)]) sorted.push_back(p[j]);
     }
     if (strongestOther > 0) r.sfdr = power(p[top] / strongestOther);
-    if (noiseLines.empty()) {
+    // The noise of a line, read from the lines no component took (IEEE 1241) by their median,
+    // which the leakage a window lets beyond a component's skirt barely moves. A line of noise
+    // averaged over M frames is a chi-square of 2M degrees of freedom, whose median lies below
+    // its mean by a known factor.
+    double median = 0;
+    if (!sorted.empty()) {
+        middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+        std::nth_element(sorted.begin(), middle, sorted.end());
+        median = *middle;
+    }
+    if (!(median > 0)) {
         r.level = std::sqrt(fundamental);
         if (harmonicLines > 0) r.thd = std::sqrt(harmonics / fundamental);
         return r;
     }
-    // The noise of a line, read from the lines no component took (IEEE 1241), by their
-    // median: a window's leakage beyond a component's skirt lifts a few lines, not the median.
-    // A line of noise averaged over M frames is a chi-square of 2M degrees of freedom, whose
-    // median lies below its mean by a known factor.
-    const auto middle = noiseLines.begin() + static_cast<std::ptrdiff_t>(noiseLines.size() / 2);
-    std::nth_element(noiseLines.begin(), middle, noiseLines.end());
     const double dof = 2.0 * std::max(1, frames);
     const double medianOverMean =
         frames <= 1 ? std::log(2.0) : std::pow(1 - 2 / (9 * dof), 3); // Wilson-Hilferty
-    const double perLine = *middle / medianOverMean;
+    const double perLine = median * scale / medianOverMean;
     const double noise = perLine * k;
     fundamental -= perLine * fundamentalLines;
     harmonics = std::max(0.0, harmonics - perLine * harmonicLines);

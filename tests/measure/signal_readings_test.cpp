@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,7 @@ TEST_P(SignalReadings, AgreeWithTheDefinitions) {
     }
     ASSERT_EQ(a.avgcount, c.frames);
 
-    FrameMeter meter;
-    const FrameReadings r = meter.read(a);
+    const FrameReadings r = readFrame(frameView(a));
     const ChannelReadings& ch = r.channel[0];
     ASSERT_TRUE(ch.frequency && ch.level && ch.thd && ch.thdn && ch.snr && ch.sinad);
     // Within 0.001 Hz, or where the noise forbids that in one frame, within four times the
@@ -106,6 +106,51 @@ INSTANTIATE_TEST_SUITE_P(Frames, SignalReadings,
                                            Case{"N65536_noise80dB", 65536, 2, 7e-5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ChB lags ChA: a sine 30° later; noise half a sample later than three samples back (the
+// mean of x[i − 3] and x[i − 4] is x delayed by 3.5 samples through a linear-phase filter).
+struct PairCase {
+    const char* name;
+    double sine, noise;
+};
+
+TEST(SignalReadings, ThePairsPhaseAndDelayHaveTheirSigns) {
+    for (const PairCase c : {PairCase{"sine", 1, 0.001}, PairCase{"noise", 0, 0.3}}) {
+        SCOPED_TRACE(c.name);
+        Bench bench;
+        Analyzer& a = bench.a;
+        a.setframelength(1024);
+        a.rectime = 1024 / kRate;
+        a.settiming();
+        a.cmdwin_click(1);
+        a.cmdavgmode_click(1);
+        a.panel.hsavg.setValue(32);
+        a.cmdavgon_click();
+        a.cmdstart_click();
+        std::mt19937 rng(3);
+        std::normal_distribution<double> g(0, c.noise);
+        std::vector<double> x(1024 * 32 + 8);
+        for (double& v : x) v = g(rng);
+        for (int f = 0; f < 32; ++f) {
+            for (int i = 0; i < 1024; ++i) {
+                const std::size_t at = static_cast<std::size_t>(f * 1024 + i + 8);
+                const double t = (f * 1024 + i) / kRate;
+                a.wave(i, 0) = c.sine * std::sin(2 * M_PI * 3000 * t) + x[at];
+                a.wave(i, 1) =
+                    c.sine * std::sin(2 * M_PI * 3000 * t - M_PI / 6) + (x[at - 3] + x[at - 4]) / 2;
+            }
+            a.analyseframe();
+        }
+        const FrameReadings r = readFrame(frameView(a));
+        ASSERT_TRUE(r.delay);
+        if (c.sine > 0) {
+            ASSERT_TRUE(r.phase);
+            EXPECT_NEAR(*r.phase, -30, 0.5);
+        } else {
+            EXPECT_NEAR(*r.delay * kRate, 3.5, 0.05);
+        }
+    }
+}
+
 TEST(SignalReadings, WhatCannotBeReadIsEmptyNeverANumber) {
     struct Case {
         const char* name;
@@ -121,8 +166,7 @@ TEST(SignalReadings, WhatCannotBeReadIsEmptyNeverANumber) {
             a.wave(i, 1) = 0;
         }
         a.analyseframe();
-        FrameMeter meter;
-        const FrameReadings r = meter.read(a);
+        const FrameReadings r = readFrame(frameView(a));
         const ChannelReadings& ch = r.channel[0];
         ASSERT_TRUE(ch.rms && ch.dc && ch.peak);
         EXPECT_NEAR(*ch.dc, c.dc, 1e-12);

@@ -1,0 +1,31 @@
+#pragma once
+// The readings as the Measurements panel shows them and tavo-analyze writes them: one entry
+// per quantity with its key, its name, its number formatted to the digits shown and its unit,
+// so the panel and the batch program's JSON say the same digits. A reading that could not be
+// made has no number.
+
+#include "measure/frame_readings.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavo {
+
+struct ReadingText {
+    std::string key;                   // JSON key: "thd_percent"
+    std::string name;                  // "THD"
+    std::optional<std::string> number; // "1.1180"; empty when not measurable
+    std::string unit;                  // "%"
+};
+
+// A channel's readings (levels in V RMS, dBV re 1 V RMS and dBu re 0.7746 V RMS).
+std::vector<ReadingText> channelTexts(const ChannelReadings& r);
+// The pair's readings at sampling frequency fs.
+std::vector<ReadingText> pairTexts(const FrameReadings& r, double fs);
+
+// {"ChA": {...}, "ChB": {...}, "pair": {...}} with the numbers as written above (null where
+// not measurable), on one line.
+std::string readingsJson(const FrameReadings& r, double fs);
+
+} // namespace tavo
