@@ -6,6 +6,7 @@
 #include "ui/frm_main.h"
 #include "ui/live_options.h"
 #include "ui/main_window.h"
+#include "ui/measurements_panel.h"
 
 #include <QCommandLineParser>
 
@@ -99,6 +100,13 @@ int main(int argc, char* argv[]) {
         ui::FrmMain& form = window.form();
         form.act([&form] { form.analyzer().wholerec = true; });
     }
+    // The Measurements panel as it was left.
+    if (settings.value(QStringLiteral("view/measurements")).toString() == QStringLiteral("true"))
+        window.measurements().show();
+    QObject::connect(&window, &ui::MainWindow::measurementsShown, [&settings](bool shown) {
+        settings.setValue(QStringLiteral("view/measurements"), shown);
+        settings.sync();
+    });
     QObject::connect(&window, &ui::MainWindow::wholeRecordingsChosen, [&settings](bool on) {
         settings.setWholeRecordings(on);
         settings.sync();

@@ -11,7 +11,10 @@ std::optional<std::string> formatted(const char* format, std::optional<double> x
     if (!x || !std::isfinite(*x)) return std::nullopt;
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, format, *x);
-    return std::string(buffer);
+    std::string text = buffer;
+    // A value that rounds to zero reads 0, not −0.
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
 }
 
 std::optional<double> decibels(std::optional<double> volts, double reference) {
@@ -39,15 +42,15 @@ void jsonObject(std::string& out, const std::vector<ReadingText>& texts) {
 
 std::vector<ReadingText> channelTexts(const ChannelReadings& r) {
     return {
-        {"rms_v", "RMS", formatted("%.6g", r.rms), "V"},
-        {"rms_dbv", "RMS", formatted("%.2f", decibels(r.rms, 1)), "dBV"},
-        {"rms_dbu", "RMS", formatted("%.2f", decibels(r.rms, kDbuReference)), "dBu"},
-        {"peak_v", "Peak", formatted("%.6g", r.peak), "V"},
-        {"crest", "Crest factor", formatted("%.3f", r.crest), ""},
-        {"dc_v", "DC", formatted("%.6g", r.dc), "V"},
-        {"frequency_hz", "Frequency", formatted("%.4f", r.frequency), "Hz"},
-        {"level_v", "Fundamental", formatted("%.6g", r.level), "V"},
-        {"level_dbv", "Fundamental", formatted("%.2f", decibels(r.level, 1)), "dBV"},
+        {"rms_v", "実効値", formatted("%.6g", r.rms), "V"},
+        {"rms_dbv", "実効値", formatted("%.2f", decibels(r.rms, 1)), "dBV"},
+        {"rms_dbu", "実効値", formatted("%.2f", decibels(r.rms, kDbuReference)), "dBu"},
+        {"peak_v", "ピーク", formatted("%.6g", r.peak), "V"},
+        {"crest", "波高率", formatted("%.3f", r.crest), ""},
+        {"dc_v", "直流", formatted("%.6g", r.dc), "V"},
+        {"frequency_hz", "基本波周波数", formatted("%.4f", r.frequency), "Hz"},
+        {"level_v", "基本波", formatted("%.6g", r.level), "V"},
+        {"level_dbv", "基本波", formatted("%.2f", decibels(r.level, 1)), "dBV"},
         {"thd_percent", "THD", formatted("%.4f", times(r.thd, 100)), "%"},
         {"thd_db", "THD", formatted("%.2f", decibels(r.thd, 1)), "dB"},
         {"thdn_percent", "THD+N", formatted("%.4f", times(r.thdn, 100)), "%"},
@@ -61,9 +64,9 @@ std::vector<ReadingText> channelTexts(const ChannelReadings& r) {
 
 std::vector<ReadingText> pairTexts(const FrameReadings& r, double fs) {
     return {
-        {"phase_deg", "Phase ChB − ChA", formatted("%.2f", r.phase), "°"},
-        {"delay_ms", "Delay of ChB", formatted("%.4f", times(r.delay, 1000)), "ms"},
-        {"delay_samples", "Delay of ChB", formatted("%.3f", times(r.delay, fs)), "samples"},
+        {"phase_deg", "位相 ChB − ChA", formatted("%.2f", r.phase), "°"},
+        {"delay_ms", "ChBの遅れ", formatted("%.4f", times(r.delay, 1000)), "ms"},
+        {"delay_samples", "ChBの遅れ", formatted("%.3f", times(r.delay, fs)), "samples"},
     };
 }
 

@@ -14,7 +14,7 @@ namespace tavo {
 
 struct ReadingText {
     std::string key;                   // JSON key: "thd_percent"
-    std::string name;                  // "THD"
+    std::string name;                  // "THD", "実効値" (the window shows it in English too)
     std::optional<std::string> number; // "1.1180"; empty when not measurable
     std::string unit;                  // "%"
 };

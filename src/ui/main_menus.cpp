@@ -5,6 +5,7 @@
 #include "core/analyzer.h"
 #include "files/sound_file.h"
 #include "ui/frm_main.h"
+#include "ui/measurements_panel.h"
 #include "ui/picture_export.h"
 #include "ui/picture_name.h"
 #include "ui/spectrogram_window.h"
@@ -135,6 +136,15 @@ void MainWindow::buildViewMenu() {
     spectrogram->setObjectName(QStringLiteral("mnuSpectrogram"));
     addText(spectrogram, QStringLiteral("スペクトログラム(&S)"));
     connect(spectrogram, &QAction::triggered, this, &MainWindow::showSpectrogram);
+    measurements_ = new MeasurementsPanel(*this, *form_);
+    addDockWidget(Qt::RightDockWidgetArea, measurements_);
+    measurements_->hide();
+    QAction* measurements = measurements_->toggleViewAction();
+    measurements->setObjectName(QStringLiteral("mnuMeasurements"));
+    addText(measurements, QStringLiteral("測定値(&M)"));
+    viewMenu_->addAction(measurements);
+    // Only the user's choice counts: the panel also hides when the window closes.
+    connect(measurements, &QAction::triggered, this, &MainWindow::measurementsShown);
 }
 
 SpectrogramWindow& MainWindow::spectrogram() {

@@ -19,6 +19,7 @@ class QMenu;
 namespace tavo::ui {
 
 class FrmMain;
+class MeasurementsPanel;
 class SpectrogramWindow;
 
 class MainWindow : public QMainWindow {
@@ -58,6 +59,8 @@ class MainWindow : public QMainWindow {
     // View ▸ Spectrogram: the window (made when first asked for) and showing it.
     SpectrogramWindow& spectrogram();
     void showSpectrogram();
+    // View ▸ Measurements: the panel beside the form.
+    MeasurementsPanel& measurements() { return *measurements_; }
     // Zooms the View menu offers, in per cent.
     static const std::vector<int>& zoomSteps();
 
@@ -68,6 +71,8 @@ class MainWindow : public QMainWindow {
     void pictureFolderChosen(const QString& folder);
     // "Whole recordings" was turned on or off in the Analysis menu.
     void wholeRecordingsChosen(bool on);
+    // The Measurements panel was shown or hidden from the View menu.
+    void measurementsShown(bool shown);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,6 +100,7 @@ class MainWindow : public QMainWindow {
     Language language_ = Language::Japanese;
     std::vector<std::pair<QObject*, QString>> texts_;
     SpectrogramWindow* spectrogram_ = nullptr;
+    MeasurementsPanel* measurements_ = nullptr;
     QActionGroup* zoomGroup_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
     QString pictureFolder_;

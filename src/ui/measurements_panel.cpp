@@ -1,0 +1,130 @@
+#include "ui/measurements_panel.h"
+
+#include "core/analyzer.h"
+#include "measure/readings_text.h"
+#include "ui/frm_main.h"
+#include "ui/main_window.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace tavo::ui {
+
+namespace {
+
+QString shownValue(MainWindow& main, const ReadingText& t) {
+    if (!t.number) return main.shown(QStringLiteral("測定不能"));
+    QString text = QString::fromStdString(*t.number);
+    if (!t.unit.empty()) text += QLatin1Char(' ') + QString::fromStdString(t.unit);
+    return text;
+}
+
+QLabel* valueLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Wide enough for the longest reading, so the panel keeps its width as numbers change.
+    label->setMinimumWidth(
+        label->fontMetrics().horizontalAdvance(QStringLiteral("-0000.0000 samples")));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+MeasurementsPanel::MeasurementsPanel(MainWindow& main, FrmMain& form)
+    : QDockWidget(&main), main_(main), form_(form) {
+    setObjectName(QStringLiteral("measurementsPanel"));
+    main.addText(this, QStringLiteral("測定値"));
+    auto* body = new QWidget(this);
+    auto* grid = new QGridLayout(body);
+    grid->addWidget(new QLabel(QStringLiteral("ChA"), body), 0, 1, Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("ChB"), body), 0, 2, Qt::AlignRight);
+    // The rows: each reading's name once, at the first of its units.
+    const std::vector<ReadingText> rows = channelTexts({});
+    int row = 1;
+    std::string previous;
+    for (const ReadingText& t : rows) {
+        if (t.name != previous) {
+            auto* name = new QLabel(body);
+            main.addText(name, QString::fromStdString(t.name));
+            grid->addWidget(name, row, 0);
+            previous = t.name;
+        }
+        for (int ch = 0; ch < 2; ++ch) {
+            QLabel* value = valueLabel(body);
+            grid->addWidget(value, row, ch + 1);
+            channelValues_[ch].push_back(value);
+        }
+        ++row;
+    }
+    previous.clear();
+    for (const ReadingText& t : pairTexts({}, 1)) {
+        if (t.name != previous) {
+            auto* name = new QLabel(body);
+            main.addText(name, QString::fromStdString(t.name));
+            grid->addWidget(name, row, 0);
+            previous = t.name;
+        }
+        QLabel* value = valueLabel(body);
+        grid->addWidget(value, row, 1, 1, 2);
+        pairValues_.push_back(value);
+        ++row;
+    }
+    grid->setRowStretch(row, 1);
+    setWidget(body);
+    poll_.setInterval(100);
+    connect(&poll_, &QTimer::timeout, this, [this] {
+        if (form_.analyzer().framecount != shownFrame_) refresh();
+    });
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible) {
+            refresh();
+            poll_.start();
+            if (!isFloating()) QTimer::singleShot(0, this, [this] { makeRoom(); });
+        } else {
+            poll_.stop();
+        }
+    });
+}
+
+void MeasurementsPanel::makeRoom() {
+    // The form keeps its size: the window widens by the panel where the screen has the room,
+    // and the panel stands as a window of its own beside it where not.
+    const QScreen* screen = main_.screen();
+    const int wanted = form_.width() + sizeHint().width();
+    if (!screen || wanted <= screen->availableGeometry().width()) {
+        main_.resize(std::max(wanted, main_.width()), main_.height());
+        return;
+    }
+    setFloating(true);
+    const QRect room = screen->availableGeometry();
+    resize(widget()->sizeHint());
+    move(std::max(room.left(), room.right() - width()), room.top());
+}
+
+void MeasurementsPanel::refresh() {
+    const Analyzer& a = form_.analyzer();
+    shownFrame_ = a.framecount;
+    const FrameReadings r = readFrame(frameView(a));
+    for (std::size_t ch = 0; ch < 2; ++ch) {
+        const std::vector<ReadingText> texts = channelTexts(r.channel[ch]);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            channelValues_[ch][i]->setText(shownValue(main_, texts[i]));
+    }
+    const std::vector<ReadingText> pair = pairTexts(r, a.npoint * a.df);
+    for (std::size_t i = 0; i < pair.size(); ++i)
+        pairValues_[i]->setText(shownValue(main_, pair[i]));
+}
+
+QStringList MeasurementsPanel::shownTexts(int column) const {
+    QStringList texts;
+    const std::vector<QLabel*>& labels =
+        column < 2 ? channelValues_[static_cast<std::size_t>(column)] : pairValues_;
+    for (const QLabel* l : labels) texts << l->text();
+    return texts;
+}
+
+} // namespace tavo::ui

@@ -1,0 +1,40 @@
+#pragma once
+// View ▸ Measurements: a panel beside the form with the readings of the current frame for ChA,
+// ChB and the pair (levels, the fundamental, distortion and noise, phase and delay), read by
+// the engine's readFrame and shown as readings_text formats them. It looks for a new frame ten
+// times a second while shown.
+
+#include <QDockWidget>
+#include <QTimer>
+
+#include <cstdint>
+#include <vector>
+
+class QLabel;
+
+namespace tavo::ui {
+
+class FrmMain;
+class MainWindow;
+
+class MeasurementsPanel : public QDockWidget {
+    Q_OBJECT
+  public:
+    MeasurementsPanel(MainWindow& main, FrmMain& form);
+
+    // Reads the analyzer's current frame now and shows it.
+    void refresh();
+    // The texts shown for ChA (column 0), ChB (1) or the pair (2), row by row.
+    QStringList shownTexts(int column) const;
+
+  private:
+    void makeRoom();
+
+    MainWindow& main_;
+    FrmMain& form_;
+    QTimer poll_;
+    std::uint64_t shownFrame_ = ~std::uint64_t{0};
+    std::vector<QLabel*> channelValues_[2], pairValues_;
+};
+
+} // namespace tavo::ui
