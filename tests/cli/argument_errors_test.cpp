@@ -94,9 +94,9 @@ TEST(ArgumentAnswers, HelpListsTheOptions) {
     TempDir dir;
     const ProgramRun r = analyze(dir, "--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* option :
-         {"INPUT", "--mode", "--channel", "--view", "--n", "--method", "--window", "--average",
-          "--hop", "--start", "--frames", "--out", "--png", "--version"})
+    for (const char* option : {"INPUT", "--mode", "--channel", "--view", "--n", "--method",
+                               "--window", "--average", "--hop", "--start", "--frames", "--out",
+                               "--png", "--measure", "--per-frame", "--version"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     EXPECT_EQ(r.err, "");
 }
