@@ -162,8 +162,8 @@ TEST_P(MeasureAveraged, ReadsTheDistortionAsTheWindowDoes) {
         a.analyseframe();
     }
     ASSERT_EQ(a.avgcount, c.frames);
-    const std::string window_ = readingsJson(readFrame(frameView(a)), kRate);
-    EXPECT_EQ(readingsPart(text), readingsPart(window_));
+    const std::string shown = readingsJson(readFrame(frameView(a)), kRate);
+    EXPECT_EQ(readingsPart(text), readingsPart(shown));
     EXPECT_NE(readingsPart(text), "");
 }
 
