@@ -17,6 +17,7 @@ class AnalyzerEngine : public BatchEngine {
     void transform() override;
     void powerstep() override { a_.powerstep(); }
     Spectra spectra() override;
+    const double* window() const override { return a_.wintab.column(a_.winidx); }
     FrameData result() override;
 
   private:

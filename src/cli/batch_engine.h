@@ -27,6 +27,8 @@ class BatchEngine {
     // Forms the power and cross spectra again from the (averaged) complex spectra.
     virtual void powerstep() = 0;
     virtual Spectra spectra() = 0;
+    // The analysis window's N values the transform weights the frame with.
+    virtual const double* window() const = 0;
     // Completes what the shown mode needs beyond the spectra (the correlations) and returns
     // the view of the lower screen's buffers that its saved file is written from.
     virtual FrameData result() = 0;

@@ -1,6 +1,7 @@
 #include "cli/batch_run.h"
 
 #include "cli/analyzer_engine.h"
+#include "cli/batch_readings.h"
 #include "cli/fft_engine.h"
 #include "cli/file_clash.h"
 #include "cli/frame_averager.h"
@@ -8,6 +9,7 @@
 #include "cli/output_target.h"
 #include "cli/program_messages.h"
 #include "cli/progress_bar.h"
+#include "cli/readings_lines.h"
 #include "cli/sample_stream.h"
 #include "cli/screen_picture.h"
 #include "cli/spectrogram_picture.h"
@@ -20,6 +22,7 @@
 #include "files/frame_writer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -110,9 +113,14 @@ std::string clash(const Options& o) {
         return "tavo-analyze: " + o.input +
                " is given as INPUT and INPUT2, but it can be read "
                "only once";
-    for (const std::string* out : {&o.out, &o.png, &o.spectrogram}) {
-        if (out->empty() || (out == &o.out && !o.spectrogram.empty())) continue;
-        const char* option = out == &o.out ? "--out " : out == &o.png ? "--png " : "--spectrogram ";
+    for (const std::string* out : {&o.out, &o.png, &o.spectrogram, &o.measure}) {
+        // --out names nothing when another output replaces the saved frame.
+        if (out->empty() || (out == &o.out && !(o.spectrogram.empty() && o.measure.empty())))
+            continue;
+        const char* option = out == &o.out           ? "--out "
+                             : out == &o.png         ? "--png "
+                             : out == &o.spectrogram ? "--spectrogram "
+                                                     : "--measure ";
         for (const std::string* in : {&o.input, &o.input2})
             if (!in->empty() && outputIsInput(*out, *in))
                 return "tavo-analyze: " + std::string(option) + *out + " is the input " + *in +
@@ -280,6 +288,10 @@ int runBatch(const Options& o, bool showProgress, Language language) {
         table = std::make_unique<SpectrogramTable>(o.spectrogram, spectrogramSignal(o),
                                                    rate / static_cast<double>(o.n), nline);
     }
+    // Readings of every frame on its own, like the spectrogram's columns.
+    std::unique_ptr<ReadingsLines> lines;
+    if (!o.measure.empty() && o.perFrame)
+        lines = std::make_unique<ReadingsLines>(o.measure, readingsContext(o, rate));
 
     FrameCutter cutter(*in.first, in.second.get(), o.n, o.hop, o.start);
     FrameAverager averager(o.average, o.n, nline);
@@ -287,12 +299,13 @@ int runBatch(const Options& o, bool showProgress, Language language) {
     long long count = 0;
     while (o.frames < 0 || count < o.frames) {
         if (!cutter.next(engine->wave(0), engine->wave(1))) break;
-        if (picture || table) {
+        if (picture || table || lines) {
             engine->transform();
             const double time = static_cast<double>(o.start + count * o.hop) / rate;
             if (picture)
                 picture->add(engine->spectra());
-            else if (!table->add(time, engine->spectra()))
+            else if (table ? !table->add(time, engine->spectra())
+                           : !lines->add(count, time, *engine))
                 break;
         } else {
             averager.analyse(*engine);
@@ -328,6 +341,30 @@ int runBatch(const Options& o, bool showProgress, Language language) {
         const int code = table->finish();
         if (code != 0) sayOutputError(o.spectrogram, code, language);
         return code == 0 ? kExitDone : kExitOutput;
+    }
+    if (lines) {
+        const int code = lines->finish();
+        if (code != 0) sayOutputError(o.measure, code, language);
+        return code == 0 ? kExitDone : kExitOutput;
+    }
+    if (!o.measure.empty()) {
+        // The readings of the analysis as it stands after the last frame, as the window shows
+        // them after the same averaging: with "pwr" the power spectra are the mean of all.
+        const int averaged = o.average == AverageMode::Power
+                                 ? static_cast<int>(std::min<long long>(count, INT_MAX))
+                                 : 1;
+        const FrameReadings r = readFrame(engineFrameView(*engine, rate, averaged));
+        const char* average = o.average == AverageMode::None    ? "none"
+                              : o.average == AverageMode::Time  ? "time"
+                              : o.average == AverageMode::Power ? "pwr"
+                                                                : "fourier";
+        const std::string keys =
+            std::string("\"average\": \"") + average + "\", \"frames\": " + std::to_string(count) +
+            ", \"frames_averaged\": " + std::to_string(o.average == AverageMode::None ? 1 : count);
+        return writeNamed(o.measure, readingsRecord(readingsContext(o, rate), keys, r) + "\n",
+                          language)
+                   ? kExitDone
+                   : kExitOutput;
     }
     if (picture) {
         const std::string png = encodePng(picture->image(), picture->texts(), PngPacking::Fast);

@@ -200,6 +200,17 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                        " either way; narrower when the recording has fewer frames)")
         ->capture_default_str();
     app.add_flag("--log", o.logAxis, "A logarithmic frequency axis in the spectrogram picture");
+    CLI::Option* measure =
+        app.add_option(
+               "--measure", o.measure,
+               "Write the measurement readings (levels, frequency, THD, THD+N, SINAD, "
+               "SNR, SFDR, ENOB of ChA and ChB, their phase and delay) as JSON instead of "
+               "the saved frame: FILE.json (FILE.jsonl with --per-frame), or - (the default) "
+               "for the standard output")
+            ->expected(0, 1);
+    app.add_flag("--per-frame", o.perFrame,
+                 "With --measure: one line of JSON per frame with that frame's own readings "
+                 "(JSON Lines, FILE.jsonl) instead of the readings after the last frame");
 
     try {
         app.parse(argc, argv);
@@ -209,6 +220,27 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
         return {false, kExitDone, std::string(e.what()) + "\n"};
     } catch (const CLI::ParseError& e) {
         return failure(e.what());
+    }
+
+    if (o.perFrame && measure->count() == 0)
+        return failure("--per-frame applies to --measure only");
+    if (measure->count() > 0) {
+        // Given without a name, the readings go to the standard output.
+        if (o.measure.empty()) o.measure = "-";
+        if (!(o.measure == "-" || hasExtension(o.measure, ".JSON") ||
+              hasExtension(o.measure, ".JSONL")))
+            return failure("--measure " + o.measure +
+                           ": the name must end in .json or .jsonl (- for the standard output)");
+        for (const char* name : {"--spectrogram", "--mode", "--channel", "--view", "--out", "--png",
+                                 "--db-range", "--size", "--log"})
+            if (app.count(name) > 0)
+                return failure(std::string(name) + " does not go with --measure, which writes " +
+                               "the readings of both channels instead of a screen's result");
+        if (o.perFrame && app.count("--average") > 0)
+            return failure("--average does not go with --per-frame, which reads every frame on "
+                           "its own");
+        // The readings need only the spectra, which every mode forms.
+        mode = "SPEC";
     }
 
     if (!o.spectrogram.empty()) {
@@ -227,7 +259,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                 size, why))
             return failure(why);
     } else if (mode.empty()) {
-        return failure("--mode is required (or --spectrogram FILE)");
+        return failure("--mode is required (or --spectrogram FILE, or --measure)");
     } else {
         for (const char* name : {"--db-range", "--size", "--log"})
             if (app.count(name) > 0)

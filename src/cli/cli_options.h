@@ -44,6 +44,10 @@ struct Options {
     double dbBottom = -100, dbTop = 0; // the picture's colour scale, dB
     int width = 1200, height = 400;    // the picture's size at most, pixels
     bool logAxis = false;              // logarithmic frequency rows
+    // The measurement readings as JSON instead of the saved frame: a *.json or *.jsonl file
+    // ("-" the standard output); empty for the ordinary analysis.
+    std::string measure;
+    bool perFrame = false; // one line of readings per frame instead of those after the last
 };
 
 struct ParseOutcome {

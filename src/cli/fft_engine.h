@@ -34,6 +34,7 @@ class FftEngine : public BatchEngine {
     void transform() override;
     void powerstep() override;
     Spectra spectra() override;
+    const double* window() const override { return window_.data(); }
     FrameData result() override;
 
   private:

@@ -77,15 +77,26 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{"--spectrogram s.png --mode SPEC --channel cross",
                                    "--channel A or B"},
                       BadArguments{"--spectrogram s.png --average time", "--average"},
-                      BadArguments{"--spectrogram s.csv --out o.csv", "--out"}));
+                      BadArguments{"--spectrogram s.csv --out o.csv", "--out"},
+                      BadArguments{"--mode SPEC --per-frame", "--per-frame applies to --measure"},
+                      BadArguments{"--measure m.csv", "must end in .json or .jsonl"},
+                      BadArguments{"--measure m.json --mode SPEC", "--mode does not go with"},
+                      BadArguments{"--measure --channel B", "--channel does not go with"},
+                      BadArguments{"--measure --view MAG", "--view does not go with"},
+                      BadArguments{"--measure --out o.csv", "--out does not go with"},
+                      BadArguments{"--measure --png p.png", "--png does not go with"},
+                      BadArguments{"--measure --spectrogram s.csv", "--spectrogram does not go"},
+                      BadArguments{"--spectrogram s.png --measure", "--spectrogram does not go"},
+                      BadArguments{"--measure --per-frame --average pwr",
+                                   "--average does not go with --per-frame"}));
 
 TEST(ArgumentAnswers, HelpListsTheOptions) {
     TempDir dir;
     const ProgramRun r = analyze(dir, "--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* option :
-         {"INPUT", "--mode", "--channel", "--view", "--n", "--method", "--window", "--average",
-          "--hop", "--start", "--frames", "--out", "--png", "--version"})
+    for (const char* option : {"INPUT", "--mode", "--channel", "--view", "--n", "--method",
+                               "--window", "--average", "--hop", "--start", "--frames", "--out",
+                               "--png", "--measure", "--per-frame", "--version"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     EXPECT_EQ(r.err, "");
 }

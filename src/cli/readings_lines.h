@@ -1,0 +1,29 @@
+#pragma once
+// The readings of every analysed frame on its own (never averaged) as JSON Lines: one record
+// per frame with its number (0 the first analysed) and the time of its first point. Written
+// as the frames come, so a recording of any length gives its lines in bounded memory.
+
+#include "cli/batch_readings.h"
+#include "cli/streamed_output.h"
+
+#include <string>
+
+namespace tavo::cli {
+
+class ReadingsLines {
+  public:
+    // Records of the context's analysis into the output name ("-" the standard output).
+    ReadingsLines(const std::string& name, ReadingsContext context);
+
+    // Writes the line of the engine's frame, number frame, starting at time (s). False once
+    // the output has failed.
+    bool add(long long frame, double time, BatchEngine& engine);
+    // Completes the output; 0 or the file error code.
+    int finish() { return out_.finish(); }
+
+  private:
+    StreamedOutput out_;
+    ReadingsContext context_;
+};
+
+} // namespace tavo::cli
