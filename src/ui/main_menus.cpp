@@ -15,6 +15,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -69,6 +70,8 @@ void MainWindow::showTexts() {
             const QStringList lines = text.split(QLatin1Char('\n'));
             for (int i = 0; i < box->count() && i < lines.size(); ++i)
                 box->setItemText(i, lines[i]);
+        } else if (auto* dock = qobject_cast<QDockWidget*>(item)) {
+            dock->setWindowTitle(text);
         } else if (auto* widget = qobject_cast<QWidget*>(item); widget && widget->isWindow())
             widget->setWindowTitle(text);
     }
