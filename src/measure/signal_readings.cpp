@@ -12,7 +12,7 @@ namespace {
 
 // The refinement looks at no more than this many of the newest samples: enough for a
 // frequency far finer than any frame's line, at a cost that stays the same for long frames.
-constexpr int kMostRefined = 8192;
+constexpr int kMostRefined = 4096;
 constexpr int kHarmonics = 10;
 
 double power(double ratio) {
@@ -44,17 +44,22 @@ std::optional<double> refinedFrequency(const double* x, int n, double fs, double
     // Blackman-Harris (4 terms): its sidelobes lie below −92 dB, so neither the negative
     // frequency's image nor a harmonic pulls the peak.
     std::vector<double> wy(static_cast<std::size_t>(m));
+    const std::complex<double> turn = std::polar(1.0, 2 * std::numbers::pi / m);
+    std::complex<double> z1 = 1; // e^(j·2π·i/m), its square and cube give the window's terms
     for (int i = 0; i < m; ++i) {
-        const double t = 2 * std::numbers::pi * i / m;
-        const double w =
-            0.35875 - 0.48829 * std::cos(t) + 0.14128 * std::cos(2 * t) - 0.01168 * std::cos(3 * t);
+        if (i % 1024 == 0) z1 = std::polar(1.0, 2 * std::numbers::pi * i / m); // no drift
+        const std::complex<double> z2 = z1 * z1, z3 = z2 * z1;
+        const double w = 0.35875 - 0.48829 * z1.real() + 0.14128 * z2.real() - 0.01168 * z3.real();
         wy[static_cast<std::size_t>(i)] = w * y[i];
+        z1 *= turn;
     }
     const double centre = (m - 1) / 2.0;
     const double line = 2 * std::numbers::pi / m; // one line of the refined frame, rad/sample
     const double start = 2 * std::numbers::pi * guess / fs;
     double omega = start;
-    for (int iteration = 0; iteration < 12; ++iteration) {
+    // From the lines' estimate Newton's method gains many digits a step: a few steps reach a
+    // millionth of a line.
+    for (int iteration = 0; iteration < 6; ++iteration) {
         // X, dX/dω and d²X/dω² of Σ w·y·e^(−jω(i − centre)).
         std::complex<double> x0, x1, x2;
         const std::complex<double> step = std::polar(1.0, -omega);
@@ -77,7 +82,7 @@ std::optional<double> refinedFrequency(const double* x, int n, double fs, double
         const double delta = -f1 / f2;
         omega += delta;
         if (std::abs(omega - start) > 2 * line) return std::nullopt;
-        if (std::abs(delta) < 1e-13 * omega) break;
+        if (std::abs(delta) < 1e-6 * line) break;
     }
     return omega * fs / (2 * std::numbers::pi);
 }
@@ -86,12 +91,23 @@ ChannelReadings readChannel(const double* x, int n, const double* p, int k, doub
                             const WindowSums& ws, int frames) {
     ChannelReadings r;
     if (n <= 0) return r;
-    double sum = 0, squares = 0, peak = 0;
-    for (int i = 0; i < n; ++i) {
-        sum += x[i];
-        squares += x[i] * x[i];
-        peak = std::max(peak, std::abs(x[i]));
+    // Four running sums each, so the additions and comparisons do not wait on one another.
+    double sums[4] = {}, squaresOf[4] = {}, peaks[4] = {};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int j = 0; j < 4; ++j) {
+            sums[j] += x[i + j];
+            squaresOf[j] += x[i + j] * x[i + j];
+            peaks[j] = std::max(peaks[j], std::abs(x[i + j]));
+        }
+    for (; i < n; ++i) {
+        sums[0] += x[i];
+        squaresOf[0] += x[i] * x[i];
+        peaks[0] = std::max(peaks[0], std::abs(x[i]));
     }
+    const double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    const double squares = (squaresOf[0] + squaresOf[1]) + (squaresOf[2] + squaresOf[3]);
+    const double peak = std::max(std::max(peaks[0], peaks[1]), std::max(peaks[2], peaks[3]));
     if (!std::isfinite(squares)) return r;
     r.dc = sum / n;
     r.rms = std::sqrt(squares / n);
@@ -162,9 +178,11 @@ ChannelReadings readChannel(const double* x, int n, const double* p, int k, doub
     }
     double strongestOther = 0;
     sorted.clear();
+    // Beyond 8192 free lines every so many tells the median as well, at a bounded cost.
+    const int stride = std::max(1, (k - first + 1) / 8192);
     for (int j = first; j <= k; ++j) {
         if (j < claimedLow || j > claimedHigh) strongestOther = std::max(strongestOther, p[j]);
-        if (!taken[static_cast<std::size_t>(j)]) sorted.push_back(p[j]);
+        if (!taken[static_cast<std::size_t>(j)] && j % stride == 0) sorted.push_back(p[j]);
     }
     if (strongestOther > 0) r.sfdr = power(p[top] / strongestOther);
     // The noise of a line, read from the lines no component took (IEEE 1241) by their median,

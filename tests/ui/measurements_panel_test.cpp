@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QThread>
+
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace tavo::ui {
@@ -56,7 +59,11 @@ TEST(MeasurementsPanel, ShowsTheCurrentFramesReadingsAndFollowsNewFrames) {
         a.cmdwin_click(1);
         a.cmdgs_click(0);
     });
-    window.form().act([&a] { a.timsmp_timer(); });
+    // One frame, then paused, so the generators' timer adds none while the panel is read.
+    window.form().act([&a] {
+        a.timsmp_timer();
+        a.cmdpause_click();
+    });
     // The panel looks for a new frame ten times a second.
     runEvents(250);
     const std::vector<ReadingText> expected = channelTexts(readFrame(frameView(a)).channel[0]);
@@ -79,10 +86,41 @@ TEST(MeasurementsPanel, ShowsTheCurrentFramesReadingsAndFollowsNewFrames) {
     window.form().act([&a] {
         a.genfreq[0] = 30;
         a.genomega[0] = kTwoPi * 30;
+        a.cmdstart_click();
         a.timsmp_timer();
+        a.cmdpause_click();
     });
     runEvents(250);
     EXPECT_TRUE(panel.shownTexts(0).contains(QStringLiteral("30.0000 Hz")));
+
+    // With TAVO_MEASUREMENTS_SCREENSHOT naming a file (scripts/measurements_screenshot.sh) the
+    // window is kept there as a picture, reading a 997 Hz sine with 1 % second and 0.5 % third
+    // harmonic and a little noise on ChA and the same 30° later at half the level on ChB.
+    const QString picture = qEnvironmentVariable("TAVO_MEASUREMENTS_SCREENSHOT");
+    if (!picture.isEmpty()) {
+        window.form().act([&a] {
+            a.cmdgs_click(0); // the generator off, the analyzer still paused
+            a.setframelength(4096);
+            a.rectime = 4096 / 48000.0;
+            a.settiming();
+            a.cmdspec_click(0);
+            a.cmdsecond_click();
+            a.cmdxfer_click();
+            std::srand(1);
+            for (int i = 0; i < a.npoint; ++i) {
+                const double w = 2 * M_PI * 997 * i / 48000.0;
+                const double noise = (std::rand() / double(RAND_MAX) - 0.5) * 2e-4;
+                a.wave(i, 0) = std::sin(w) + 0.01 * std::sin(2 * w + 0.3) +
+                               0.005 * std::sin(3 * w + 0.6) + noise;
+                a.wave(i, 1) = 0.5 * std::sin(w - M_PI / 6) + noise;
+            }
+            a.analyseframe();
+            a.drawscreens();
+        });
+        panel.refresh();
+        runEvents(100);
+        ASSERT_TRUE(window.grab().save(picture));
+    }
 
     item->trigger();
     EXPECT_FALSE(panel.isVisible());

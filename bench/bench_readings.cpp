@@ -1,0 +1,55 @@
+// The Measurements panel's readings of both channels and the pair against their peer in the
+// same run, the frame's analysis (FFT method, both channels windowed and transformed, power
+// and cross spectra), timed alternately: a 997 Hz sine with two harmonics in noise on both
+// channels, HANI; the counter is the readings' time over the analysis'.
+#include "measure/frame_readings.h"
+#include "support/analyzer_fixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+
+namespace {
+
+using tavo::Analyzer;
+using tavo::test::Bench;
+using Clock = std::chrono::steady_clock;
+
+void BM_ReadingsOverAnalysis(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Bench b;
+    Analyzer& a = b.a;
+    a.setframelength(n);
+    a.setmethod("FFT");
+    a.rectime = n / 48000.0;
+    a.settiming();
+    a.cmdwin_click(1);
+    std::mt19937 rng(1);
+    std::normal_distribution<double> g(0, 1e-4);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < n; ++i) {
+            const double t = i / 48000.0;
+            a.wave(i, ch) = std::sin(2 * M_PI * 997 * t) + 0.01 * std::sin(2 * M_PI * 1994 * t) +
+                            0.005 * std::sin(2 * M_PI * 2991 * t) + g(rng);
+        }
+    a.analyseframe();
+    double readings = 0, analysis = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        a.analyseframe();
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(tavo::readFrame(tavo::frameView(a)));
+        const auto t2 = Clock::now();
+        analysis += std::chrono::duration<double>(t1 - t0).count();
+        readings += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["readings_us"] = readings / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio_to_analysis"] = readings / analysis;
+}
+BENCHMARK(BM_ReadingsOverAnalysis)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
