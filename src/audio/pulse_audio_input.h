@@ -32,6 +32,7 @@ class PulseAudioInput : public AudioInput {
     std::int64_t lost() const override;
     std::string fault() const override;
     void stop() override;
+    double fullScale(int ch) const override { return ch == 0 ? map_.voltsA : map_.voltsB; }
 
     // Device channels the input is opened with (1 or 2).
     int channels() const { return channels_; }

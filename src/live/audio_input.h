@@ -24,6 +24,11 @@ class AudioInput {
     virtual std::string fault() const = 0;
     // Stops capturing; the ring keeps what it holds.
     virtual void stop() = 0;
+    // The volts a full-scale sample stands for on ChA (0) or ChB (1).
+    virtual double fullScale(int ch) const {
+        (void)ch;
+        return 1;
+    }
 };
 
 } // namespace tavo

@@ -5,6 +5,7 @@
 #include "core/analyzer.h"
 #include "files/sound_file.h"
 #include "ui/frm_main.h"
+#include "ui/input_meters.h"
 #include "ui/measurements_panel.h"
 #include "ui/picture_export.h"
 #include "ui/picture_name.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QtGlobal>
 
 #include <cmath>
@@ -139,6 +141,7 @@ void MainWindow::buildViewMenu() {
     spectrogram->setObjectName(QStringLiteral("mnuSpectrogram"));
     addText(spectrogram, QStringLiteral("スペクトログラム(&S)"));
     connect(spectrogram, &QAction::triggered, this, &MainWindow::showSpectrogram);
+    meters_ = new InputMeters(*form_, statusBar());
     measurements_ = new MeasurementsPanel(*this, *form_);
     addDockWidget(Qt::RightDockWidgetArea, measurements_);
     measurements_->hide();

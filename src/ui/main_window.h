@@ -19,6 +19,7 @@ class QMenu;
 namespace tavo::ui {
 
 class FrmMain;
+class InputMeters;
 class MeasurementsPanel;
 class SpectrogramWindow;
 
@@ -61,6 +62,8 @@ class MainWindow : public QMainWindow {
     void showSpectrogram();
     // View ▸ Measurements: the panel beside the form.
     MeasurementsPanel& measurements() { return *measurements_; }
+    // The live input's level meters in the status bar.
+    InputMeters& meters() { return *meters_; }
     // Zooms the View menu offers, in per cent.
     static const std::vector<int>& zoomSteps();
 
@@ -101,6 +104,7 @@ class MainWindow : public QMainWindow {
     std::vector<std::pair<QObject*, QString>> texts_;
     SpectrogramWindow* spectrogram_ = nullptr;
     MeasurementsPanel* measurements_ = nullptr;
+    InputMeters* meters_ = nullptr;
     QActionGroup* zoomGroup_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
     QString pictureFolder_;
