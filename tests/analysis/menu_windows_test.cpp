@@ -5,6 +5,7 @@
 #include "support/analyzer_fixture.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace tavo::test {
 namespace {
@@ -85,6 +86,25 @@ INSTANTIATE_TEST_SUITE_P(Methods, MenuWindowMethods,
                                            MethodLength{"FFT", 256}, MethodLength{"Normal", 1024},
                                            MethodLength{"Fast", 1024}, MethodLength{"FFT", 1024},
                                            MethodLength{"FFT", 4096}));
+
+// The panel's windows through the same figures as the menu's (printed for the README's table):
+// RECT passes everything, HANI halves a sine and widens noise to 1.5 lines.
+TEST_F(MenuWindows, PanelWindowsHaveTheirKnownGainAndBandwidth) {
+    setPoints(a, 1024);
+    struct Figures {
+        int column;
+        const char* name;
+        double gain, bandwidth;
+    };
+    for (const Figures f : {Figures{0, "RECT", 1, 1}, Figures{1, "HANI", 0.5, 1.5}}) {
+        const double* w = a.wintab.column(f.column);
+        const double gain = coherentGain(w, 1024);
+        const double bandwidth = enbw(w, 1024);
+        EXPECT_NEAR(gain, f.gain, 1e-9) << f.name;
+        EXPECT_NEAR(bandwidth, f.bandwidth, 1e-9) << f.name;
+        std::printf("| %s | %.4f | %.4f |\n", f.name, gain, bandwidth);
+    }
+}
 
 } // namespace
 } // namespace tavo::test
