@@ -6,6 +6,11 @@
 namespace tavo {
 
 std::string Analyzer::avglabel() const {
+    // The averagings that run on have no count to reach: EXP shows its time constant and the
+    // frames so far, PEAK the frames held.
+    if (avgmode == "EXP")
+        return "AVG : EXP " + std::to_string(exptau) + " (" + gtext(avgcount) + ")";
+    if (avgmode == "PEAK") return "AVG : PEAK " + gtext(avgcount);
     return "AVG : " + avgmode + " " + gtext(avgcount) + "/" + std::to_string(panel.hsavg.value());
 }
 
@@ -37,6 +42,23 @@ void Analyzer::cmdavgmode_click(int index) {
     avgreset();
 }
 
+std::string Analyzer::avgname() const {
+    if (avgmode == "EXP") return "EXP " + std::to_string(exptau);
+    return avgmode;
+}
+
+void Analyzer::setexpavg(int tau) {
+    if (tau < 1) return;
+    avgmode = "EXP";
+    exptau = tau;
+    avgreset();
+}
+
+void Analyzer::setpeakhold() {
+    avgmode = "PEAK";
+    avgreset();
+}
+
 void Analyzer::cmdavgreset_click() {
     avgreset();
 }
@@ -44,7 +66,8 @@ void Analyzer::cmdavgreset_click() {
 void Analyzer::hsavg_change() {
     ScrollBar& bar = panel.hsavg;
     const long long done = roundEven(avgcount);
-    if (bar.value() < done) {
+    // An average that runs on has no count to defend.
+    if (avgcounts() && bar.value() < done) {
         // The count may not fall below the frames already averaged: the bar snaps back.
         const int target = static_cast<int>(std::min<long long>(done, bar.max()));
         if (bar.value() != target) {

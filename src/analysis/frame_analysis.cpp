@@ -11,6 +11,12 @@ inline double runningMean(double mean, double value, double count) {
     return ((count - 1) * mean + value) / count;
 }
 
+// Folds value into an exponential average of time constant tau frames; the first frame after
+// a reset (count 1) is taken as it is.
+inline double expMean(double mean, double value, double count, double tau) {
+    return count <= 1 ? value : mean + (value - mean) / tau;
+}
+
 } // namespace
 
 void Analyzer::analyseframe() {
@@ -23,6 +29,7 @@ void Analyzer::analyseframe() {
             dftfft();
         else
             dftnormal();
+        if (ampcorr) correctamplitude();
     };
     if (!avgon || paused) {
         transform();
@@ -74,9 +81,41 @@ void Analyzer::analyseframe() {
         }
     }
 
+    if (avgmode == "EXP") {
+        const double tau = exptau;
+        for (int k = 0; k <= nline; ++k) {
+            avgpwr(k, 0) = expMean(avgpwr(k, 0), pwrsp(k, 0), n, tau);
+            avgpwr(k, 1) = expMean(avgpwr(k, 1), pwrsp(k, 1), n, tau);
+            avgcrsre(k) = expMean(avgcrsre(k), crsre(k), n, tau);
+            avgcrsim(k) = expMean(avgcrsim(k), crsim(k), n, tau);
+            pwrsp(k, 0) = avgpwr(k, 0);
+            pwrsp(k, 1) = avgpwr(k, 1);
+            crsre(k) = avgcrsre(k);
+            crsim(k) = avgcrsim(k);
+        }
+    }
+
+    if (avgmode == "PEAK") {
+        // Each channel's power holds its largest value per line. The cross spectrum of a line
+        // is that of the frame whose ChA power is held, so a transfer function reads one
+        // frame's ratio and the coherence stays within 0 … 1.
+        for (int k = 0; k <= nline; ++k) {
+            if (n <= 1 || pwrsp(k, 0) > avgpwr(k, 0)) {
+                avgpwr(k, 0) = pwrsp(k, 0);
+                avgcrsre(k) = crsre(k);
+                avgcrsim(k) = crsim(k);
+            }
+            if (n <= 1 || pwrsp(k, 1) > avgpwr(k, 1)) avgpwr(k, 1) = pwrsp(k, 1);
+            pwrsp(k, 0) = avgpwr(k, 0);
+            pwrsp(k, 1) = avgpwr(k, 1);
+            crsre(k) = avgcrsre(k);
+            crsim(k) = avgcrsim(k);
+        }
+    }
+
     // A count lowered to the frames already averaged is passed by this frame: that too
-    // completes the average.
-    if (roundEven(avgcount) >= panel.hsavg.value()) {
+    // completes the average. The averagings that run on never complete.
+    if (avgcounts() && roundEven(avgcount) >= panel.hsavg.value()) {
         runpause();
         host().beep();
     }

@@ -11,6 +11,21 @@ void Analyzer::cmdwin_click(int index) {
     forcemarks();
 }
 
+std::string Analyzer::windowname() const {
+    if (winidx == 3) return windowName(winshape, winbeta);
+    return panel.cmdwin[static_cast<std::size_t>(winidx)].caption;
+}
+
+void Analyzer::setwindow(WindowShape shape, double beta) {
+    winshape = shape;
+    winbeta = beta;
+    if (!wintab.empty())
+        fillWindow(winshape, winbeta, wintab.column(3), static_cast<std::size_t>(npoint));
+    winidx = 3;
+    panel.lblwin.caption = "Window : " + windowname();
+    forcemarks();
+}
+
 void Analyzer::forcemarks() {
     const bool force = winidx == 2;
     panel.lblforce.visible = force;

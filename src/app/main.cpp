@@ -111,6 +111,15 @@ int main(int argc, char* argv[]) {
         settings.setWholeRecordings(on);
         settings.sync();
     });
+    // "Amplitude correction" as remembered.
+    if (settings.amplitudeCorrection()) {
+        ui::FrmMain& form = window.form();
+        form.act([&form] { form.analyzer().ampcorr = true; });
+    }
+    QObject::connect(&window, &ui::MainWindow::amplitudeCorrectionChosen, [&settings](bool on) {
+        settings.setAmplitudeCorrection(on);
+        settings.sync();
+    });
     window.show();
     ui::startLiveIfAsked(commandLine.parser(), window);
     // The files open once the window is up, so their messages stand over it.

@@ -15,6 +15,7 @@ namespace {
 const QString kZoom = QStringLiteral("view/zoom");
 const QString kLanguage = QStringLiteral("view/language");
 const QString kWhole = QStringLiteral("analysis/whole");
+const QString kCorrection = QStringLiteral("analysis/amplitudecorrection");
 QString folderKey(const QString& dialog) {
     return QStringLiteral("folders/") + dialog;
 }
@@ -76,6 +77,14 @@ bool Settings::wholeRecordings() const {
 
 void Settings::setWholeRecordings(bool on) {
     store_.setValue(kWhole, on);
+}
+
+bool Settings::amplitudeCorrection() const {
+    return readable() && store_.value(kCorrection).toString() == QStringLiteral("true");
+}
+
+void Settings::setAmplitudeCorrection(bool on) {
+    store_.setValue(kCorrection, on);
 }
 
 QVariant Settings::value(const QString& key, const QVariant& fallback) const {

@@ -30,6 +30,9 @@ class Settings {
     // "Whole recordings" of the Analysis menu: off unless it was turned on.
     bool wholeRecordings() const;
     void setWholeRecordings(bool on);
+    // "Amplitude correction" of the Analysis menu: off unless it was turned on.
+    bool amplitudeCorrection() const;
+    void setAmplitudeCorrection(bool on);
     // Any other remembered choice (sound cards, ...), or fallback.
     QVariant value(const QString& key, const QVariant& fallback = {}) const;
     void setValue(const QString& key, const QVariant& value);

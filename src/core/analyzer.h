@@ -5,6 +5,7 @@
 // The Qt window only mirrors `panel` and forwards the user's actions to these methods.
 
 #include "analysis/fft_plan.h"
+#include "analysis/window_shapes.h"
 #include "core/array2d.h"
 #include "core/host.h"
 #include "core/panel.h"
@@ -67,6 +68,13 @@ class Analyzer {
     std::string source = "gene";
     bool paused = false;
     std::int16_t winidx = 0;
+    // The Analysis menu's windows beyond the panel's three: winidx 3 analyses with wintab
+    // column 3, which holds winshape (winbeta is Kaiser's β) for the current N.
+    WindowShape winshape = WindowShape::Hamming;
+    double winbeta = 8.6;
+    // "Amplitude correction": the spectra of each frame are divided by the window's coherent
+    // gain, so a sine's line reads its amplitude whatever the window. Off: as the panel has it.
+    bool ampcorr = false;
     double rectime = 1, dt = 1.0 / 256, df = 1, fmax = 100, dw = kTwoPi;
     double xstep = (kPlotWidth - 10) / 255, xlinestep = (kPlotWidth - 10) / 100;
 
@@ -132,8 +140,13 @@ class Analyzer {
 
     // ---- Averaging ----------------------------------------------------------------------
     bool avgon = false;
+    // "TIME", "pwr sp", "Fourier" (the panel's buttons), or from the Analysis menu "EXP" (an
+    // exponential average of the power and cross spectra over exptau frames) and "PEAK"
+    // (peak hold of the power spectra). EXP and PEAK run on until reset: hsavg's count
+    // does not complete them.
     std::string avgmode = "TIME";
     double avgcount = 0;
+    std::int32_t exptau = 8;
 
     // ---- Frames analysed ------------------------------------------------------------------
     // Frames analyseframe has analysed since start-up, and the time of the last one's first
@@ -227,6 +240,14 @@ class Analyzer {
     void forcewindow();
     void forcemarks();
     void cmdwin_click(int index);
+    // The name of the window frames are analysed with: a panel button's caption or the
+    // menu window's name ("Hamming", "Kaiser 8.6").
+    std::string windowname() const;
+    // The Analysis menu's window shape (beta for Kaiser): wintab column 3 takes it, winidx
+    // becomes 3 and lblwin names it; the next frame uses it.
+    void setwindow(WindowShape shape, double beta = 0);
+    // Divides specre and specim of lines 0 … K by the coherent gain of the window in use.
+    void correctamplitude();
     void hsforceleft_change();
     void hsforceright_change();
 
@@ -238,6 +259,15 @@ class Analyzer {
     void cmdavgmode_click(int index);
     void cmdavgreset_click();
     void hsavg_change();
+    // The Analysis menu's averagings: exponential with time constant tau frames, peak hold.
+    // Both reset the average as a mode button does.
+    void setexpavg(int tau);
+    void setpeakhold();
+    // The averaging as the Analysis menu names it: "TIME", "pwr sp", "Fourier", "EXP 8", "PEAK".
+    std::string avgname() const;
+    // Whether the average is complete once avgcount reaches the count of hsavg (false for
+    // the averagings that run on: EXP and PEAK).
+    bool avgcounts() const { return avgmode != "EXP" && avgmode != "PEAK"; }
 
     // ==== Correlation, transfer function, coherence =======================================
     void autocorr(int s);

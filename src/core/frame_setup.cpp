@@ -36,7 +36,8 @@ void Analyzer::framesetup() {
     const int tp = tabled ? p : 0;
 
     wave.redim(lastpt, 1);
-    wintab.redim(lastpt, 2);
+    // Columns 0 … 2 are the panel's windows, column 3 the Analysis menu's.
+    wintab.redim(lastpt, 3);
     costab.redim(tabled ? lastpt : -1, tk);
     sintab.redim(tabled ? lastpt : -1, tk);
     specre.redim(k, 1);
@@ -76,6 +77,7 @@ void Analyzer::framesetup() {
         wintab(i, 1) = (1 - std::cos(kTwoPi * i / n)) / 2;
         plotx(i) = xstep * i;
     }
+    fillWindow(winshape, winbeta, wintab.column(3), static_cast<std::size_t>(n));
     for (int j = 1; j <= k; ++j) {
         plotxl(0, j) = xlinestep * j;
         plotxl(1, j) =

@@ -10,7 +10,7 @@ void Analyzer::runpause() {
 }
 
 void Analyzer::runresume() {
-    if (avgon && roundEven(avgcount) >= panel.hsavg.value()) {
+    if (avgon && avgcounts() && roundEven(avgcount) >= panel.hsavg.value()) {
         host().beep();
         return;
     }

@@ -1,5 +1,6 @@
 #include "measure/frame_readings.h"
 
+#include "analysis/window_shapes.h"
 #include "core/analyzer.h"
 
 #include <algorithm>
@@ -22,12 +23,19 @@ FrameView frameView(const Analyzer& a) {
     v.crossIm = a.crsim.data();
     v.window = a.wintab.column(a.winidx);
     v.frames = a.avgon && a.avgmode == "pwr sp" ? std::max(1, static_cast<int>(a.avgcount)) : 1;
+    if (a.ampcorr) {
+        const double gain = coherentGain(v.window, static_cast<std::size_t>(v.n));
+        if (gain > 0) v.gain = gain;
+    }
     return v;
 }
 
 FrameReadings readFrame(const FrameView& v) {
     FrameReadings r;
-    const WindowSums ws = windowSums(v.window, v.n);
+    WindowSums ws = windowSums(v.window, v.n);
+    // Corrected lines are those of the window divided by its mean: its mean square shrinks by
+    // the mean squared.
+    ws.meanSquare /= v.gain * v.gain;
     for (std::size_t ch = 0; ch < 2; ++ch)
         r.channel[ch] = readChannel(v.wave[ch], v.n, v.power[ch], v.k, v.df, ws, v.frames);
 

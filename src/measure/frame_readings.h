@@ -25,6 +25,7 @@ struct FrameView {
     const double* crossIm = nullptr; // ChA times the conjugate of ChB
     const double* window = nullptr;  // the analysis window, N values
     int frames = 1;                  // power spectra averaged over this many frames
+    double gain = 1; // the lines were divided by it (amplitude correction: the window's mean)
 };
 
 // The analyzer's current frame: its samples (the time average's with TIME averaging), its power

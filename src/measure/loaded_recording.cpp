@@ -1,5 +1,6 @@
 #include "measure/loaded_recording.h"
 
+#include "analysis/window_shapes.h"
 #include "core/analyzer.h"
 #include "files/whole_recording.h"
 
@@ -23,6 +24,10 @@ loadedRecordingSpectrogram(Analyzer& a, SpectrogramSignal signal, int columns) {
     frames.nline = a.nline;
     const double* w = a.wintab.column(a.winidx);
     frames.window.assign(w, w + a.npoint);
+    // Amplitude correction, as the analysed frames have it.
+    const double gain = coherentGain(w, static_cast<std::size_t>(a.npoint));
+    if (a.ampcorr && gain > 0)
+        for (double& v : frames.window) v /= gain;
     frames.divisor = a.unitval;
     // The recording is read at the moment of each step, so it is the one loaded then.
     auto read = [&a](std::int64_t start, std::int64_t n, double* x, double* y) {

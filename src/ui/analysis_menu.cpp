@@ -1,14 +1,19 @@
 // The Analysis menu: every frame length the engine takes (the N buttons' three and the long
-// frames of the FFT method) and the three methods. Its marks follow the engine whenever it
-// opens, so the N and method buttons of the panel and the menu never disagree.
+// frames of the FFT method), the three methods, the windows and the averagings (the panel's
+// and more), and amplitude correction. Its marks follow the engine whenever it opens, so the
+// panel's buttons and the menu never disagree.
 #include "ui/main_window.h"
 
+#include "analysis/window_shapes.h"
 #include "core/analyzer.h"
+#include "core/number_text.h"
 #include "ui/frm_main.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+
+#include <functional>
 
 namespace tavo::ui {
 
@@ -43,9 +48,80 @@ void MainWindow::buildAnalysisMenu() {
                 [f, method] { f->act([f, method] { f->analyzer().setmethod(method); }); });
     }
 
+    // Each window item holds the name the engine gives its window, so the mark follows
+    // windowname(). The panel's three are its buttons.
+    QMenu* windows = analysisMenu_->addMenu(QString());
+    addText(windows, QStringLiteral("窓関数"));
+    windows->setObjectName(QStringLiteral("mnuWindow"));
+    auto* windowGroup = new QActionGroup(this);
+    const auto windowItem = [windowGroup, f](QMenu* menu, const QString& text, const QString& name,
+                                             std::function<void(Analyzer&)> choose) {
+        QAction* a = menu->addAction(text);
+        a->setCheckable(true);
+        a->setData(name);
+        windowGroup->addAction(a);
+        connect(a, &QAction::triggered, menu,
+                [f, choose] { f->act([f, choose] { choose(f->analyzer()); }); });
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QString caption =
+            QString::fromStdString(f->analyzer().panel.cmdwin[static_cast<std::size_t>(i)].caption);
+        windowItem(windows, caption, caption, [i](Analyzer& a) { a.cmdwin_click(i); });
+    }
+    windows->addSeparator();
+    for (const WindowShape shape :
+         {WindowShape::Hamming, WindowShape::BlackmanHarris, WindowShape::FlatTop}) {
+        const QString name = QString::fromStdString(windowName(shape, 0));
+        windowItem(windows, name, name, [shape](Analyzer& a) { a.setwindow(shape); });
+    }
+    QMenu* kaiser = windows->addMenu(QStringLiteral("Kaiser"));
+    kaiser->setObjectName(QStringLiteral("mnuKaiser"));
+    for (const double beta : kKaiserBetas) {
+        const QString name = QString::fromStdString(windowName(WindowShape::Kaiser, beta));
+        windowItem(kaiser, QStringLiteral("β = ") + QString::fromStdString(gtext(beta)), name,
+                   [beta](Analyzer& a) { a.setwindow(WindowShape::Kaiser, beta); });
+    }
+
+    // The averaging items likewise hold avgname()'s names.
+    QMenu* averaging = analysisMenu_->addMenu(QString());
+    addText(averaging, QStringLiteral("平均化"));
+    averaging->setObjectName(QStringLiteral("mnuAveraging"));
+    auto* averagingGroup = new QActionGroup(this);
+    const auto averagingItem = [averagingGroup, f](QMenu* menu, const QString& name,
+                                                   std::function<void(Analyzer&)> choose) {
+        QAction* a = menu->addAction(name);
+        a->setCheckable(true);
+        a->setData(name);
+        averagingGroup->addAction(a);
+        connect(a, &QAction::triggered, menu,
+                [f, choose] { f->act([f, choose] { choose(f->analyzer()); }); });
+        return a;
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QString caption = QString::fromStdString(
+            f->analyzer().panel.cmdavgmode[static_cast<std::size_t>(i)].caption);
+        averagingItem(averaging, caption, [i](Analyzer& a) { a.cmdavgmode_click(i); });
+    }
+    averaging->addSeparator();
+    QMenu* exponential = averaging->addMenu(QString());
+    addText(exponential, QStringLiteral("指数平均"));
+    exponential->setObjectName(QStringLiteral("mnuExponential"));
+    for (const int tau : {2, 4, 8, 16, 32, 64}) {
+        QAction* item = averagingItem(exponential, QStringLiteral("EXP ") + QString::number(tau),
+                                      [tau](Analyzer& a) { a.setexpavg(tau); });
+        item->setText(QStringLiteral("τ = ") + QString::number(tau));
+    }
+    QAction* peak =
+        averagingItem(averaging, QStringLiteral("PEAK"), [](Analyzer& a) { a.setpeakhold(); });
+    addText(peak, QStringLiteral("ピークホールド"));
+
     // The marks are set from the engine each time the menu (or a submenu) opens.
-    const auto follow = [f, lengthGroup, methodGroup] {
+    const auto follow = [f, lengthGroup, methodGroup, windowGroup, averagingGroup] {
         const Analyzer& a = f->analyzer();
+        const QString window = QString::fromStdString(a.windowname());
+        for (QAction* item : windowGroup->actions()) item->setChecked(item->data() == window);
+        const QString average = QString::fromStdString(a.avgname());
+        for (QAction* item : averagingGroup->actions()) item->setChecked(item->data() == average);
         for (QAction* item : lengthGroup->actions()) item->setChecked(item->data() == a.npoint);
         const QString shown = QString::fromStdString(a.framemethod());
         for (QAction* item : methodGroup->actions()) {
@@ -56,10 +132,24 @@ void MainWindow::buildAnalysisMenu() {
     connect(analysisMenu_, &QMenu::aboutToShow, this, follow);
     connect(lengths, &QMenu::aboutToShow, this, follow);
     connect(methods, &QMenu::aboutToShow, this, follow);
+    for (QMenu* menu : {windows, kaiser, averaging, exponential})
+        connect(menu, &QMenu::aboutToShow, this, follow);
     follow();
 
-    // Files opened from now on are read whole, however long; the file loaded stays as read.
+    // Spectra divided by the window's coherent gain: a sine reads its amplitude.
     analysisMenu_->addSeparator();
+    QAction* correction = analysisMenu_->addAction(QString());
+    addText(correction, QStringLiteral("振幅補正"));
+    correction->setObjectName(QStringLiteral("mnuAmplitudeCorrection"));
+    correction->setCheckable(true);
+    connect(correction, &QAction::triggered, this, [this, f](bool on) {
+        f->act([f, on] { f->analyzer().ampcorr = on; });
+        emit amplitudeCorrectionChosen(on);
+    });
+    connect(analysisMenu_, &QMenu::aboutToShow, correction,
+            [f, correction] { correction->setChecked(f->analyzer().ampcorr); });
+
+    // Files opened from now on are read whole, however long; the file loaded stays as read.
     QAction* whole = analysisMenu_->addAction(QString());
     addText(whole, QStringLiteral("録音全体"));
     whole->setObjectName(QStringLiteral("mnuWholeRecordings"));

@@ -76,6 +76,8 @@ class MainWindow : public QMainWindow {
     void wholeRecordingsChosen(bool on);
     // The Measurements panel was shown or hidden from the View menu.
     void measurementsShown(bool shown);
+    // "Amplitude correction" was turned on or off in the Analysis menu.
+    void amplitudeCorrectionChosen(bool on);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

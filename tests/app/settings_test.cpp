@@ -27,6 +27,7 @@ TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
     EXPECT_EQ(s.zoom(), std::nullopt);
     EXPECT_EQ(s.language(), std::nullopt);
     EXPECT_TRUE(s.folder("files").isEmpty());
+    EXPECT_FALSE(s.amplitudeCorrection());
     EXPECT_EQ(s.value("audio/input", "default").toString(), "default");
 }
 
@@ -38,6 +39,7 @@ TEST_F(SettingsTest, ChoicesSurviveARestart) {
         s.setFolder("files", dir.path());
         s.setFolder("pictures", QDir::tempPath());
         s.setValue("audio/input", "card 2");
+        s.setAmplitudeCorrection(true);
         EXPECT_EQ(s.fileName(), file());
     }
     Settings again;
@@ -46,6 +48,10 @@ TEST_F(SettingsTest, ChoicesSurviveARestart) {
     EXPECT_EQ(again.folder("files"), dir.path());
     EXPECT_EQ(again.folder("pictures"), QDir::tempPath());
     EXPECT_EQ(again.value("audio/input").toString(), "card 2");
+    EXPECT_TRUE(again.amplitudeCorrection());
+    again.setAmplitudeCorrection(false);
+    again.sync();
+    EXPECT_FALSE(Settings().amplitudeCorrection());
 }
 
 struct Damage {
@@ -55,7 +61,8 @@ struct Damage {
 
 TEST_F(SettingsTest, ADamagedFileFallsBackToTheDefaultsAndIsReplacedByTheNextChoice) {
     const Damage damages[] = {
-        {"odd values", "[view]\nzoom=777\nlanguage=klingon\n[folders]\nfiles=/no/such/folder\n"},
+        {"odd values", "[view]\nzoom=777\nlanguage=klingon\n[folders]\nfiles=/no/such/folder\n"
+                       "[analysis]\namplitudecorrection=maybe\n"},
         {"not numbers", "[view]\nzoom=abc\nlanguage=\n"},
         {"garbage", QByteArray("\x00\xff\xfe[[[\n=\n\x01\x02zoom=200\n", 20)},
         {"half a section", "[view\nzoom=200\n"},
@@ -68,6 +75,7 @@ TEST_F(SettingsTest, ADamagedFileFallsBackToTheDefaultsAndIsReplacedByTheNextCho
             EXPECT_EQ(s.zoom(), std::nullopt);
             EXPECT_EQ(s.language(), std::nullopt);
             EXPECT_TRUE(s.folder("files").isEmpty());
+            EXPECT_FALSE(s.amplitudeCorrection());
             s.setZoom(1.25);
             s.sync();
         }

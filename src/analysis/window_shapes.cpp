@@ -1,0 +1,112 @@
+#include "analysis/window_shapes.h"
+
+#include "core/number_text.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace tavo {
+
+namespace {
+
+// Σ (−1)^k a_k cos(2π k i / N): the generalised cosine windows, centred on point N/2. The
+// angle k·i is reduced modulo N before it meets π, so long frames lose no precision.
+template <std::size_t Terms>
+void cosineSum(const std::array<double, Terms>& a, double* w, std::size_t n) {
+    const double step = 2 * std::numbers::pi / static_cast<double>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double sum = a[0];
+        for (std::size_t k = 1; k < Terms; ++k) {
+            const double term = a[k] * std::cos(step * static_cast<double>((k * i) % n));
+            sum += k % 2 == 1 ? -term : term;
+        }
+        w[i] = sum;
+    }
+}
+
+constexpr std::array<double, 2> kHamming{0.54, 0.46};
+constexpr std::array<double, 4> kBlackmanHarris{0.35875, 0.48829, 0.14128, 0.01168};
+// The flat-top of ISO 18431-2 (D'Antona and Ferrero's five terms): the weights peak at 1 and
+// a sine between two lines loses under 0.01 dB.
+constexpr std::array<double, 5> kFlatTop{0.21557895, 0.41663158, 0.277263158, 0.083578947,
+                                         0.006947368};
+
+void kaiser(double beta, double* w, std::size_t n) {
+    const double half = static_cast<double>(n) / 2;
+    const double scale = 1 / besselI0(beta);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r = (static_cast<double>(i) - half) / half;
+        w[i] = besselI0(beta * std::sqrt(1 - r * r)) * scale;
+    }
+}
+
+} // namespace
+
+double besselI0(double x) {
+    // Σ ((x/2)^k / k!)²: every term is positive, so the sum carries no cancellation; it stops
+    // once a term no longer changes it.
+    const double q = x * x / 4;
+    double term = 1, sum = 1;
+    for (int k = 1; k < 500; ++k) {
+        term *= q / (static_cast<double>(k) * k);
+        const double next = sum + term;
+        if (next == sum) break;
+        sum = next;
+    }
+    return sum;
+}
+
+void fillWindow(WindowShape shape, double beta, double* w, std::size_t n) {
+    switch (shape) {
+    case WindowShape::Hamming:
+        cosineSum(kHamming, w, n);
+        return;
+    case WindowShape::BlackmanHarris:
+        cosineSum(kBlackmanHarris, w, n);
+        return;
+    case WindowShape::FlatTop:
+        cosineSum(kFlatTop, w, n);
+        return;
+    case WindowShape::Kaiser:
+        kaiser(beta, w, n);
+        return;
+    }
+}
+
+std::vector<double> windowValues(WindowShape shape, double beta, std::size_t n) {
+    std::vector<double> w(n);
+    fillWindow(shape, beta, w.data(), n);
+    return w;
+}
+
+std::string windowName(WindowShape shape, double beta) {
+    switch (shape) {
+    case WindowShape::Hamming:
+        return "Hamming";
+    case WindowShape::BlackmanHarris:
+        return "Blackman-Harris";
+    case WindowShape::FlatTop:
+        return "Flat-top";
+    case WindowShape::Kaiser:
+        return "Kaiser " + gtext(beta);
+    }
+    return {};
+}
+
+double coherentGain(const double* w, std::size_t n) {
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += w[i];
+    return n == 0 ? 0 : sum / static_cast<double>(n);
+}
+
+double enbw(const double* w, std::size_t n) {
+    double sum = 0, squares = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += w[i];
+        squares += w[i] * w[i];
+    }
+    return sum == 0 ? 0 : static_cast<double>(n) * squares / (sum * sum);
+}
+
+} // namespace tavo
