@@ -128,7 +128,8 @@ ChannelReadings readChannel(const double* x, int n, const double* p, int k, doub
     for (int j = first; j <= k; j += 4) sorted.push_back(p[j]);
     auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
     std::nth_element(sorted.begin(), middle, sorted.end());
-    if (!(p[top] > 30 * *middle) || !(p[top] * scale > 1e-20 * squares / n)) return r;
+    const double noiseMedian = *middle;
+    if (!(p[top] > 30 * noiseMedian) || !(p[top] * scale > 1e-20 * squares / n)) return r;
 
     // The fundamental's frequency: the lines' parabola through the logarithms first, then
     // the samples'.
@@ -142,24 +143,34 @@ ChannelReadings readChannel(const double* x, int n, const double* p, int k, doub
     r.frequency = f0;
 
     // Lines taken by the fundamental and the harmonics; the rest hold noise. A component
-    // takes its window's lobe and, beyond it, its skirt: the lines that keep falling away from
-    // it, however far the window lets it leak, up to where the noise (or another component)
-    // stops the fall.
+    // takes its window's lobe and, beyond it, its skirt: the lines its leakage lifts above the
+    // noise's median, however far the window lets it leak. Sidelobes ripple under a falling
+    // envelope; a line four times the largest of the last lobe's width of lines is another
+    // component rising, and ends the skirt.
     std::vector<char> taken(static_cast<std::size_t>(k) + 1, 0);
     auto claim = [&](int centreLine, double& raw, int& lines) {
-        auto take = [&](int j, int towards) {
-            if (j < first || j > k || taken[static_cast<std::size_t>(j)]) return false;
-            if (std::abs(j - centreLine) > lobe && !(p[j] < p[j + towards])) return false;
-            taken[static_cast<std::size_t>(j)] = 1;
-            raw += p[j] * scale;
-            ++lines;
-            return true;
+        auto walk = [&](int step) {
+            std::vector<double> recent;
+            for (int j = centreLine + step;; j += step) {
+                if (j < first || j > k || taken[static_cast<std::size_t>(j)]) return;
+                if (std::abs(j - centreLine) > lobe) {
+                    const std::size_t span = static_cast<std::size_t>(2 * lobe);
+                    const double envelope = *std::max_element(
+                        recent.end() - static_cast<std::ptrdiff_t>(std::min(span, recent.size())),
+                        recent.end());
+                    if (!(p[j] > noiseMedian) || p[j] > 4 * envelope) return;
+                }
+                taken[static_cast<std::size_t>(j)] = 1;
+                raw += p[j] * scale;
+                ++lines;
+                recent.push_back(p[j]);
+            }
         };
-        take(centreLine, 0);
-        for (int j = centreLine - 1; take(j, 1); --j) {
-        }
-        for (int j = centreLine + 1; take(j, -1); ++j) {
-        }
+        taken[static_cast<std::size_t>(centreLine)] = 1;
+        raw += p[centreLine] * scale;
+        ++lines;
+        walk(-1);
+        walk(+1);
     };
     double fundamental = 0, harmonics = 0;
     int fundamentalLines = 0, harmonicLines = 0;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct Case {
     const char* name;
     int n, frames;
     double noiseRms;
+    std::optional<WindowShape> shape; // none: the panel's HANI
 };
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
@@ -65,7 +67,10 @@ TEST_P(SignalReadings, AgreeWithTheDefinitions) {
     a.rectime = c.n / kRate;
     a.settiming();
     ASSERT_DOUBLE_EQ(a.df, kRate / c.n);
-    a.cmdwin_click(1);
+    if (c.shape)
+        a.setwindow(*c.shape);
+    else
+        a.cmdwin_click(1);
     a.cmdavgmode_click(1);
     a.panel.hsavg.setValue(c.frames);
     a.cmdavgon_click();
@@ -100,11 +105,16 @@ TEST_P(SignalReadings, AgreeWithTheDefinitions) {
     EXPECT_NEAR(*r.delay, 0, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, SignalReadings,
-                         ::testing::Values(Case{"N1024_noise80dB", 1024, 64, 7e-5},
-                                           Case{"N1024_noise50dB", 1024, 64, 2.2e-3},
-                                           Case{"N65536_noise80dB", 65536, 2, 7e-5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SignalReadings,
+    ::testing::Values(Case{"N1024_noise80dB", 1024, 64, 7e-5, {}},
+                      Case{"N1024_noise50dB", 1024, 64, 2.2e-3, {}},
+                      Case{"N65536_noise80dB", 65536, 2, 7e-5, {}},
+                      Case{"BlackmanHarris_N1024", 1024, 64, 7e-5, WindowShape::BlackmanHarris},
+                      // Flat-top's sidelobes stay high far from its lobe: it reads noise truly
+                      // to about 60 dB below the fundamental, not 80.
+                      Case{"FlatTop_N4096_noise60dB", 4096, 16, 7e-4, WindowShape::FlatTop}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ChB lags ChA: a sine 30° later; noise half a sample later than three samples back (the
 // mean of x[i − 3] and x[i − 4] is x delayed by 3.5 samples through a linear-phase filter).
