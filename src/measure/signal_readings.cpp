@@ -119,8 +119,12 @@ ChannelReadings readChannel(const double* x, int n, const double* p, int k, doub
     if (k < first + 2 * lobe + 1) return r;
     const double scale = 1 / (2 * ws.meanSquare); // a line's power as mean square
     int top = first;
-    for (int j = first; j <= k; ++j)
-        if (p[j] > p[top]) top = j;
+    double topPower = p[first];
+    for (int j = first + 1; j <= k; ++j)
+        if (p[j] > topPower) {
+            topPower = p[j];
+            top = j;
+        }
     // A fundamental stands out: above the lines' median, noise's level (every fourth line
     // tells it well enough here), by far more than noise alone reaches (15 dB), and above the
     // rounding of a transform (silence, DC alone).
@@ -188,13 +192,13 @@ ChannelReadings readChannel(const double* x, int n, const double* p, int k, doub
         claim(centreLine, harmonics, harmonicLines);
     }
     double strongestOther = 0;
+    for (int j = first; j < claimedLow; ++j) strongestOther = std::max(strongestOther, p[j]);
+    for (int j = claimedHigh + 1; j <= k; ++j) strongestOther = std::max(strongestOther, p[j]);
     sorted.clear();
     // Beyond 8192 free lines every so many tells the median as well, at a bounded cost.
     const int stride = std::max(1, (k - first + 1) / 8192);
-    for (int j = first; j <= k; ++j) {
-        if (j < claimedLow || j > claimedHigh) strongestOther = std::max(strongestOther, p[j]);
-        if (!taken[static_cast<std::size_t>(j)] && j % stride == 0) sorted.push_back(p[j]);
-    }
+    for (int j = first; j <= k; j += stride)
+        if (!taken[static_cast<std::size_t>(j)]) sorted.push_back(p[j]);
     if (strongestOther > 0) r.sfdr = power(p[top] / strongestOther);
     // The noise of a line, read from the lines no component took (IEEE 1241) by their median,
     // which the leakage a window lets beyond a component's skirt barely moves. A line of noise
