@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/settings.h"
 #include "core/analyzer.h"
+#include "measure/calibration.h"
 #include "ui/english.h"
 #include "ui/frm_main.h"
 #include "ui/live_options.h"
@@ -15,7 +16,9 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <array>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 
 #ifndef TAVO_VERSION
@@ -103,6 +106,30 @@ int main(int argc, char* argv[]) {
     // The Measurements panel as it was left.
     if (settings.value(QStringLiteral("view/measurements")).toString() == QStringLiteral("true"))
         window.measurements().show();
+    // Each channel's calibration: its unit's symbol and volts per unit.
+    {
+        std::array<tavo::ChannelCalibration, 2> calibrations{};
+        for (std::size_t ch = 0; ch < 2; ++ch) {
+            const QString key = QStringLiteral("calibration/ch%1/").arg(ch == 0 ? 'A' : 'B');
+            const auto unit = unitOfSymbol(settings.value(key + "unit").toString().toStdString());
+            bool ok = false;
+            const double sensitivity = settings.value(key + "sensitivity").toDouble(&ok);
+            if (unit && ok && sensitivity > 0 && std::isfinite(sensitivity))
+                calibrations[ch] = {*unit, sensitivity};
+        }
+        window.measurements().setCalibrations(calibrations);
+    }
+    QObject::connect(
+        &window.measurements(), &ui::MeasurementsPanel::calibrationsChosen, [&settings, &window] {
+            const auto& calibrations = window.measurements().calibrations();
+            for (std::size_t ch = 0; ch < 2; ++ch) {
+                const QString key = QStringLiteral("calibration/ch%1/").arg(ch == 0 ? 'A' : 'B');
+                settings.setValue(key + "unit",
+                                  QString::fromUtf8(unitSymbol(calibrations[ch].unit)));
+                settings.setValue(key + "sensitivity", calibrations[ch].sensitivity);
+            }
+            settings.sync();
+        });
     QObject::connect(&window, &ui::MainWindow::measurementsShown, [&settings](bool shown) {
         settings.setValue(QStringLiteral("view/measurements"), shown);
         settings.sync();

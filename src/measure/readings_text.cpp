@@ -62,6 +62,25 @@ std::vector<ReadingText> channelTexts(const ChannelReadings& r) {
     };
 }
 
+std::vector<ReadingText> calibratedTexts(const ChannelReadings& r, const ChannelCalibration& c) {
+    const std::string unit = unitSymbol(c.unit);
+    auto scaled = [&c](std::optional<double> volts) -> std::optional<double> {
+        if (!volts) return std::nullopt;
+        return inUnit(c, *volts);
+    };
+    auto spl = [&c, &scaled](std::optional<double> volts) -> std::optional<double> {
+        const std::optional<double> p = scaled(volts);
+        if (c.unit != CalibratedUnit::Pascal || !p || !(*p > 0)) return std::nullopt;
+        return soundPressureLevel(*p);
+    };
+    return {
+        {"rms_unit", "実効値 (校正)", formatted("%.6g", scaled(r.rms)), unit},
+        {"rms_db_spl", "実効値 (校正)", formatted("%.2f", spl(r.rms)), "dB SPL"},
+        {"level_unit", "基本波 (校正)", formatted("%.6g", scaled(r.level)), unit},
+        {"level_db_spl", "基本波 (校正)", formatted("%.2f", spl(r.level)), "dB SPL"},
+    };
+}
+
 std::vector<ReadingText> pairTexts(const FrameReadings& r, double fs) {
     return {
         {"phase_deg", "位相 ChB − ChA", formatted("%.2f", r.phase), "°"},

@@ -4,6 +4,7 @@
 // so the panel and the batch program's JSON say the same digits. A reading that could not be
 // made has no number.
 
+#include "measure/calibration.h"
 #include "measure/frame_readings.h"
 
 #include <optional>
@@ -21,6 +22,9 @@ struct ReadingText {
 
 // A channel's readings (levels in V RMS, dBV re 1 V RMS and dBu re 0.7746 V RMS).
 std::vector<ReadingText> channelTexts(const ChannelReadings& r);
+// A channel's RMS and fundamental in its calibrated unit, and as sound pressure levels in
+// dB SPL (a unit other than Pa has none).
+std::vector<ReadingText> calibratedTexts(const ChannelReadings& r, const ChannelCalibration& c);
 // The pair's readings at sampling frequency fs.
 std::vector<ReadingText> pairTexts(const FrameReadings& r, double fs);
 

@@ -2,11 +2,13 @@
 
 #include "core/analyzer.h"
 #include "measure/readings_text.h"
+#include "ui/calibration_dialog.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -73,6 +75,26 @@ MeasurementsPanel::MeasurementsPanel(MainWindow& main, FrmMain& form)
         pairValues_.push_back(value);
         ++row;
     }
+    previous.clear();
+    for (const ReadingText& t : calibratedTexts({}, {})) {
+        if (t.name != previous) {
+            auto* name = new QLabel(body);
+            main.addText(name, QString::fromStdString(t.name));
+            grid->addWidget(name, row, 0);
+            previous = t.name;
+        }
+        for (int ch = 0; ch < 2; ++ch) {
+            QLabel* value = valueLabel(body);
+            grid->addWidget(value, row, ch + 1);
+            calibratedValues_[ch].push_back(value);
+        }
+        ++row;
+    }
+    auto* calibration = new QPushButton(body);
+    calibration->setObjectName(QStringLiteral("calibrate"));
+    main.addText(calibration, QStringLiteral("校正…"));
+    connect(calibration, &QPushButton::clicked, this, &MeasurementsPanel::calibrate);
+    grid->addWidget(calibration, row++, 0, 1, 3, Qt::AlignLeft);
     grid->setRowStretch(row, 1);
     setWidget(body);
     poll_.setInterval(100);
@@ -114,9 +136,34 @@ void MeasurementsPanel::refresh() {
         for (std::size_t i = 0; i < texts.size(); ++i)
             channelValues_[ch][i]->setText(shownValue(main_, texts[i]));
     }
+    for (std::size_t ch = 0; ch < 2; ++ch) {
+        const std::vector<ReadingText> texts = calibratedTexts(r.channel[ch], calibrations_[ch]);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            calibratedValues_[ch][i]->setText(shownValue(main_, texts[i]));
+    }
     const std::vector<ReadingText> pair = pairTexts(r, a.npoint * a.df);
     for (std::size_t i = 0; i < pair.size(); ++i)
         pairValues_[i]->setText(shownValue(main_, pair[i]));
+}
+
+QStringList MeasurementsPanel::shownCalibrated(int ch) const {
+    QStringList texts;
+    for (const QLabel* l : calibratedValues_[static_cast<std::size_t>(ch)]) texts << l->text();
+    return texts;
+}
+
+void MeasurementsPanel::setCalibrations(const std::array<ChannelCalibration, 2>& calibrations) {
+    calibrations_ = calibrations;
+    if (isVisible()) refresh();
+}
+
+void MeasurementsPanel::calibrate() {
+    CalibrationDialog dialog(main_, calibrations_, [this](int ch) {
+        return readFrame(frameView(form_.analyzer())).channel[static_cast<std::size_t>(ch)].level;
+    });
+    if (dialog.exec() != QDialog::Accepted) return;
+    setCalibrations(dialog.calibrations());
+    emit calibrationsChosen();
 }
 
 QStringList MeasurementsPanel::shownTexts(int column) const {

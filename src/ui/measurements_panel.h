@@ -4,9 +4,12 @@
 // the engine's readFrame and shown as readings_text formats them. It looks for a new frame ten
 // times a second while shown.
 
+#include "measure/calibration.h"
+
 #include <QDockWidget>
 #include <QTimer>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -24,8 +27,19 @@ class MeasurementsPanel : public QDockWidget {
 
     // Reads the analyzer's current frame now and shows it.
     void refresh();
-    // The texts shown for ChA (column 0), ChB (1) or the pair (2), row by row.
+    // The texts shown for ChA (column 0), ChB (1) or the pair (2), row by row, and the
+    // channels' calibrated ones.
     QStringList shownTexts(int column) const;
+    QStringList shownCalibrated(int ch) const;
+    // What each channel's volts stand for.
+    const std::array<ChannelCalibration, 2>& calibrations() const { return calibrations_; }
+    void setCalibrations(const std::array<ChannelCalibration, 2>& calibrations);
+    // Opens "Calibration…"; the panel takes what the user accepts.
+    void calibrate();
+
+  signals:
+    // The user accepted other calibrations (to be remembered).
+    void calibrationsChosen();
 
   private:
     void makeRoom();
@@ -34,7 +48,8 @@ class MeasurementsPanel : public QDockWidget {
     FrmMain& form_;
     QTimer poll_;
     std::uint64_t shownFrame_ = ~std::uint64_t{0};
-    std::vector<QLabel*> channelValues_[2], pairValues_;
+    std::vector<QLabel*> channelValues_[2], pairValues_, calibratedValues_[2];
+    std::array<ChannelCalibration, 2> calibrations_{};
 };
 
 } // namespace tavo::ui

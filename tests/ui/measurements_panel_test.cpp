@@ -1,7 +1,9 @@
 // View ▸ Measurements: the panel shows the readings of the current frame as the engine reads
 // them, says where nothing can be measured, and follows new frames.
 #include "core/analyzer.h"
+#include "measure/calibration.h"
 #include "measure/readings_text.h"
+#include "ui/calibration_dialog.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"
 #include "ui/measurements_panel.h"
@@ -125,6 +127,50 @@ TEST(MeasurementsPanel, ShowsTheCurrentFramesReadingsAndFollowsNewFrames) {
     item->trigger();
     EXPECT_FALSE(panel.isVisible());
     EXPECT_EQ(chosen, (std::vector<bool>{true, false}));
+}
+
+TEST(MeasurementsPanel, CalibrationFromA94DecibelCalibratorReadsInPascalsAndDecibelsSpl) {
+    MainWindow window{1.0};
+    window.setLanguage(Language::English);
+    Analyzer& a = window.form().analyzer();
+    window.measurements().show();
+    // A calibrator's 94 dB SPL at 1 kHz through a 50 mV/Pa microphone on ChA.
+    const double volts = 0.050 * pascalOfLevel(94);
+    window.form().act([&a, volts] {
+        a.cmdpause_click();
+        a.setframelength(4096);
+        a.rectime = 4096 / 48000.0;
+        a.settiming();
+        a.cmdwin_click(1);
+        for (int i = 0; i < a.npoint; ++i) {
+            a.wave(i, 0) = volts * std::sqrt(2.0) * std::sin(2 * M_PI * 1000 * i / 48000.0);
+            a.wave(i, 1) = 0;
+        }
+        a.analyseframe();
+    });
+    MeasurementsPanel& panel = window.measurements();
+    CalibrationDialog dialog(window, panel.calibrations(), [&a](int ch) {
+        return readFrame(frameView(a)).channel[static_cast<std::size_t>(ch)].level;
+    });
+    dialog.chooseUnit(CalibratedUnit::Pascal);
+    dialog.setReference(94);
+    ASSERT_TRUE(dialog.calibrateFromReference()) << dialog.status().toStdString();
+    EXPECT_NEAR(dialog.sensitivityMillivolts(), 50.0, 0.05);
+    EXPECT_EQ(dialog.status(), QStringLiteral("Calibrated from the reference"));
+    // ChB reads nothing: it cannot be calibrated and the dialog says why.
+    dialog.chooseChannel(1);
+    dialog.chooseUnit(CalibratedUnit::Pascal);
+    EXPECT_FALSE(dialog.calibrateFromReference());
+    EXPECT_EQ(dialog.status(),
+              QStringLiteral("The channel reads no fundamental to calibrate from"));
+
+    panel.setCalibrations(dialog.calibrations());
+    panel.refresh();
+    const QStringList calibrated = panel.shownCalibrated(0);
+    EXPECT_TRUE(calibrated.contains(QStringLiteral("94.00 dB SPL")))
+        << calibrated.join(" | ").toStdString();
+    EXPECT_TRUE(calibrated.contains(QStringLiteral("1.00237 Pa")))
+        << calibrated.join(" | ").toStdString();
 }
 
 } // namespace

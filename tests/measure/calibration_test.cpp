@@ -1,0 +1,50 @@
+// Calibrated levels: a 94 dB SPL tone on a 50 mV/Pa microphone reads 94.0 dB SPL through the
+// readings, and the calibrator sets 50 mV/Pa from it.
+#include "measure/calibration.h"
+#include "measure/frame_readings.h"
+#include "support/analyzer_fixture.h"
+
+#include <cmath>
+
+namespace tavo::test {
+namespace {
+
+TEST(Calibration, ACalibratorsToneReadsItsLevelAndSetsTheSensitivity) {
+    const double pascals = pascalOfLevel(94); // RMS
+    EXPECT_NEAR(pascals, 1.0024, 1e-4);
+    const double volts = 0.050 * pascals; // through 50 mV/Pa
+    Bench bench;
+    Analyzer& a = bench.a;
+    a.setframelength(4096);
+    a.rectime = 4096 / 48000.0;
+    a.settiming();
+    a.cmdwin_click(1);
+    for (int i = 0; i < a.npoint; ++i) {
+        a.wave(i, 0) = volts * std::sqrt(2.0) * std::sin(2 * M_PI * 1000 * i / 48000.0);
+        a.wave(i, 1) = 0;
+    }
+    a.analyseframe();
+    const ChannelReadings r = readFrame(frameView(a)).channel[0];
+    ASSERT_TRUE(r.level && r.rms);
+
+    const ChannelCalibration microphone{CalibratedUnit::Pascal, 0.050};
+    EXPECT_NEAR(soundPressureLevel(inUnit(microphone, *r.level)), 94.0, 0.01);
+    EXPECT_NEAR(soundPressureLevel(inUnit(microphone, *r.rms)), 94.0, 0.01);
+
+    const std::optional<double> sensitivity = sensitivityFrom(*r.level, pascals);
+    ASSERT_TRUE(sensitivity);
+    EXPECT_NEAR(*sensitivity * 1000, 50.0, 0.05); // mV/Pa
+    EXPECT_FALSE(sensitivityFrom(0, pascals));
+    EXPECT_FALSE(sensitivityFrom(*r.level, 0));
+}
+
+TEST(Calibration, UnitsReadBackFromTheirSymbols) {
+    for (const CalibratedUnit u :
+         {CalibratedUnit::Volt, CalibratedUnit::Pascal, CalibratedUnit::MeterPerSecondSquared,
+          CalibratedUnit::StandardGravity})
+        EXPECT_EQ(unitOfSymbol(unitSymbol(u)), u);
+    EXPECT_FALSE(unitOfSymbol("furlong"));
+}
+
+} // namespace
+} // namespace tavo::test
