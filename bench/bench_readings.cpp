@@ -1,8 +1,11 @@
 // The Measurements panel's readings of both channels and the pair against their peer in the
 // same run, the frame's analysis (FFT method, both channels windowed and transformed, power
 // and cross spectra), timed alternately: a 997 Hz sine with two harmonics in noise on both
-// channels, HANI; the counter is the readings' time over the analysis'.
+// channels, HANI; the counter is the readings' time over the analysis'. And the live input's
+// meters' look after a tick.
+#include "live/ring_input.h"
 #include "measure/frame_readings.h"
+#include "measure/input_meter.h"
 #include "support/analyzer_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -49,6 +52,27 @@ void BM_ReadingsOverAnalysis(benchmark::State& state) {
     state.counters["ratio_to_analysis"] = readings / analysis;
 }
 BENCHMARK(BM_ReadingsOverAnalysis)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond);
+
+// The live input's meters: one look after a tick of the live timer (10 ms of two channels at
+// 48 kHz); the counter is its share of a core at 100 looks a second.
+void BM_InputMeterTick(benchmark::State& state) {
+    tavo::test::RingInput input(48000, std::size_t{1} << 18);
+    tavo::InputMeter meter;
+    input.feed(48000, input.sine(1000, 0.5), input.sine(300, 0.25));
+    meter.update(input);
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        input.feed(480, input.sine(1000, 0.5), input.sine(300, 0.25));
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        meter.update(input);
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    state.counters["core_share_at_100_per_s"] =
+        seconds / static_cast<double>(state.iterations()) * 100;
+}
+BENCHMARK(BM_InputMeterTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

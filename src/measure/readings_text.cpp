@@ -81,6 +81,17 @@ std::vector<ReadingText> calibratedTexts(const ChannelReadings& r, const Channel
     };
 }
 
+std::vector<ReadingText> fullScaleTexts(const ChannelReadings& r, double fullScale) {
+    const bool live = fullScale > 0;
+    return {
+        {"rms_dbfs", "実効値",
+         formatted("%.2f", live ? decibels(r.rms, fullScale / std::sqrt(2.0)) : std::nullopt),
+         "dBFS"},
+        {"peak_dbfs", "ピーク",
+         formatted("%.2f", live ? decibels(r.peak, fullScale) : std::nullopt), "dBFS"},
+    };
+}
+
 std::vector<ReadingText> pairTexts(const FrameReadings& r, double fs) {
     return {
         {"phase_deg", "位相 ChB − ChA", formatted("%.2f", r.phase), "°"},

@@ -25,6 +25,9 @@ std::vector<ReadingText> channelTexts(const ChannelReadings& r);
 // A channel's RMS and fundamental in its calibrated unit, and as sound pressure levels in
 // dB SPL (a unit other than Pa has none).
 std::vector<ReadingText> calibratedTexts(const ChannelReadings& r, const ChannelCalibration& c);
+// A channel's RMS and peak in dBFS on a live input whose full scale is fullScale volts (the RMS
+// relative to a full-scale sine's, AES17); no numbers without a live input (fullScale 0).
+std::vector<ReadingText> fullScaleTexts(const ChannelReadings& r, double fullScale);
 // The pair's readings at sampling frequency fs.
 std::vector<ReadingText> pairTexts(const FrameReadings& r, double fs);
 

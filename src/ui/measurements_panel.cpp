@@ -1,6 +1,8 @@
 #include "ui/measurements_panel.h"
 
 #include "core/analyzer.h"
+#include "live/audio_input.h"
+#include "measure/input_meter.h"
 #include "measure/readings_text.h"
 #include "ui/calibration_dialog.h"
 #include "ui/frm_main.h"
@@ -76,6 +78,17 @@ MeasurementsPanel::MeasurementsPanel(MainWindow& main, FrmMain& form)
         ++row;
     }
     previous.clear();
+    for (const ReadingText& t : fullScaleTexts({}, 0)) {
+        auto* name = new QLabel(body);
+        main.addText(name, QString::fromStdString(t.name));
+        grid->addWidget(name, row, 0);
+        for (int ch = 0; ch < 2; ++ch) {
+            QLabel* value = valueLabel(body);
+            grid->addWidget(value, row, ch + 1);
+            fullScaleValues_[ch].push_back(value);
+        }
+        ++row;
+    }
     for (const ReadingText& t : calibratedTexts({}, {})) {
         if (t.name != previous) {
             auto* name = new QLabel(body);
@@ -136,6 +149,13 @@ void MeasurementsPanel::refresh() {
         for (std::size_t i = 0; i < texts.size(); ++i)
             channelValues_[ch][i]->setText(shownValue(main_, texts[i]));
     }
+    const AudioInput* live = meteredInput(a);
+    for (std::size_t ch = 0; ch < 2; ++ch) {
+        const double fullScale = live ? live->fullScale(static_cast<int>(ch)) : 0;
+        const std::vector<ReadingText> texts = fullScaleTexts(r.channel[ch], fullScale);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            fullScaleValues_[ch][i]->setText(shownValue(main_, texts[i]));
+    }
     for (std::size_t ch = 0; ch < 2; ++ch) {
         const std::vector<ReadingText> texts = calibratedTexts(r.channel[ch], calibrations_[ch]);
         for (std::size_t i = 0; i < texts.size(); ++i)
@@ -144,6 +164,12 @@ void MeasurementsPanel::refresh() {
     const std::vector<ReadingText> pair = pairTexts(r, a.npoint * a.df);
     for (std::size_t i = 0; i < pair.size(); ++i)
         pairValues_[i]->setText(shownValue(main_, pair[i]));
+}
+
+QStringList MeasurementsPanel::shownFullScale(int ch) const {
+    QStringList texts;
+    for (const QLabel* l : fullScaleValues_[static_cast<std::size_t>(ch)]) texts << l->text();
+    return texts;
 }
 
 QStringList MeasurementsPanel::shownCalibrated(int ch) const {

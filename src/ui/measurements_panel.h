@@ -31,6 +31,7 @@ class MeasurementsPanel : public QDockWidget {
     // channels' calibrated ones.
     QStringList shownTexts(int column) const;
     QStringList shownCalibrated(int ch) const;
+    QStringList shownFullScale(int ch) const;
     // What each channel's volts stand for.
     const std::array<ChannelCalibration, 2>& calibrations() const { return calibrations_; }
     void setCalibrations(const std::array<ChannelCalibration, 2>& calibrations);
@@ -48,7 +49,7 @@ class MeasurementsPanel : public QDockWidget {
     FrmMain& form_;
     QTimer poll_;
     std::uint64_t shownFrame_ = ~std::uint64_t{0};
-    std::vector<QLabel*> channelValues_[2], pairValues_, calibratedValues_[2];
+    std::vector<QLabel*> channelValues_[2], pairValues_, calibratedValues_[2], fullScaleValues_[2];
     std::array<ChannelCalibration, 2> calibrations_{};
 };
 

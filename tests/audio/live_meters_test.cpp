@@ -4,6 +4,7 @@
 
 #include "ui/input_meters.h"
 #include "ui/main_window.h"
+#include "ui/measurements_panel.h"
 
 #include <QStatusBar>
 
@@ -42,6 +43,13 @@ TEST(LiveMeters, AFullScaleSquareLightsClipAndASineOneDecibelBelowDoesNot) {
     EXPECT_FALSE(m.channel(1).clipped);
     EXPECT_NEAR(m.channel(1).peakDbfs(), -1, 0.05);
     EXPECT_NEAR(m.channel(1).rmsDbfs(), -1, 0.05);
+    // The Measurements panel reads the frame's peak in dBFS on the live input.
+    window.measurements().show();
+    window.measurements().refresh();
+    const QStringList dbfs = window.measurements().shownFullScale(1);
+    ASSERT_EQ(dbfs.size(), 2);
+    ASSERT_TRUE(dbfs[1].endsWith(QStringLiteral(" dBFS"))) << dbfs[1].toStdString();
+    EXPECT_NEAR(dbfs[1].section(QLatin1Char(' '), 0, 0).toDouble(), -1, 0.05);
     live->releaseDevices();
     window.close();
 }
