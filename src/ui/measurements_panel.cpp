@@ -47,62 +47,29 @@ MeasurementsPanel::MeasurementsPanel(MainWindow& main, FrmMain& form)
     grid->addWidget(new QLabel(QStringLiteral("ChA"), body), 0, 1, Qt::AlignRight);
     grid->addWidget(new QLabel(QStringLiteral("ChB"), body), 0, 2, Qt::AlignRight);
     // The rows: each reading's name once, at the first of its units.
-    const std::vector<ReadingText> rows = channelTexts({});
     int row = 1;
-    std::string previous;
-    for (const ReadingText& t : rows) {
-        if (t.name != previous) {
-            auto* name = new QLabel(body);
-            main.addText(name, QString::fromStdString(t.name));
-            grid->addWidget(name, row, 0);
-            previous = t.name;
+    auto addRows = [&](const std::vector<ReadingText>& texts, std::vector<QLabel*>* values,
+                       bool perChannel) {
+        std::string previous;
+        for (const ReadingText& t : texts) {
+            if (t.name != previous) {
+                auto* name = new QLabel(body);
+                main.addText(name, QString::fromStdString(t.name));
+                grid->addWidget(name, row, 0);
+                previous = t.name;
+            }
+            for (int ch = 0; ch < (perChannel ? 2 : 1); ++ch) {
+                QLabel* value = valueLabel(body);
+                grid->addWidget(value, row, ch + 1, 1, perChannel ? 1 : 2);
+                values[ch].push_back(value);
+            }
+            ++row;
         }
-        for (int ch = 0; ch < 2; ++ch) {
-            QLabel* value = valueLabel(body);
-            grid->addWidget(value, row, ch + 1);
-            channelValues_[ch].push_back(value);
-        }
-        ++row;
-    }
-    previous.clear();
-    for (const ReadingText& t : pairTexts({}, 1)) {
-        if (t.name != previous) {
-            auto* name = new QLabel(body);
-            main.addText(name, QString::fromStdString(t.name));
-            grid->addWidget(name, row, 0);
-            previous = t.name;
-        }
-        QLabel* value = valueLabel(body);
-        grid->addWidget(value, row, 1, 1, 2);
-        pairValues_.push_back(value);
-        ++row;
-    }
-    previous.clear();
-    for (const ReadingText& t : fullScaleTexts({}, 0)) {
-        auto* name = new QLabel(body);
-        main.addText(name, QString::fromStdString(t.name));
-        grid->addWidget(name, row, 0);
-        for (int ch = 0; ch < 2; ++ch) {
-            QLabel* value = valueLabel(body);
-            grid->addWidget(value, row, ch + 1);
-            fullScaleValues_[ch].push_back(value);
-        }
-        ++row;
-    }
-    for (const ReadingText& t : calibratedTexts({}, {})) {
-        if (t.name != previous) {
-            auto* name = new QLabel(body);
-            main.addText(name, QString::fromStdString(t.name));
-            grid->addWidget(name, row, 0);
-            previous = t.name;
-        }
-        for (int ch = 0; ch < 2; ++ch) {
-            QLabel* value = valueLabel(body);
-            grid->addWidget(value, row, ch + 1);
-            calibratedValues_[ch].push_back(value);
-        }
-        ++row;
-    }
+    };
+    addRows(channelTexts({}), channelValues_, true);
+    addRows(pairTexts({}, 1), &pairValues_, false);
+    addRows(fullScaleTexts({}, 0), fullScaleValues_, true);
+    addRows(calibratedTexts({}, {}), calibratedValues_, true);
     auto* calibration = new QPushButton(body);
     calibration->setObjectName(QStringLiteral("calibrate"));
     main.addText(calibration, QStringLiteral("校正…"));
@@ -144,26 +111,18 @@ void MeasurementsPanel::refresh() {
     const Analyzer& a = form_.analyzer();
     shownFrame_ = a.framecount;
     const FrameReadings r = readFrame(frameView(a));
-    for (std::size_t ch = 0; ch < 2; ++ch) {
-        const std::vector<ReadingText> texts = channelTexts(r.channel[ch]);
+    auto show = [this](const std::vector<ReadingText>& texts, const std::vector<QLabel*>& labels) {
         for (std::size_t i = 0; i < texts.size(); ++i)
-            channelValues_[ch][i]->setText(shownValue(main_, texts[i]));
-    }
+            labels[i]->setText(shownValue(main_, texts[i]));
+    };
     const AudioInput* live = meteredInput(a);
     for (std::size_t ch = 0; ch < 2; ++ch) {
-        const double fullScale = live ? live->fullScale(static_cast<int>(ch)) : 0;
-        const std::vector<ReadingText> texts = fullScaleTexts(r.channel[ch], fullScale);
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            fullScaleValues_[ch][i]->setText(shownValue(main_, texts[i]));
+        show(channelTexts(r.channel[ch]), channelValues_[ch]);
+        show(fullScaleTexts(r.channel[ch], live ? live->fullScale(static_cast<int>(ch)) : 0),
+             fullScaleValues_[ch]);
+        show(calibratedTexts(r.channel[ch], calibrations_[ch]), calibratedValues_[ch]);
     }
-    for (std::size_t ch = 0; ch < 2; ++ch) {
-        const std::vector<ReadingText> texts = calibratedTexts(r.channel[ch], calibrations_[ch]);
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            calibratedValues_[ch][i]->setText(shownValue(main_, texts[i]));
-    }
-    const std::vector<ReadingText> pair = pairTexts(r, a.npoint * a.df);
-    for (std::size_t i = 0; i < pair.size(); ++i)
-        pairValues_[i]->setText(shownValue(main_, pair[i]));
+    show(pairTexts(r, a.npoint * a.df), pairValues_);
 }
 
 QStringList MeasurementsPanel::shownFullScale(int ch) const {

@@ -36,6 +36,16 @@ struct MenuChoice {
     const char* label;             // lblwin or lblavg afterwards
 };
 
+// The item at the end of path (submenus' titles, then the item's text) under menu, or null.
+QAction* itemAt(QMenu* menu, const std::vector<const char*>& path) {
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        QAction* sub = item(menu, QString::fromUtf8(path[i]));
+        if (!sub || !sub->menu()) return nullptr;
+        menu = sub->menu();
+    }
+    return item(menu, QString::fromUtf8(path.back()));
+}
+
 TEST(AnalysisMenu, WindowItemsSwitchTheWindowAndNameIt) {
     MainWindow window{1.0};
     window.setLanguage(Language::English);
@@ -54,13 +64,7 @@ TEST(AnalysisMenu, WindowItemsSwitchTheWindowAndNameIt) {
     };
     for (const MenuChoice& c : choices) {
         SCOPED_TRACE(c.engine);
-        QMenu* menu = windows;
-        for (std::size_t i = 0; i + 1 < c.path.size(); ++i) {
-            QAction* sub = item(menu, QString::fromUtf8(c.path[i]));
-            ASSERT_NE(sub, nullptr);
-            menu = sub->menu();
-        }
-        QAction* chosen = item(menu, QString::fromUtf8(c.path.back()));
+        QAction* chosen = itemAt(windows, c.path);
         ASSERT_NE(chosen, nullptr);
         chosen->trigger();
         EXPECT_EQ(a.windowname(), c.engine);
@@ -94,13 +98,7 @@ TEST(AnalysisMenu, AveragingItemsSwitchTheAveragingAndNameIt) {
     };
     for (const MenuChoice& c : choices) {
         SCOPED_TRACE(c.engine);
-        QMenu* menu = averaging;
-        for (std::size_t i = 0; i + 1 < c.path.size(); ++i) {
-            QAction* sub = item(menu, QString::fromUtf8(c.path[i]));
-            ASSERT_NE(sub, nullptr);
-            menu = sub->menu();
-        }
-        QAction* chosen = item(menu, QString::fromUtf8(c.path.back()));
+        QAction* chosen = itemAt(averaging, c.path);
         ASSERT_NE(chosen, nullptr);
         chosen->trigger();
         EXPECT_EQ(a.avgname(), c.engine);
