@@ -100,6 +100,36 @@ std::vector<ReadingText> pairTexts(const FrameReadings& r, double fs) {
     };
 }
 
+const char* readingDefinition(const std::string& name) {
+    struct Definition {
+        const char* name;
+        const char* text;
+    };
+    static constexpr Definition kDefinitions[] = {
+        {"実効値", "フレームの標本の二乗平均の平方根"},
+        {"ピーク", "フレームの標本の絶対値の最大"},
+        {"波高率", "ピーク値÷実効値"},
+        {"直流", "フレームの標本の平均"},
+        {"基本波周波数",
+         "直流を除く最大のスペクトル線の周波数を、標本のフーリエ変換の頂点まで補間した値"},
+        {"基本波", "基本波の線の実効値"},
+        {"THD", "第2〜第10高調波の実効値÷基本波の実効値 (IEC 60268-3)"},
+        {"THD+N", "直流と基本波を除く全成分の実効値÷直流を除く全体の実効値 (AES17)"},
+        {"SINAD", "全体の電力÷基本波を除く電力 (−20 log10 THD+N)"},
+        {"SNR", "基本波の電力÷雑音の電力 (直流・基本波・高調波を除く)"},
+        {"SFDR", "基本波の線÷それ以外で最大の線"},
+        {"ENOB", "(SINAD − 1.76 dB) ÷ 6.02 dB (IEEE 1241)"},
+        {"位相 ChB − ChA", "ChAの基本波の周波数でのChBの位相からChAの位相を引いた値"},
+        {"ChBの遅れ",
+         "相互相関が最大になる遅れ (相互スペクトルの位相の傾きから)。正ならChBが遅れる"},
+        {"実効値 (校正)", "校正した単位での実効値。Paでは音圧レベル (dB SPL, 基準20 µPa) も"},
+        {"基本波 (校正)", "校正した単位での基本波の実効値。Paでは音圧レベルも"},
+    };
+    for (const Definition& d : kDefinitions)
+        if (name == d.name) return d.text;
+    return "";
+}
+
 std::string readingsJson(const FrameReadings& r, double fs) {
     std::string out = "{\"ChA\": ";
     jsonObject(out, channelTexts(r.channel[0]));

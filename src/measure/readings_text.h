@@ -31,6 +31,9 @@ std::vector<ReadingText> fullScaleTexts(const ChannelReadings& r, double fullSca
 // The pair's readings at sampling frequency fs.
 std::vector<ReadingText> pairTexts(const FrameReadings& r, double fs);
 
+// What a reading's name means, in one sentence (for the panel's help); empty for none.
+const char* readingDefinition(const std::string& name);
+
 // {"ChA": {...}, "ChB": {...}, "pair": {...}} with the numbers as written above (null where
 // not measurable), on one line.
 std::string readingsJson(const FrameReadings& r, double fs);

@@ -55,6 +55,7 @@ MeasurementsPanel::MeasurementsPanel(MainWindow& main, FrmMain& form)
             if (t.name != previous) {
                 auto* name = new QLabel(body);
                 main.addText(name, QString::fromStdString(t.name));
+                definitions_.emplace_back(name, QString::fromUtf8(readingDefinition(t.name)));
                 grid->addWidget(name, row, 0);
                 previous = t.name;
             }
@@ -123,6 +124,12 @@ void MeasurementsPanel::refresh() {
         show(calibratedTexts(r.channel[ch], calibrations_[ch]), calibratedValues_[ch]);
     }
     show(pairTexts(r, a.npoint * a.df), pairValues_);
+    // What each name means, as its tooltip, in the language shown.
+    if (main_.language() != definitionsLanguage_) {
+        definitionsLanguage_ = main_.language();
+        for (const auto& [label, definition] : definitions_)
+            label->setToolTip(main_.shown(definition));
+    }
 }
 
 QStringList MeasurementsPanel::shownFullScale(int ch) const {

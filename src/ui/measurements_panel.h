@@ -5,12 +5,15 @@
 // times a second while shown.
 
 #include "measure/calibration.h"
+#include "ui/english.h"
 
 #include <QDockWidget>
 #include <QTimer>
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -51,6 +54,9 @@ class MeasurementsPanel : public QDockWidget {
     std::uint64_t shownFrame_ = ~std::uint64_t{0};
     std::vector<QLabel*> channelValues_[2], pairValues_, calibratedValues_[2], fullScaleValues_[2];
     std::array<ChannelCalibration, 2> calibrations_{};
+    // The name labels with their definitions, and the language their tooltips are in.
+    std::vector<std::pair<QLabel*, QString>> definitions_;
+    std::optional<Language> definitionsLanguage_;
 };
 
 } // namespace tavo::ui

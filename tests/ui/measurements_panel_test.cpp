@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QThread>
 
@@ -78,6 +79,14 @@ TEST(MeasurementsPanel, ShowsTheCurrentFramesReadingsAndFollowsNewFrames) {
             << expected[i].key;
     }
     EXPECT_TRUE(shown.contains(QStringLiteral("20.0000 Hz")));
+    // Each name says what it means.
+    bool thdExplained = false;
+    for (const QLabel* l : panel.findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("THD"))
+            thdExplained =
+                l->toolTip() ==
+                QStringLiteral("RMS of harmonics 2 to 10 over the fundamental's RMS (IEC 60268-3)");
+    EXPECT_TRUE(thdExplained);
     EXPECT_TRUE(shown.contains(QStringLiteral("0.707107 V"))); // 1 V peak: its RMS
     // Nothing on ChB: its levels read 0, the rest cannot be measured and says so.
     const QStringList silent = panel.shownTexts(1);
