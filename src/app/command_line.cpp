@@ -75,8 +75,11 @@ CommandLineResult CommandLine::parse(const QStringList& arguments) {
     }
     if (parser_.isSet(version_)) {
         r.run = false;
+        // The release's number, then the version the window's caption names, as tavo-analyze
+        // says them.
         r.out = QCoreApplication::applicationName() + QLatin1Char(' ') +
-                QCoreApplication::applicationVersion() + QLatin1Char('\n');
+                QCoreApplication::applicationVersion() + QStringLiteral(" (") +
+                QString::fromUtf8(kCaption) + QStringLiteral(")\n");
         return r;
     }
     if (parser_.isSet(zoom_)) {

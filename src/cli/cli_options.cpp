@@ -133,7 +133,8 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                  "the analyzer's own analysis; writes the result in the window's saved-frame "
                  "layout.",
                  "tavo-analyze"};
-    app.set_version_flag("--version", std::string("tavo-analyze (") + kCaption + ")");
+    app.set_version_flag("--version",
+                         std::string("tavo-analyze ") + TAVO_VERSION + " (" + kCaption + ")");
     app.get_formatter()->column_width(30);
 
     std::string why;

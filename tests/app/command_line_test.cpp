@@ -67,7 +67,7 @@ TEST(CommandLine, HelpListsTheOptionsAndVersionNamesTheProgram) {
     for (const char* word : {"--zoom", "--lang", "--help", "--version", "FILE"})
         EXPECT_TRUE(help.out.contains(word)) << word;
     const CommandLineResult version = cl.parse({"tavo", "--version"});
-    EXPECT_EQ(version.out, "tavo 1.2.3\n");
+    EXPECT_EQ(version.out, "tavo 1.2.3 (TAVO - Ver.1.3β)\n");
 }
 
 // The program itself, as a shell runs it.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace tavo::test {
 namespace {
 
@@ -105,8 +107,10 @@ TEST(ArgumentAnswers, VersionNamesTheProgram) {
     TempDir dir;
     const ProgramRun r = analyze(dir, "--version");
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("tavo-analyze"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("TAVO - Ver.1.3β"), std::string::npos) << r.out;
+    // The release's number and the caption's version, as the window program says them.
+    EXPECT_TRUE(std::regex_search(
+        r.out, std::regex(R"(^tavo-analyze \d+\.\d+\.\d+ \(TAVO - Ver\.1\.3β\)\n$)")))
+        << r.out;
 }
 
 } // namespace
