@@ -23,7 +23,11 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get install -y -qq "./$deb" >/dev/null
 version=$(/usr/bin/tavo --version)
 echo "installed: $version"
-[ "$version" = "tavo $(dpkg-deb -f "$deb" Version)" ]
+# "tavo 1.3.0 (TAVO - Ver.1.3β)": the package's version, then the caption's.
+case "$version" in
+"tavo $(dpkg-deb -f "$deb" Version) ("*")") ;;
+*) echo "the installed program says another version: $version" >&2; exit 1 ;;
+esac
 # An unknown option is refused with a usage line and exit code 2.
 set +e
 /usr/bin/tavo --no-such-option 2>/dev/null
