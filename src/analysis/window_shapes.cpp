@@ -26,7 +26,6 @@ void cosineSum(const std::array<double, Terms>& a, double* w, std::size_t n) {
 }
 
 constexpr std::array<double, 2> kHamming{0.54, 0.46};
-constexpr std::array<double, 4> kBlackmanHarris{0.35875, 0.48829, 0.14128, 0.01168};
 // The flat-top of ISO 18431-2 (D'Antona and Ferrero's five terms): the weights peak at 1 and
 // a sine between two lines loses under 0.01 dB.
 constexpr std::array<double, 5> kFlatTop{0.21557895, 0.41663158, 0.277263158, 0.083578947,

@@ -7,6 +7,7 @@
 // Every window is periodic, as HANI is: its weights are those of an N + 1 point symmetric
 // window with the last point left off, so the period is N and point N/2 is the centre.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ enum class WindowShape {
     FlatTop,        // 5 terms, ISO 18431-2: flat to 0.01 dB between two lines
     Kaiser,         // I0(β √(1 − r²)) / I0(β), with β chosen
 };
+
+// Blackman-Harris' four terms a0 … a3 of Σ (−1)^k a_k cos(2π k i / N).
+inline constexpr std::array<double, 4> kBlackmanHarris{0.35875, 0.48829, 0.14128, 0.01168};
 
 // The Kaiser β values the Analysis menu offers.
 inline constexpr double kKaiserBetas[] = {2, 5, 8.6, 12};

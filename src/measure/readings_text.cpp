@@ -1,5 +1,7 @@
 #include "measure/readings_text.h"
 
+#include "measure/formatted.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -9,9 +11,7 @@ namespace {
 
 std::optional<std::string> formatted(const char* format, std::optional<double> x) {
     if (!x || !std::isfinite(*x)) return std::nullopt;
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, format, *x);
-    std::string text = buffer;
+    std::string text = tavo::formatted(format, *x);
     // A value that rounds to zero reads 0, not −0.
     if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
     return text;

@@ -1,5 +1,7 @@
 #include "measure/signal_readings.h"
 
+#include "analysis/window_shapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -49,7 +51,8 @@ std::optional<double> refinedFrequency(const double* x, int n, double fs, double
     for (int i = 0; i < m; ++i) {
         if (i % 1024 == 0) z1 = std::polar(1.0, 2 * std::numbers::pi * i / m); // no drift
         const std::complex<double> z2 = z1 * z1, z3 = z2 * z1;
-        const double w = 0.35875 - 0.48829 * z1.real() + 0.14128 * z2.real() - 0.01168 * z3.real();
+        const auto& a = kBlackmanHarris;
+        const double w = a[0] - a[1] * z1.real() + a[2] * z2.real() - a[3] * z3.real();
         wy[static_cast<std::size_t>(i)] = w * y[i];
         z1 *= turn;
     }

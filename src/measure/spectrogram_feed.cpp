@@ -10,12 +10,6 @@ void SpectrogramFeed::setSignal(SpectrogramSignal signal) {
     clear();
 }
 
-void SpectrogramFeed::setCapacity(int capacity) {
-    if (capacity == capacity_) return;
-    capacity_ = capacity;
-    clear();
-}
-
 void SpectrogramFeed::clear() {
     nline_ = -1;
     ring_.reset(0, 1);

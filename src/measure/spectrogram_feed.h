@@ -19,8 +19,6 @@ class SpectrogramFeed {
     // The signal of the columns to come; the ring restarts when it changes.
     void setSignal(SpectrogramSignal signal);
     SpectrogramSignal signal() const { return signal_; }
-    // Columns kept; the ring restarts when it changes.
-    void setCapacity(int capacity);
     // Takes the analyzer's newest frame if it analysed one since the last call; true when a
     // column was added. The ring restarts when the frame's lines or their spacing change.
     bool follow(const Analyzer& a);

@@ -1,6 +1,7 @@
 #include "measure/spectrogram_picture.h"
 
 #include "measure/colour_map.h"
+#include "measure/formatted.h"
 #include "measure/spectrogram_levels.h"
 
 #include <algorithm>
@@ -10,12 +11,6 @@
 namespace tavo {
 
 namespace {
-
-std::string formatted(const char* format, double x) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, format, x);
-    return buffer;
-}
 
 std::string frequencyText(double f) {
     if (f >= 1000) return formatted("%g kHz", f / 1000);

@@ -136,30 +136,28 @@ void MainWindow::buildAnalysisMenu() {
         connect(menu, &QMenu::aboutToShow, this, follow);
     follow();
 
-    // Spectra divided by the window's coherent gain: a sine reads its amplitude.
+    // A remembered on/off setting of the engine: the item sets it and says so, and its mark
+    // follows the engine whenever the menu opens.
+    auto addSetting = [this, f](const QString& japanese, const QString& name,
+                                bool Analyzer::*setting, void (MainWindow::*chosen)(bool)) {
+        QAction* item = analysisMenu_->addAction(QString());
+        addText(item, japanese);
+        item->setObjectName(name);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, f, setting, chosen](bool on) {
+            f->act([f, setting, on] { f->analyzer().*setting = on; });
+            emit(this->*chosen)(on);
+        });
+        connect(analysisMenu_, &QMenu::aboutToShow, item,
+                [f, item, setting] { item->setChecked(f->analyzer().*setting); });
+    };
     analysisMenu_->addSeparator();
-    QAction* correction = analysisMenu_->addAction(QString());
-    addText(correction, QStringLiteral("振幅補正"));
-    correction->setObjectName(QStringLiteral("mnuAmplitudeCorrection"));
-    correction->setCheckable(true);
-    connect(correction, &QAction::triggered, this, [this, f](bool on) {
-        f->act([f, on] { f->analyzer().ampcorr = on; });
-        emit amplitudeCorrectionChosen(on);
-    });
-    connect(analysisMenu_, &QMenu::aboutToShow, correction,
-            [f, correction] { correction->setChecked(f->analyzer().ampcorr); });
-
+    // Spectra divided by the window's coherent gain: a sine reads its amplitude.
+    addSetting(QStringLiteral("振幅補正"), QStringLiteral("mnuAmplitudeCorrection"),
+               &Analyzer::ampcorr, &MainWindow::amplitudeCorrectionChosen);
     // Files opened from now on are read whole, however long; the file loaded stays as read.
-    QAction* whole = analysisMenu_->addAction(QString());
-    addText(whole, QStringLiteral("録音全体"));
-    whole->setObjectName(QStringLiteral("mnuWholeRecordings"));
-    whole->setCheckable(true);
-    connect(whole, &QAction::triggered, this, [this, f](bool on) {
-        f->act([f, on] { f->analyzer().wholerec = on; });
-        emit wholeRecordingsChosen(on);
-    });
-    connect(analysisMenu_, &QMenu::aboutToShow, whole,
-            [f, whole] { whole->setChecked(f->analyzer().wholerec); });
+    addSetting(QStringLiteral("録音全体"), QStringLiteral("mnuWholeRecordings"),
+               &Analyzer::wholerec, &MainWindow::wholeRecordingsChosen);
 }
 
 } // namespace tavo::ui

@@ -26,6 +26,12 @@ QString shownValue(MainWindow& main, const ReadingText& t) {
     return text;
 }
 
+QStringList textsOf(const std::vector<QLabel*>& labels) {
+    QStringList texts;
+    for (const QLabel* l : labels) texts << l->text();
+    return texts;
+}
+
 QLabel* valueLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -133,15 +139,11 @@ void MeasurementsPanel::refresh() {
 }
 
 QStringList MeasurementsPanel::shownFullScale(int ch) const {
-    QStringList texts;
-    for (const QLabel* l : fullScaleValues_[static_cast<std::size_t>(ch)]) texts << l->text();
-    return texts;
+    return textsOf(fullScaleValues_[static_cast<std::size_t>(ch)]);
 }
 
 QStringList MeasurementsPanel::shownCalibrated(int ch) const {
-    QStringList texts;
-    for (const QLabel* l : calibratedValues_[static_cast<std::size_t>(ch)]) texts << l->text();
-    return texts;
+    return textsOf(calibratedValues_[static_cast<std::size_t>(ch)]);
 }
 
 void MeasurementsPanel::setCalibrations(const std::array<ChannelCalibration, 2>& calibrations) {
@@ -159,11 +161,7 @@ void MeasurementsPanel::calibrate() {
 }
 
 QStringList MeasurementsPanel::shownTexts(int column) const {
-    QStringList texts;
-    const std::vector<QLabel*>& labels =
-        column < 2 ? channelValues_[static_cast<std::size_t>(column)] : pairValues_;
-    for (const QLabel* l : labels) texts << l->text();
-    return texts;
+    return textsOf(column < 2 ? channelValues_[static_cast<std::size_t>(column)] : pairValues_);
 }
 
 } // namespace tavo::ui

@@ -3,6 +3,7 @@
 #include "measure/calibration.h"
 #include "measure/frame_readings.h"
 #include "support/analyzer_fixture.h"
+#include "support/calibrator_tone.h"
 
 #include <cmath>
 
@@ -15,15 +16,7 @@ TEST(Calibration, ACalibratorsToneReadsItsLevelAndSetsTheSensitivity) {
     const double volts = 0.050 * pascals; // through 50 mV/Pa
     Bench bench;
     Analyzer& a = bench.a;
-    a.setframelength(4096);
-    a.rectime = 4096 / 48000.0;
-    a.settiming();
-    a.cmdwin_click(1);
-    for (int i = 0; i < a.npoint; ++i) {
-        a.wave(i, 0) = volts * std::sqrt(2.0) * std::sin(2 * M_PI * 1000 * i / 48000.0);
-        a.wave(i, 1) = 0;
-    }
-    a.analyseframe();
+    analyseCalibratorTone(a, volts);
     const ChannelReadings r = readFrame(frameView(a)).channel[0];
     ASSERT_TRUE(r.level && r.rms);
 

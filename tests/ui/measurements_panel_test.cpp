@@ -3,6 +3,7 @@
 #include "core/analyzer.h"
 #include "measure/calibration.h"
 #include "measure/readings_text.h"
+#include "support/calibrator_tone.h"
 #include "ui/calibration_dialog.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"
@@ -147,15 +148,7 @@ TEST(MeasurementsPanel, CalibrationFromA94DecibelCalibratorReadsInPascalsAndDeci
     const double volts = 0.050 * pascalOfLevel(94);
     window.form().act([&a, volts] {
         a.cmdpause_click();
-        a.setframelength(4096);
-        a.rectime = 4096 / 48000.0;
-        a.settiming();
-        a.cmdwin_click(1);
-        for (int i = 0; i < a.npoint; ++i) {
-            a.wave(i, 0) = volts * std::sqrt(2.0) * std::sin(2 * M_PI * 1000 * i / 48000.0);
-            a.wave(i, 1) = 0;
-        }
-        a.analyseframe();
+        test::analyseCalibratorTone(a, volts);
     });
     MeasurementsPanel& panel = window.measurements();
     CalibrationDialog dialog(window, panel.calibrations(), [&a](int ch) {
