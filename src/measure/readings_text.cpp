@@ -84,10 +84,10 @@ std::vector<ReadingText> calibratedTexts(const ChannelReadings& r, const Channel
 std::vector<ReadingText> fullScaleTexts(const ChannelReadings& r, double fullScale) {
     const bool live = fullScale > 0;
     return {
-        {"rms_dbfs", "実効値",
+        {"rms_dbfs", "実効値 (dBFS)",
          formatted("%.2f", live ? decibels(r.rms, fullScale / std::sqrt(2.0)) : std::nullopt),
          "dBFS"},
-        {"peak_dbfs", "ピーク",
+        {"peak_dbfs", "ピーク (dBFS)",
          formatted("%.2f", live ? decibels(r.peak, fullScale) : std::nullopt), "dBFS"},
     };
 }
@@ -122,6 +122,8 @@ const char* readingDefinition(const std::string& name) {
         {"位相 ChB − ChA", "ChAの基本波の周波数でのChBの位相からChAの位相を引いた値"},
         {"ChBの遅れ",
          "相互相関が最大になる遅れ (相互スペクトルの位相の傾きから)。正ならChBが遅れる"},
+        {"実効値 (dBFS)", "ライブ入力で、フルスケールの正弦波の実効値を0 dBとした実効値 (AES17)"},
+        {"ピーク (dBFS)", "ライブ入力で、フルスケールを0 dBとしたピーク値"},
         {"実効値 (校正)", "校正した単位での実効値。Paでは音圧レベル (dB SPL, 基準20 µPa) も"},
         {"基本波 (校正)", "校正した単位での基本波の実効値。Paでは音圧レベルも"},
     };
