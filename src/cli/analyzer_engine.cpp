@@ -2,6 +2,8 @@
 
 #include "files/frame_writer.h"
 
+#include <cstdint>
+
 namespace tavo::cli {
 
 void AnalyzerEngine::transform() {
@@ -21,6 +23,21 @@ Spectra AnalyzerEngine::spectra() {
     s.crsre = a_.crsre.data();
     s.crsim = a_.crsim.data();
     return s;
+}
+
+const double* AnalyzerEngine::correlation(int c, double& normalizer) {
+    // The lower screen's correlation routines, pointed at channel c for the moment.
+    const std::int16_t shown = a_.dispch[0];
+    a_.dispch[0] = static_cast<std::int16_t>(c);
+    if (c < 2) {
+        a_.autocorr(0);
+        normalizer = a_.corrbuf(a_.npoint / 2, c);
+    } else {
+        a_.crosscorr(0);
+        normalizer = a_.pwrsum;
+    }
+    a_.dispch[0] = shown;
+    return a_.corrbuf.column(c);
 }
 
 FrameData AnalyzerEngine::result() {

@@ -18,6 +18,7 @@ class AnalyzerEngine : public BatchEngine {
     void powerstep() override { a_.powerstep(); }
     Spectra spectra() override;
     const double* window() const override { return a_.wintab.column(a_.winidx); }
+    const double* correlation(int c, double& normalizer) override;
     FrameData result() override;
 
   private:

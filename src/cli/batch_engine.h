@@ -29,6 +29,11 @@ class BatchEngine {
     virtual Spectra spectra() = 0;
     // The analysis window's N values the transform weights the frame with.
     virtual const double* window() const = 0;
+    // Forms correlation c (0 ChA's, 1 ChB's auto-correlation, 2 the cross-correlation) from
+    // the current spectra: N + 1 values for the lags −N/2 … N/2. normalizer receives what the
+    // saved file divides by: the lag-0 value, or for the cross-correlation the larger of ChA's
+    // lag-0 power and the largest magnitude over all lags.
+    virtual const double* correlation(int c, double& normalizer) = 0;
     // Completes what the shown mode needs beyond the spectra (the correlations) and returns
     // the view of the lower screen's buffers that its saved file is written from.
     virtual FrameData result() = 0;

@@ -1,7 +1,7 @@
 #include "cli/batch_run.h"
 
-#include "cli/analyzer_engine.h"
 #include "cli/batch_readings.h"
+#include "cli/engine_setup.h"
 #include "cli/fft_engine.h"
 #include "cli/file_clash.h"
 #include "cli/frame_averager.h"
@@ -42,41 +42,6 @@ void sayRead(const std::string& readerMessage, Language language) {
     std::string m = readerMessage;
     if (m.rfind("-\n", 0) == 0) m = shownInputName("-", language) + m.substr(1);
     say(programMessage(m, language));
-}
-
-bool builtInSize(long long n) {
-    return n == 256 || n == 512 || n == 1024;
-}
-
-// Sets the analyzer's panel as a user would for this analysis: N, method, window, the mode
-// and view of the lower screen alone, and the file's timing.
-void setUp(Analyzer& a, const Options& o, double rate) {
-    if (builtInSize(o.n))
-        while (a.npoint != o.n) a.cmdPup_click();
-    a.cmdmethod_click(o.method == Method::Normal ? 1 : 0);
-    a.cmdwin_click(o.window);
-    if (o.window == 2 && builtInSize(o.n)) {
-        a.panel.hsforceleft.setValue(static_cast<int>(o.forceLeft));
-        a.panel.hsforceright.setValue(static_cast<int>(o.forceRight));
-    }
-    const std::string& m = o.mode;
-    if (m == "TIME")
-        a.cmdtime_click(o.ch);
-    else if (m == "SPEC")
-        a.cmdspec_click(o.ch);
-    else if (m == "CORR")
-        a.cmdcorr_click(o.ch);
-    else if (m == "CRSP")
-        a.cmdcrsp_click(2);
-    else if (m == "XFER")
-        a.cmdxfer_click();
-    else if (m == "COH")
-        a.cmdcoh_click(2);
-    else
-        a.cmdnyq_click();
-    if ((m == "SPEC" || m == "CRSP" || m == "XFER") && o.view != 0) a.cmdspect_click(o.view);
-    a.rectime = static_cast<double>(a.npoint) / rate;
-    a.settiming();
 }
 
 // Puts the FFT method's result into the analyzer's buffers (N = 256, 512 or 1024), so the
@@ -256,22 +221,9 @@ int runBatch(const Options& o, bool showProgress, Language language) {
     upper.setPixelSize(kPictureUnitsPerPixel);
     Analyzer a(host, lower, upper);
     a.load();
-    setUp(a, o, rate);
+    setUpAnalyzer(a, o, rate);
 
-    std::unique_ptr<BatchEngine> engine;
-    if (o.method == Method::Fft) {
-        ScreenSetting screen;
-        screen.mode = a.dispmode[0];
-        screen.ch = a.dispch[0];
-        screen.caption = a.panel.lblmode[0].caption;
-        screen.view = a.panel.lblm[0].caption;
-        const double rectime = static_cast<double>(o.n) / rate;
-        screen.dt = rectime / static_cast<double>(o.n);
-        screen.df = 1 / rectime;
-        engine = std::make_unique<FftEngine>(o.n, o.window, o.forceLeft, o.forceRight, screen);
-    } else {
-        engine = std::make_unique<AnalyzerEngine>(a);
-    }
+    std::unique_ptr<BatchEngine> engine = makeEngine(a, o, rate);
 
     // A spectrogram takes every frame's own spectra instead of their average.
     const long long nline = FftEngine::linesFor(o.n);

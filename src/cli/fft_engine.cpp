@@ -77,26 +77,31 @@ void FftEngine::sumsToLags(int c, bool even) {
     }
 }
 
+const double* FftEngine::correlation(int c, double& normalizer) {
+    const auto k = static_cast<std::size_t>(k_);
+    if (c < 2) {
+        const double* p = pwrsp_[c].data();
+        fftCosineSineSums(plan_, 0.5 * p[0], p, nullptr, 0, k, sums_.data());
+        sumsToLags(c, true);
+        normalizer = corr_[c][static_cast<std::size_t>(n_ / 2)];
+        return corr_[c].data();
+    }
+    fftCosineSineSums(plan_, 0.5 * crsre_[0], crsre_.data(), crsim_.data(), -1, k, sums_.data());
+    sumsToLags(2, false);
+    const double* p = pwrsp_[0].data();
+    double sum = 0.5 * p[0];
+    for (long long j = 1; j <= k_; ++j) sum += p[j];
+    for (double v : corr_[2])
+        if (sum < std::fabs(v)) sum = std::fabs(v);
+    pwrsum_ = sum;
+    normalizer = sum;
+    return corr_[2].data();
+}
+
 FrameData FftEngine::result() {
     if (screen_.mode == "CORR") {
-        const auto k = static_cast<std::size_t>(k_);
-        const int c = screen_.ch;
-        if (c < 2) {
-            const double* p = pwrsp_[c].data();
-            fftCosineSineSums(plan_, 0.5 * p[0], p, nullptr, 0, k, sums_.data());
-            sumsToLags(c, true);
-        } else {
-            fftCosineSineSums(plan_, 0.5 * crsre_[0], crsre_.data(), crsim_.data(), -1, k,
-                              sums_.data());
-            sumsToLags(2, false);
-            // The normalizer: ChA's lag-0 value or the largest magnitude over all lags.
-            const double* p = pwrsp_[0].data();
-            double sum = 0.5 * p[0];
-            for (long long j = 1; j <= k_; ++j) sum += p[j];
-            for (double v : corr_[2])
-                if (sum < std::fabs(v)) sum = std::fabs(v);
-            pwrsum_ = sum;
-        }
+        double normalizer = 0;
+        correlation(screen_.ch, normalizer);
     }
 
     FrameData d;

@@ -35,6 +35,7 @@ class FftEngine : public BatchEngine {
     void powerstep() override;
     Spectra spectra() override;
     const double* window() const override { return window_.data(); }
+    const double* correlation(int c, double& normalizer) override;
     FrameData result() override;
 
   private:

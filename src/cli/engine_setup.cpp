@@ -1,0 +1,54 @@
+#include "cli/engine_setup.h"
+
+#include "cli/analyzer_engine.h"
+#include "cli/fft_engine.h"
+
+namespace tavo::cli {
+
+bool builtInSize(long long n) {
+    return n == 256 || n == 512 || n == 1024;
+}
+
+void setUpAnalyzer(Analyzer& a, const Options& o, double rate) {
+    if (builtInSize(o.n))
+        while (a.npoint != o.n) a.cmdPup_click();
+    a.cmdmethod_click(o.method == Method::Normal ? 1 : 0);
+    a.cmdwin_click(o.window);
+    if (o.window == 2 && builtInSize(o.n)) {
+        a.panel.hsforceleft.setValue(static_cast<int>(o.forceLeft));
+        a.panel.hsforceright.setValue(static_cast<int>(o.forceRight));
+    }
+    const std::string& m = o.mode;
+    if (m == "TIME")
+        a.cmdtime_click(o.ch);
+    else if (m == "SPEC")
+        a.cmdspec_click(o.ch);
+    else if (m == "CORR")
+        a.cmdcorr_click(o.ch);
+    else if (m == "CRSP")
+        a.cmdcrsp_click(2);
+    else if (m == "XFER")
+        a.cmdxfer_click();
+    else if (m == "COH")
+        a.cmdcoh_click(2);
+    else
+        a.cmdnyq_click();
+    if ((m == "SPEC" || m == "CRSP" || m == "XFER") && o.view != 0) a.cmdspect_click(o.view);
+    a.rectime = static_cast<double>(a.npoint) / rate;
+    a.settiming();
+}
+
+std::unique_ptr<BatchEngine> makeEngine(Analyzer& a, const Options& o, double rate) {
+    if (o.method != Method::Fft) return std::make_unique<AnalyzerEngine>(a);
+    ScreenSetting screen;
+    screen.mode = a.dispmode[0];
+    screen.ch = a.dispch[0];
+    screen.caption = a.panel.lblmode[0].caption;
+    screen.view = a.panel.lblm[0].caption;
+    const double rectime = static_cast<double>(o.n) / rate;
+    screen.dt = rectime / static_cast<double>(o.n);
+    screen.df = 1 / rectime;
+    return std::make_unique<FftEngine>(o.n, o.window, o.forceLeft, o.forceRight, screen);
+}
+
+} // namespace tavo::cli

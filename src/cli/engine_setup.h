@@ -1,0 +1,24 @@
+#pragma once
+// The analysis tavo-analyze runs, set up from its options: the analyzer's panel as a user
+// would set it, and the engine of the chosen method. The Python module sets up the same way,
+// so both give the same numbers for the same arguments.
+
+#include "cli/batch_engine.h"
+#include "cli/cli_options.h"
+#include "core/analyzer.h"
+
+#include <memory>
+
+namespace tavo::cli {
+
+// True for the frame lengths the analyzer's own transforms know (256, 512, 1024).
+bool builtInSize(long long n);
+
+// Sets the analyzer's panel as a user would for this analysis: N, method, window, the mode
+// and view of the lower screen alone, and the timing of a recording sampled at rate.
+void setUpAnalyzer(Analyzer& a, const Options& o, double rate);
+
+// The engine of the options' method over the set-up analyzer a (which must outlive it).
+std::unique_ptr<BatchEngine> makeEngine(Analyzer& a, const Options& o, double rate);
+
+} // namespace tavo::cli
