@@ -1,0 +1,258 @@
+#include "python/recording_analysis.h"
+
+#include "cli/batch_readings.h"
+#include "cli/engine_setup.h"
+#include "cli/fft_engine.h"
+#include "cli/frame_averager.h"
+#include "cli/frame_cutter.h"
+#include "cli/program_messages.h"
+#include "cli/stderr_host.h"
+#include "core/analyzer.h"
+#include "core/number_text.h"
+#include "display/recording_surface.h"
+#include "files/frame_writer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <regex>
+
+namespace tavo::python {
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+[[noreturn]] void refuse(const std::string& why) {
+    throw AnalysisError(AnalysisError::Kind::Value, why);
+}
+
+bool wholeNumber(std::string_view s, long long& v) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+bool isPowerOfTwo(long long n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+// The analyzer the engines work in: set up as tavo-analyze sets it, its messages (none are
+// expected once the settings are checked) on the standard error.
+struct Workbench {
+    explicit Workbench(const cli::Options& o, double rate)
+        : host(cli::Language::English), a(host, lower, upper) {
+        a.load();
+        cli::setUpAnalyzer(a, o, rate);
+    }
+    cli::StderrHost host;
+    RecordingSurface lower, upper;
+    Analyzer a;
+};
+
+} // namespace
+
+cli::Options analysisSettings(long long n, const std::string& method, const std::string& window,
+                              const std::string& average, long long hop, long long start,
+                              long long frames) {
+    cli::Options o;
+    const std::string m = lower(method);
+    if (m != "fast" && m != "normal" && m != "fft")
+        refuse("method=" + method + ": expected \"fast\", \"normal\" or \"fft\"");
+    o.method = m == "fast"     ? cli::Method::Fast
+               : m == "normal" ? cli::Method::Normal
+                               : cli::Method::Fft;
+    o.n = n;
+    if (o.method == cli::Method::Fft) {
+        if (!isPowerOfTwo(n) || n < 64 || n > 65536)
+            refuse("n=" + std::to_string(n) +
+                   ": with method=\"fft\" n is a power of two from 64 to 65536");
+    } else if (!cli::builtInSize(n)) {
+        refuse("n=" + std::to_string(n) + ": with method=\"" + m +
+               "\" n is 256, 512 or 1024 (any power of two from 64 to 65536 with method=\"fft\")");
+    }
+    const std::string w = upper(window);
+    if (w == "RECT" || w == "HANI") {
+        o.window = w == "RECT" ? 0 : 1;
+    } else {
+        const std::string_view range =
+            std::string_view(w).substr(std::min<std::size_t>(5, w.size()));
+        const std::size_t dash = range.find('-');
+        if (w.rfind("FORC:", 0) != 0 || dash == std::string_view::npos ||
+            !wholeNumber(range.substr(0, dash), o.forceLeft) ||
+            !wholeNumber(range.substr(dash + 1), o.forceRight))
+            refuse("window=" + window +
+                   ": expected \"RECT\", \"HANI\" or \"FORC:left-right\" (points, e.g. "
+                   "\"FORC:10-200\")");
+        o.window = 2;
+        if (!(o.forceLeft >= 0 && o.forceLeft < o.forceRight && o.forceRight < n))
+            refuse("window=" + window +
+                   ": the force window needs 0 <= left < right <= " + std::to_string(n - 1));
+    }
+    const std::string avg = lower(average);
+    if (avg != "none" && avg != "time" && avg != "pwr" && avg != "fourier")
+        refuse("average=" + average + ": expected \"none\", \"time\", \"pwr\" or \"fourier\"");
+    o.average = avg == "none"   ? cli::AverageMode::None
+                : avg == "time" ? cli::AverageMode::Time
+                : avg == "pwr"  ? cli::AverageMode::Power
+                                : cli::AverageMode::Fourier;
+    if (hop < 0) refuse("hop=" + std::to_string(hop) + ": at least 1 point");
+    o.hop = hop == 0 ? n : hop;
+    if (start < 0) refuse("start=" + std::to_string(start) + ": not below 0");
+    if (frames == 0 || frames < -1)
+        refuse("frames=" + std::to_string(frames) + ": at least 1 frame");
+    o.start = start;
+    o.frames = frames;
+    // The analysis forms everything; the screen set up is the pair's, which needs no view.
+    o.mode = "XFER";
+    o.ch = 2;
+    return o;
+}
+
+std::string readerMessage(const std::string& message, int& code) {
+    std::smatch m;
+    static const std::regex error("(^|\\n)Error ([0-9]+)$");
+    code = std::regex_search(message, m, error) ? std::stoi(m[2].str()) : 0;
+    return cli::programMessage(message, cli::Language::English)
+        .substr(std::string("tavo-analyze: ").size());
+}
+
+std::unique_ptr<cli::SampleStream> openRecording(const std::string& path, bool pairs,
+                                                 bool skipBad) {
+    std::string message;
+    auto s = cli::openSampleStream(path, {pairs, skipBad}, message);
+    if (!s) {
+        int code = 0;
+        const std::string text = readerMessage(message, code);
+        throw AnalysisError(AnalysisError::Kind::Read, text, code);
+    }
+    return s;
+}
+
+Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
+                          const cli::Options& o, const std::string& name,
+                          const std::string& name2) {
+    const double rate = first.rate();
+    if (!(rate > 0) || !std::isfinite(static_cast<double>(o.n) / rate))
+        refuse("fs=" + gtext(rate) + ": the sampling frequency must be a positive number");
+    if (second != nullptr && second->rate() != rate)
+        refuse("the two recordings are sampled at different rates");
+
+    Workbench bench(o, rate);
+    std::unique_ptr<cli::BatchEngine> engine = cli::makeEngine(bench.a, o, rate);
+    const long long nline = cli::FftEngine::linesFor(o.n);
+    cli::FrameCutter cutter(first, second, o.n, o.hop, o.start);
+    cli::FrameAverager averager(o.average, o.n, nline);
+    long long count = 0;
+    while ((o.frames < 0 || count < o.frames) && cutter.next(engine->wave(0), engine->wave(1))) {
+        averager.analyse(*engine);
+        ++count;
+    }
+    if (const std::string failure = cutter.failure(); !failure.empty()) {
+        int code = 0;
+        const std::string text =
+            failure.find('\n') == std::string::npos ? failure : readerMessage(failure, code);
+        throw AnalysisError(failure.find('\n') == std::string::npos ? AnalysisError::Kind::Value
+                                                                    : AnalysisError::Kind::Read,
+                            text, code);
+    }
+    if (count == 0 && !name.empty() && o.start == 0) {
+        // As the readers say it of a file too short for one frame.
+        const bool secondShort = second != nullptr && first.progress() < 1;
+        int code = 0;
+        const std::string text =
+            readerMessage((secondShort ? name2 : name) + "\nData < " + std::to_string(o.n), code);
+        throw AnalysisError(AnalysisError::Kind::Read, text, code);
+    }
+    if (count == 0)
+        throw AnalysisError(AnalysisError::Kind::Value,
+                            "no complete frame of " + std::to_string(o.n) + " points" +
+                                (o.start > 0 ? " from point " + std::to_string(o.start) : "") +
+                                ": the recording is too short");
+
+    Analysis r;
+    r.n = o.n;
+    r.k = nline;
+    r.frames = count;
+    r.fs = rate;
+    r.df = cli::lineSpacing(o.n, rate);
+    r.options = o;
+    const cli::Spectra s = engine->spectra();
+    const auto points = static_cast<std::size_t>(o.n);
+    const auto lines = static_cast<std::size_t>(nline + 1);
+    for (int ch = 0; ch < 2; ++ch) {
+        r.wave[ch].assign(engine->wave(ch), engine->wave(ch) + points);
+        r.specre[ch].assign(s.specre[ch], s.specre[ch] + lines);
+        r.specim[ch].assign(s.specim[ch], s.specim[ch] + lines);
+        r.pwrsp[ch].assign(s.pwrsp[ch], s.pwrsp[ch] + lines);
+    }
+    r.crsre.assign(s.crsre, s.crsre + lines);
+    r.crsim.assign(s.crsim, s.crsim + lines);
+    for (int c = 0; c < 3; ++c) {
+        const double* corr = engine->correlation(c, r.normalizer[c]);
+        r.corr[c].assign(corr, corr + points + 1);
+    }
+    const int averaged = o.average == cli::AverageMode::Power
+                             ? static_cast<int>(std::min<long long>(count, INT_MAX))
+                             : 1;
+    r.readings = readFrame(cli::engineFrameView(*engine, rate, averaged));
+    return r;
+}
+
+std::string savedFrameText(const Analysis& r, const std::string& mode, int ch, int view) {
+    const std::string m = upper(mode) == "NYQ" ? "nyq" : upper(mode);
+    if (m != "TIME" && m != "SPEC" && m != "CORR" && m != "CRSP" && m != "XFER" && m != "COH" &&
+        m != "nyq")
+        refuse("mode=" + mode +
+               ": expected \"TIME\", \"SPEC\", \"CORR\", \"CRSP\", \"XFER\", \"COH\" or \"NYQ\"");
+    const bool cross = m == "CRSP" || m == "XFER" || m == "COH" || m == "nyq";
+    if (ch < 0) ch = cross ? 2 : 0;
+    if (ch > 2) refuse("channel: expected \"A\", \"B\" or \"cross\"");
+    if (cross && ch != 2) refuse("mode=" + mode + " shows the cross pair: channel=\"cross\"");
+    if ((m == "TIME" || m == "SPEC") && ch == 2)
+        refuse("mode=" + mode + " shows one channel: channel=\"A\" or \"B\"");
+    const bool hasView = m == "SPEC" || m == "CRSP" || m == "XFER";
+    if (view < 0 || view > 3) refuse("view: expected \"MAG\", \"PHASE\", \"REAL\" or \"IMAG\"");
+    if (view != 0 && !hasView) refuse("a view applies to SPEC, CRSP and XFER only, not to " + mode);
+
+    cli::Options o = r.options;
+    o.mode = m;
+    o.ch = ch;
+    o.view = view;
+    Workbench bench(o, r.fs);
+    const std::string caption = bench.a.panel.lblmode[0].caption;
+    const std::string shownView = bench.a.panel.lblm[0].caption;
+    FrameData d;
+    d.mode = o.mode;
+    d.ch = ch;
+    d.caption = caption;
+    d.view = shownView;
+    d.npoint = r.n;
+    d.nline = r.k;
+    // The time base as the method's engine gives it to tavo-analyze's file.
+    const double rectime = static_cast<double>(r.n) / r.fs;
+    d.dt = o.method == cli::Method::Fft ? rectime / static_cast<double>(r.n) : bench.a.dt;
+    d.df = o.method == cli::Method::Fft ? 1 / rectime : bench.a.df;
+    for (int c = 0; c < 2; ++c) {
+        d.wave[c] = r.wave[c].data();
+        d.specre[c] = r.specre[c].data();
+        d.specim[c] = r.specim[c].data();
+        d.pwrsp[c] = r.pwrsp[c].data();
+    }
+    d.crsre = r.crsre.data();
+    d.crsim = r.crsim.data();
+    for (int c = 0; c < 3; ++c) d.corrbuf[c] = r.corr[c].data();
+    d.pwrsum = r.normalizer[2];
+    return frameFileText(d);
+}
+
+} // namespace tavo::python

@@ -1,0 +1,129 @@
+"""TAVO's analysis engine for Python.
+
+Reads recordings with the analyzer's own readers and analyses them with the engine
+tavo-analyze runs, returning NumPy arrays::
+
+    import tavo
+    x, fs = tavo.read("run.wav")                   # (channels, points), Hz
+    r = tavo.analyze(x[0], x[1], fs=fs, n=1024, method="fft", window="HANI")
+    r.freq, r.xfer, r.coherence                     # lines 0 ... K
+
+The numbers are those tavo-analyze prints for the same arguments. ``tavo.dask`` runs the
+analysis over many recordings on a Dask cluster.
+"""
+
+import numpy as _np
+
+from . import _tavo
+from ._errors import FileError, ReadError, WriteError
+from ._result import Result
+
+__all__ = ["read", "analyze", "analyze_file", "save", "Result", "FileError", "ReadError",
+           "WriteError"]
+
+_VIEWS = {"MAG": 0, "PHASE": 1, "REAL": 2, "IMAG": 3}
+_CHANNELS = {"A": 0, "B": 1, "CROSS": 2}
+
+
+def _settings(n, method, window, average, hop, start, frames):
+    for name, value in (("n", n), ("hop", hop), ("start", start), ("frames", frames)):
+        if value is not None and (isinstance(value, bool) or not isinstance(value, (int, _np.integer))):
+            raise TypeError(f"{name} must be a whole number, not {value!r}")
+    if hop is not None and hop < 1:
+        raise ValueError(f"hop={hop}: at least 1 point")
+    if frames is not None and frames < 1:
+        raise ValueError(f"frames={frames}: at least 1 frame")
+    return dict(n=int(n), method=str(method), window=str(window), average=str(average),
+                hop=0 if hop is None else int(hop), start=int(start),
+                frames=-1 if frames is None else int(frames))
+
+
+def read(path, columns=1, skip_bad=False):
+    """Reads a recording (WAVE, the other sound files libsndfile reads, or text data).
+
+    Returns ``(samples, fs)``: a float64 array of shape (channels, points) -- one row for a
+    one-channel file, two for stereo or for a text file read with ``columns=2`` (ChA, ChB
+    pairs) -- and the sampling frequency in Hz. Raises ReadError with the reader's message and
+    file error number."""
+    if columns not in (1, 2):
+        raise ValueError(f"columns must be 1 or 2, not {columns!r}")
+    return _tavo.read(str(path), columns == 2, bool(skip_bad))
+
+
+def _channel(x, name):
+    # Arrays are taken as they are (no copy; a wrong dtype is refused); other sequences are
+    # turned into float64 arrays.
+    if isinstance(x, _np.ndarray):
+        return x
+    return _np.asarray(x, dtype=_np.float64)
+
+
+def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr", hop=None,
+            start=0, frames=None):
+    """Analyses ChA (and ChB) as tavo-analyze does, every frame of the recording.
+
+    a, b: one channel each, float32 or float64 (any stride, not copied); or a alone with shape
+    (2, points) for both channels; without b, ChB is silent.
+    fs: sampling frequency, Hz. n: points per frame (256, 512, 1024; any power of two from 64
+    to 65536 with method "fft"). method: "fast", "normal" or "fft". window: "RECT", "HANI" or
+    "FORC:left-right". average: "none" (the last frame), "time", "pwr" or "fourier", over all
+    frames. hop: points between frame starts (default n). start: first point. frames: at most
+    this many frames (default all).
+
+    Returns a Result with every quantity of the pass."""
+    a = _channel(a, "a")
+    if b is None and a.ndim == 2 and a.shape[0] in (1, 2):
+        a, b = (a[0], None) if a.shape[0] == 1 else (a[0], a[1])
+    if b is not None:
+        b = _channel(b, "b")
+    if isinstance(fs, bool) or not isinstance(fs, (int, float, _np.integer, _np.floating)):
+        raise TypeError(f"fs must be a number in Hz, not {fs!r}")
+    s = _settings(n, method, window, average, hop, start, frames)
+    return Result(_tavo.analyze(a, b, float(fs), **s))
+
+
+def analyze_file(path, path2=None, *, columns=1, skip_bad=False, n=256, method="fast",
+                 window="RECT", average="pwr", hop=None, start=0, frames=None):
+    """Analyses a recording file (and a second one-channel file for ChB) as tavo-analyze
+    does, reading it piece by piece: memory stays small whatever the recording's length."""
+    if columns not in (1, 2):
+        raise ValueError(f"columns must be 1 or 2, not {columns!r}")
+    s = _settings(n, method, window, average, hop, start, frames)
+    return Result(_tavo.analyze_file(str(path), None if path2 is None else str(path2),
+                                     columns == 2, bool(skip_bad), **s))
+
+
+def _check_file_settings(*, columns=1, skip_bad=False, n=256, method="fast", window="RECT",
+                         average="pwr", hop=None, start=0, frames=None):
+    """Raises what analyze_file would raise for these settings, without reading anything."""
+    if columns not in (1, 2):
+        raise ValueError(f"columns must be 1 or 2, not {columns!r}")
+    _tavo.settings_check(**_settings(n, method, window, average, hop, start, frames))
+
+
+def save(result, path, mode, view="MAG", channel=None):
+    """Writes one screen's quantity in the analyzer's saved-frame layout (it loads back in the
+    window as data): mode "TIME", "SPEC", "CORR", "CRSP", "XFER", "COH" or "NYQ"; view "MAG",
+    "PHASE", "REAL" or "IMAG" (SPEC, CRSP, XFER); channel "A", "B" or "cross" (default: A for
+    TIME, SPEC and CORR, the pair for the others). The file is replaced only once the new one
+    is complete; raises WriteError otherwise."""
+    ch, v = _screen(mode, view, channel)
+    _tavo.save(result._analysis, str(path), str(mode), ch, v)
+
+
+def saved_text(result, mode, view="MAG", channel=None):
+    """The bytes save() writes."""
+    ch, v = _screen(mode, view, channel)
+    return _tavo.saved_text(result._analysis, str(mode), ch, v)
+
+
+def _screen(mode, view, channel):
+    v = _VIEWS.get(str(view).upper())
+    if v is None:
+        raise ValueError(f"view={view!r}: expected 'MAG', 'PHASE', 'REAL' or 'IMAG'")
+    if channel is None:
+        return -1, v
+    ch = _CHANNELS.get(str(channel).upper())
+    if ch is None:
+        raise ValueError(f"channel={channel!r}: expected 'A', 'B' or 'cross'")
+    return ch, v

@@ -1,0 +1,140 @@
+"""The analysis over many recordings on a Dask cluster.
+
+    import tavo.dask
+    table = tavo.dask.analyze_many(paths, n=1024, method="fft", window="HANI")
+
+One task per recording (a path, or a pair of paths for ChA and ChB). Without a client the
+recordings are analysed on a LocalCluster on this machine; with ``client=Client("tcp://...")``
+on any cluster whose workers can import tavo and read the paths (a shared folder or a mount of
+an object store). Results come back as each task ends and only a bounded number of tasks is
+outstanding, so the client's memory stays bounded; a recording that cannot be read gives its
+message in its row and does not stop the others; a task whose worker dies is run again by Dask.
+"""
+
+import os
+
+import numpy as np
+
+import tavo
+from ._errors import FileError
+
+# Summary numbers of a row, from the readings of each channel.
+_READINGS = ("rms", "peak", "dc", "frequency", "level", "thd", "thdn", "sinad", "snr", "sfdr",
+             "enob")
+_ARRAYS = ("freq", "xfer", "coherence", "power_a", "power_b")
+
+
+def _row(index, item, result=None, error=None, code=0, arrays=True):
+    paths = (item,) if isinstance(item, (str, os.PathLike)) else tuple(item)
+    row = {"index": index, "path": str(paths[0]),
+           "path2": str(paths[1]) if len(paths) > 1 else None,
+           "error": error, "error_code": code if error else None,
+           "fs": None, "n": None, "frames": None}
+    for ch in ("a", "b"):
+        for name in _READINGS:
+            row[f"{ch}_{name}"] = None
+    row["phase"] = row["delay"] = row["coherence_mean"] = None
+    if arrays:
+        for name in _ARRAYS:
+            row[name] = None
+    if result is None:
+        return row
+    row.update(fs=result.fs, n=result.n, frames=result.frames)
+    readings = result.readings
+    for ch in ("a", "b"):
+        for name in _READINGS:
+            row[f"{ch}_{name}"] = readings[ch][name]
+    row["phase"], row["delay"] = readings["phase"], readings["delay"]
+    with np.errstate(invalid="ignore"):
+        row["coherence_mean"] = float(np.nanmean(result.coherence[1:]))
+    if arrays:
+        row.update(freq=result.freq, xfer=result.xfer, coherence=result.coherence,
+                   power_a=result.power[0], power_b=result.power[1])
+    return row
+
+
+def analyze_one(index, item, analysis, arrays=True):
+    """The row of one recording: its results, or its error. Runs on a worker."""
+    paths = (item,) if isinstance(item, (str, os.PathLike)) else tuple(item)
+    try:
+        if not 1 <= len(paths) <= 2:
+            raise ValueError("give a path, or a pair of paths for ChA and ChB")
+        result = tavo.analyze_file(*paths, **analysis)
+    except FileError as e:
+        return _row(index, item, error=e.message, code=e.code, arrays=arrays)
+    except (ValueError, TypeError) as e:
+        return _row(index, item, error=f"{paths[0]}: {e}", arrays=arrays)
+    return _row(index, item, result, arrays=arrays)
+
+
+def iter_results(items, client=None, *, arrays=True, outstanding=None, **analysis):
+    """Yields the row of every recording as its task ends (in the order they end; each row's
+    ``index`` is its place in items). At most ``outstanding`` tasks are submitted at a time
+    (default: four per worker thread)."""
+    items = list(items)
+    # Settings a task would refuse are refused here, before any task starts.
+    tavo._check_file_settings(**analysis)
+    if client is None:
+        with _local_client() as local:
+            yield from iter_results(items, local, arrays=arrays, outstanding=outstanding,
+                                    **analysis)
+        return
+    from distributed import as_completed
+
+    if outstanding is None:
+        outstanding = 4 * max(1, sum(client.nthreads().values()))
+    pending = iter(enumerate(items))
+    running = as_completed()
+
+    def submit_next():
+        for index, item in pending:
+            running.add(client.submit(analyze_one, index, item, analysis, arrays, pure=False,
+                                      retries=2))
+            return
+
+    for _ in range(outstanding):
+        submit_next()
+    for future in running:
+        row = future.result()
+        future.release()
+        submit_next()
+        yield row
+
+
+def analyze_many(paths_or_pairs, client=None, *, arrays=True, outstanding=None, **analysis):
+    """Analyses every recording (a path, or a (ChA, ChB) pair of paths) with the settings of
+    tavo.analyze_file (n, method, window, average, hop, start, frames, columns, skip_bad).
+
+    Returns a table in the order of the recordings: a pandas DataFrame when pandas is
+    installed, else a dict of lists, with the columns path, path2, error, error_code, fs, n,
+    frames, the readings of both channels (a_rms, a_frequency, a_thd, ..., b_...), phase,
+    delay, coherence_mean, and with arrays=True the arrays freq, xfer, coherence, power_a,
+    power_b of each recording (arrays=False keeps only the numbers)."""
+    rows = sorted(iter_results(paths_or_pairs, client, arrays=arrays, outstanding=outstanding,
+                               **analysis), key=lambda r: r["index"])
+    columns = {}
+    for row in rows:
+        for key, value in row.items():
+            if key != "index":
+                columns.setdefault(key, []).append(value)
+    try:
+        import pandas
+    except ImportError:
+        return columns
+    return pandas.DataFrame(columns)
+
+
+class _local_client:
+    """A LocalCluster of this machine's cores (one thread each) and its client, closed after."""
+
+    def __enter__(self):
+        from distributed import Client, LocalCluster
+
+        self.cluster = LocalCluster(n_workers=os.cpu_count() or 1, threads_per_worker=1,
+                                    processes=True, dashboard_address=None)
+        self.client = Client(self.cluster)
+        return self.client
+
+    def __exit__(self, *exc):
+        self.client.close()
+        self.cluster.close()

@@ -1,0 +1,329 @@
+// The `tavo._tavo` extension module: the batch program's reading and analysis over NumPy
+// arrays. The Python package around it (tavo/__init__.py) gives the functions their keyword
+// arguments and wraps the results.
+
+#include "cli/program_messages.h"
+#include "files/save_target.h"
+#include "python/array_stream.h"
+#include "python/recording_analysis.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <bit>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace py = pybind11;
+using namespace tavo;
+using namespace tavo::python;
+
+namespace {
+
+// A NumPy array that owns the vector's storage, without copying it.
+py::array_t<double> owned(std::vector<double>&& v, std::vector<py::ssize_t> shape = {}) {
+    auto* heap = new std::vector<double>(std::move(v));
+    py::capsule free(heap, [](void* p) { delete static_cast<std::vector<double>*>(p); });
+    if (shape.empty()) shape = {static_cast<py::ssize_t>(heap->size())};
+    return py::array_t<double>(shape, heap->data(), free);
+}
+
+// A read-only view of a vector the Analysis object keeps (the object stays alive with it).
+py::array_t<double> view(const std::vector<double>& v, const py::object& owner) {
+    py::array_t<double> a({static_cast<py::ssize_t>(v.size())}, v.data(), owner);
+    py::detail::array_proxy(a.ptr())->flags &= ~py::detail::npy_api::NPY_ARRAY_WRITEABLE_;
+    return a;
+}
+
+// The channel a caller's array holds: one dimension of float32 or float64, any stride.
+ArrayChannel channelOf(const py::array& x, const char* name) {
+    const py::dtype t = x.dtype();
+    if (t.kind() != 'f' || (t.itemsize() != 4 && t.itemsize() != 8))
+        throw py::type_error(std::string(name) + " must hold float32 or float64 samples, not " +
+                             py::str(static_cast<py::object>(t)).cast<std::string>());
+    if (x.ndim() != 1)
+        throw py::value_error(std::string(name) + " must be one channel (1 dimension), not " +
+                              std::to_string(x.ndim()) + " dimensions");
+    if (x.strides(0) % t.itemsize() != 0)
+        throw py::value_error(std::string(name) + "'s samples are not aligned to their size");
+    const char order = t.byteorder();
+    const char native = std::endian::native == std::endian::little ? '<' : '>';
+    if (order != '=' && order != '|' && order != native)
+        throw py::value_error(std::string(name) + " is not in the machine's byte order");
+    ArrayChannel c;
+    c.data = x.data();
+    c.single = t.itemsize() == 4;
+    c.count = static_cast<std::size_t>(x.shape(0));
+    c.stride = x.strides(0) / t.itemsize();
+    c.name = name;
+    return c;
+}
+
+Analysis analyzeArrays(const py::array& a, const std::optional<py::array>& b, double fs,
+                       const cli::Options& o) {
+    ArrayChannel ca = channelOf(a, "a"), cb;
+    if (b) {
+        cb = channelOf(*b, "b");
+        if (cb.count != ca.count)
+            throw py::value_error("a and b must hold the same number of samples (" +
+                                  std::to_string(ca.count) + " and " + std::to_string(cb.count) +
+                                  ")");
+    }
+    if (ca.count == 0) throw py::value_error("a holds no samples");
+    if (!(fs > 0) || !std::isfinite(fs))
+        throw py::value_error("fs must be a positive sampling frequency in Hz");
+    ArrayStream stream(ca, cb, fs);
+    py::gil_scoped_release free;
+    return analyzeRecording(stream, nullptr, o);
+}
+
+Analysis analyzeFiles(const std::string& path, const std::optional<std::string>& path2, bool pairs,
+                      bool skipBad, const cli::Options& o) {
+    py::gil_scoped_release free;
+    std::unique_ptr<cli::SampleStream> first = openRecording(path, pairs && !path2, skipBad);
+    std::unique_ptr<cli::SampleStream> second;
+    if (path2) {
+        second = openRecording(*path2, false, skipBad);
+        for (const auto* s : {&first, &second})
+            if ((*s)->channels() == 2)
+                throw AnalysisError(AnalysisError::Kind::Value,
+                                    (s == &first ? path : *path2) +
+                                        ": a stereo recording feeds both channels; give it alone");
+    }
+    return analyzeRecording(*first, second.get(), o, path, path2 ? *path2 : std::string());
+}
+
+py::tuple readFile(const std::string& path, bool pairs, bool skipBad) {
+    std::vector<double> a, b;
+    double rate = 0;
+    int channels = 1;
+    {
+        py::gil_scoped_release free;
+        std::unique_ptr<cli::SampleStream> s = openRecording(path, pairs, skipBad);
+        channels = s->channels();
+        rate = s->rate();
+        const std::size_t piece = 1 << 16;
+        for (std::size_t got = piece; got == piece;) {
+            const std::size_t at = a.size();
+            a.resize(at + piece);
+            if (channels == 2) b.resize(at + piece);
+            got = s->read(a.data() + at, channels == 2 ? b.data() + at : nullptr, piece);
+            a.resize(at + got);
+            if (channels == 2) b.resize(at + got);
+        }
+        if (!s->failure().empty()) {
+            int code = 0;
+            const std::string text = readerMessage(s->failure(), code);
+            throw AnalysisError(AnalysisError::Kind::Read, text, code);
+        }
+    }
+    const auto n = static_cast<py::ssize_t>(a.size());
+    if (channels == 2) a.insert(a.end(), b.begin(), b.end());
+    return py::make_tuple(owned(std::move(a), {channels, n}), rate);
+}
+
+py::object optionalValue(const std::optional<double>& v) {
+    return v ? py::cast(*v) : py::none();
+}
+
+py::dict readingsOf(const FrameReadings& r) {
+    py::dict out;
+    const char* names[2] = {"a", "b"};
+    for (int ch = 0; ch < 2; ++ch) {
+        const ChannelReadings& c = r.channel[static_cast<std::size_t>(ch)];
+        py::dict d;
+        d["rms"] = optionalValue(c.rms);
+        d["peak"] = optionalValue(c.peak);
+        d["crest"] = optionalValue(c.crest);
+        d["dc"] = optionalValue(c.dc);
+        d["frequency"] = optionalValue(c.frequency);
+        d["level"] = optionalValue(c.level);
+        d["thd"] = optionalValue(c.thd);
+        d["thdn"] = optionalValue(c.thdn);
+        d["sinad"] = optionalValue(c.sinad);
+        d["snr"] = optionalValue(c.snr);
+        d["sfdr"] = optionalValue(c.sfdr);
+        d["enob"] = optionalValue(c.enob);
+        out[names[ch]] = d;
+    }
+    out["phase"] = optionalValue(r.phase);
+    out["delay"] = optionalValue(r.delay);
+    return out;
+}
+
+} // namespace
+
+PYBIND11_MODULE(_tavo, m) {
+    m.doc() = "The TAVO analyzer's engine: reading recordings and analysing them.";
+
+    py::register_exception_translator([](std::exception_ptr p) {
+        try {
+            if (p) std::rethrow_exception(p);
+        } catch (const AnalysisError& e) {
+            if (e.kind == AnalysisError::Kind::Value) {
+                PyErr_SetString(PyExc_ValueError, e.what());
+                return;
+            }
+            py::object error =
+                py::module_::import("tavo._errors")
+                    .attr(e.kind == AnalysisError::Kind::Read ? "ReadError" : "WriteError");
+            PyErr_SetObject(error.ptr(), error(e.what(), e.code).ptr());
+        }
+    });
+
+    py::class_<Analysis>(m, "Analysis")
+        .def_readonly("n", &Analysis::n)
+        .def_readonly("k", &Analysis::k)
+        .def_readonly("frames", &Analysis::frames)
+        .def_readonly("fs", &Analysis::fs)
+        .def_readonly("df", &Analysis::df)
+        .def_property_readonly("wave",
+                               [](py::object self) {
+                                   const auto& r = self.cast<const Analysis&>();
+                                   return py::make_tuple(view(r.wave[0], self),
+                                                         view(r.wave[1], self));
+                               })
+        .def_property_readonly("specre",
+                               [](py::object self) {
+                                   const auto& r = self.cast<const Analysis&>();
+                                   return py::make_tuple(view(r.specre[0], self),
+                                                         view(r.specre[1], self));
+                               })
+        .def_property_readonly("specim",
+                               [](py::object self) {
+                                   const auto& r = self.cast<const Analysis&>();
+                                   return py::make_tuple(view(r.specim[0], self),
+                                                         view(r.specim[1], self));
+                               })
+        .def_property_readonly("pwrsp",
+                               [](py::object self) {
+                                   const auto& r = self.cast<const Analysis&>();
+                                   return py::make_tuple(view(r.pwrsp[0], self),
+                                                         view(r.pwrsp[1], self));
+                               })
+        .def_property_readonly(
+            "crsre", [](py::object self) { return view(self.cast<const Analysis&>().crsre, self); })
+        .def_property_readonly(
+            "crsim", [](py::object self) { return view(self.cast<const Analysis&>().crsim, self); })
+        .def_property_readonly("corr",
+                               [](py::object self) {
+                                   const auto& r = self.cast<const Analysis&>();
+                                   return py::make_tuple(view(r.corr[0], self),
+                                                         view(r.corr[1], self),
+                                                         view(r.corr[2], self));
+                               })
+        .def_property_readonly("normalizer",
+                               [](const Analysis& r) {
+                                   return py::make_tuple(r.normalizer[0], r.normalizer[1],
+                                                         r.normalizer[2]);
+                               })
+        .def_property_readonly("xfer",
+                               [](const Analysis& r) {
+                                   // The transfer function's real and imaginary parts as the saved
+                                   // file forms them.
+                                   std::vector<double> re(r.crsre.size()), im(r.crsre.size()),
+                                       mag(r.crsre.size());
+                                   for (std::size_t i = 0; i < re.size(); ++i) {
+                                       const double cr = r.crsre[i], ci = r.crsim[i],
+                                                    p = r.pwrsp[0][i];
+                                       re[i] = cr / p;
+                                       im[i] = ci / p;
+                                       mag[i] = std::sqrt(cr * cr + ci * ci) / p;
+                                   }
+                                   return py::make_tuple(owned(std::move(re)), owned(std::move(im)),
+                                                         owned(std::move(mag)));
+                               })
+        .def_property_readonly("coherence",
+                               [](const Analysis& r) {
+                                   std::vector<double> c(r.crsre.size());
+                                   for (std::size_t i = 0; i < c.size(); ++i) {
+                                       const double cr = r.crsre[i], ci = r.crsim[i];
+                                       c[i] = (cr * cr + ci * ci) / (r.pwrsp[0][i] * r.pwrsp[1][i]);
+                                   }
+                                   return owned(std::move(c));
+                               })
+        .def_property_readonly("readings", [](const Analysis& r) { return readingsOf(r.readings); })
+        .def_property_readonly("settings", [](const Analysis& r) {
+            const cli::Options& o = r.options;
+            const char* method = o.method == cli::Method::Fast     ? "fast"
+                                 : o.method == cli::Method::Normal ? "normal"
+                                                                   : "fft";
+            const std::string window = o.window == 0   ? "RECT"
+                                       : o.window == 1 ? "HANI"
+                                                       : "FORC:" + std::to_string(o.forceLeft) +
+                                                             "-" + std::to_string(o.forceRight);
+            const char* average = o.average == cli::AverageMode::None    ? "none"
+                                  : o.average == cli::AverageMode::Time  ? "time"
+                                  : o.average == cli::AverageMode::Power ? "pwr"
+                                                                         : "fourier";
+            py::dict d;
+            d["n"] = o.n;
+            d["method"] = method;
+            d["window"] = window;
+            d["average"] = average;
+            d["hop"] = o.hop;
+            d["start"] = o.start;
+            d["frames"] = o.frames < 0 ? py::object(py::none()) : py::cast(o.frames);
+            return d;
+        });
+
+    m.def(
+        "settings_check",
+        [](long long n, const std::string& method, const std::string& window,
+           const std::string& average, long long hop, long long start,
+           long long frames) { analysisSettings(n, method, window, average, hop, start, frames); },
+        py::arg("n"), py::arg("method"), py::arg("window"), py::arg("average"), py::arg("hop"),
+        py::arg("start"), py::arg("frames"));
+    m.def(
+        "analyze",
+        [](const py::array& a, const std::optional<py::array>& b, double fs, long long n,
+           const std::string& method, const std::string& window, const std::string& average,
+           long long hop, long long start, long long frames) {
+            return analyzeArrays(a, b, fs,
+                                 analysisSettings(n, method, window, average, hop, start, frames));
+        },
+        py::arg("a"), py::arg("b"), py::arg("fs"), py::arg("n"), py::arg("method"),
+        py::arg("window"), py::arg("average"), py::arg("hop"), py::arg("start"), py::arg("frames"));
+    m.def(
+        "analyze_file",
+        [](const std::string& path, const std::optional<std::string>& path2, bool pairs,
+           bool skipBad, long long n, const std::string& method, const std::string& window,
+           const std::string& average, long long hop, long long start, long long frames) {
+            return analyzeFiles(path, path2, pairs, skipBad,
+                                analysisSettings(n, method, window, average, hop, start, frames));
+        },
+        py::arg("path"), py::arg("path2"), py::arg("pairs"), py::arg("skip_bad"), py::arg("n"),
+        py::arg("method"), py::arg("window"), py::arg("average"), py::arg("hop"), py::arg("start"),
+        py::arg("frames"));
+    m.def("read", &readFile, py::arg("path"), py::arg("pairs"), py::arg("skip_bad"));
+    m.def(
+        "saved_text",
+        [](const Analysis& r, const std::string& mode, int ch, int view) {
+            return py::bytes(savedFrameText(r, mode, ch, view));
+        },
+        py::arg("analysis"), py::arg("mode"), py::arg("channel"), py::arg("view"));
+    m.def(
+        "save",
+        [](const Analysis& r, const std::string& path, const std::string& mode, int ch, int view) {
+            const std::string text = savedFrameText(r, mode, ch, view);
+            int code = 0;
+            bool written = false;
+            {
+                py::gil_scoped_release free;
+                written = writeTarget(path, text, [&](int failed) {
+                    code = failed;
+                    return false;
+                });
+            }
+            if (!written)
+                throw AnalysisError(
+                    AnalysisError::Kind::Write,
+                    path + ": " +
+                        cli::textIn("Error " + std::to_string(code), cli::Language::English),
+                    code);
+        },
+        py::arg("analysis"), py::arg("path"), py::arg("mode"), py::arg("channel"), py::arg("view"));
+}

@@ -1,0 +1,155 @@
+"""tavo.analyze gives tavo-analyze's numbers, and agrees with scipy's spectral estimates."""
+
+import numpy as np
+import pytest
+from scipy import signal
+
+import tavo
+from conftest import run_analyze
+
+# (method, n, window, average, hop): the settings table the outputs are checked over.
+SETTINGS = [
+    ("fast", 256, "RECT", "pwr", None),
+    ("normal", 512, "HANI", "fourier", None),
+    ("fast", 1024, "FORC:10-700", "time", 512),
+    ("normal", 256, "HANI", "none", None),
+    ("fft", 4096, "HANI", "pwr", 2048),
+    ("fft", 64, "RECT", "fourier", None),
+    ("fft", 16384, "FORC:100-9000", "time", None),
+]
+# (mode, view, channel): every screen quantity the saved file can hold.
+SCREENS = [
+    ("TIME", None, "A"), ("TIME", None, "B"), ("SPEC", "MAG", "A"), ("SPEC", "PHASE", "B"),
+    ("SPEC", "REAL", "A"), ("SPEC", "IMAG", "B"), ("CORR", None, "A"), ("CORR", None, "B"),
+    ("CORR", None, "cross"), ("CRSP", "MAG", None), ("CRSP", "PHASE", None),
+    ("CRSP", "IMAG", None), ("XFER", "MAG", None), ("XFER", "PHASE", None),
+    ("XFER", "REAL", None), ("XFER", "IMAG", None), ("COH", None, None), ("NYQ", None, None),
+]
+
+
+def cli_args(method, n, window, average, hop):
+    args = ["--method", method, "--n", n, "--window", window, "--average", average]
+    return args + (["--hop", hop] if hop else [])
+
+
+@pytest.mark.parametrize("method,n,window,average,hop", SETTINGS)
+def test_every_screen_equals_the_batch_programs_file(stereo_recording, method, n, window,
+                                                     average, hop):
+    path, fs = stereo_recording
+    settings = dict(n=n, method=method, window=window, average=average, hop=hop)
+    from_file = tavo.analyze_file(path, **settings)
+    x, rate = tavo.read(path)
+    from_arrays = tavo.analyze(x[0], x[1], fs=rate, **settings)
+    assert from_file.frames == from_arrays.frames == (len(x[0]) - n) // (hop or n) + 1
+    for mode, view, channel in SCREENS:
+        args = ["--mode", mode] + (["--view", view] if view else [])
+        args += ["--channel", channel] if channel else []
+        expected = run_analyze(path, *cli_args(method, n, window, average, hop), *args)
+        for result in (from_file, from_arrays):
+            got = tavo.saved_text(result, mode, view or "MAG", channel)
+            assert got == expected, (mode, view, channel)
+
+
+def test_arrays_hold_the_values_of_the_saved_file(stereo_recording):
+    path, fs = stereo_recording
+    r = tavo.analyze_file(path, n=1024, method="fft", window="HANI")
+    text = run_analyze(path, "--method", "fft", "--n", 1024, "--window", "HANI", "--mode",
+                       "XFER", "--view", "REAL")
+    values = np.array([float(v) for v in text.decode().split("\r\n")[6:-1]])
+    np.testing.assert_array_equal(values, np.array([float(f"{v:.15g}") for v in r.xfer.real]))
+    assert r.freq[1] == pytest.approx(fs / 1024, rel=1e-15)
+
+
+def analyzer_hann(n):
+    # The analyzer's Hann window (its own value of 2*pi, as the frame tables use).
+    return (1 - np.cos(6.283185307 * np.arange(n) / n)) / 2
+
+
+@pytest.mark.parametrize("n,hop,window", [(1024, 512, "HANI"), (4096, 4096, "RECT"),
+                                          (256, 64, "HANI")])
+def test_averaged_spectra_equal_scipy(stereo_recording, n, hop, window):
+    path, fs = stereo_recording
+    x, _ = tavo.read(path)
+    a, b = x
+    r = tavo.analyze(a, b, fs=fs, n=n, method="fft", window=window, average="pwr", hop=hop)
+    w = analyzer_hann(n) if window == "HANI" else np.ones(n)
+    kw = dict(fs=fs, window=w, nperseg=n, noverlap=n - hop, detrend=False,
+              scaling="spectrum")
+    # scipy leaves out the frames a recording ends in the middle of, as the analyzer does.
+    _, paa = signal.welch(a, **kw)
+    _, pbb = signal.welch(b, **kw)
+    _, pab = signal.csd(a, b, **kw)
+    _, coh = signal.coherence(a, b, fs=fs, window=w, nperseg=n, noverlap=n - hop,
+                              detrend=False)
+    k = r.k + 1
+    # The analyzer's lines are 2|X|/N (line 0 |X|/N); scipy's "spectrum" 2|X|^2/(sum w)^2.
+    scale = 2 * w.sum() ** 2 / n ** 2
+    np.testing.assert_allclose(r.power[0][1:], paa[1:k] * scale, rtol=1e-9)
+    np.testing.assert_allclose(r.power[1][1:], pbb[1:k] * scale, rtol=1e-9)
+    np.testing.assert_allclose(r.cross[1:], pab[1:k] * scale, rtol=1e-9)
+    np.testing.assert_allclose(r.xfer[1:], (pab / paa)[1:k], rtol=1e-9)
+    np.testing.assert_allclose(r.coherence[1:], coh[1:k], rtol=1e-9)
+    assert r.power[0][0] == pytest.approx(paa[0] * scale / 2, rel=1e-9)
+
+
+def test_correlations_and_time_frame(stereo_recording):
+    path, fs = stereo_recording
+    x, _ = tavo.read(path)
+    n = 2048
+    r = tavo.analyze(x, fs=fs, n=n, method="fft", average="none", start=1000, frames=1)
+    frame = x[:, 1000:1000 + n]
+    np.testing.assert_array_equal(r.time, frame)
+    # The cross-correlation is the inverse transform of the cross spectrum over the lines kept
+    # (K = 100 N / 256), so compare with the same band-limited sum done by numpy.
+    A = np.fft.rfft(frame[0]) * 2 / n
+    B = np.fft.rfft(frame[1]) * 2 / n
+    A[0] /= 2
+    B[0] /= 2
+    cross = np.conj(A) * B
+    cross[r.k + 1:] = 0
+    lags = np.arange(-n // 2, n // 2 + 1)
+    turns = np.exp(2j * np.pi * np.arange(1, n // 2 + 1)[:, None] * lags / n)
+    ref = cross[0].real / 2 + (cross[1:, None] * turns).real.sum(axis=0)
+    np.testing.assert_allclose(r.correlation[2], ref, atol=1e-9 * np.abs(ref).max())
+    assert r.lag[n // 2] == 0 and r.lag[-1] == pytest.approx(n / 2 / fs)
+
+
+def test_readings_of_a_tone():
+    fs = 48000
+    t = np.arange(fs) / fs
+    a = np.sin(2 * np.pi * 1000 * t) + 0.001 * np.sin(2 * np.pi * 3000 * t)
+    r = tavo.analyze(a, fs=fs, n=8192, method="fft", window="HANI")
+    ra = r.readings["a"]
+    assert ra["frequency"] == pytest.approx(1000, rel=1e-6)
+    assert ra["thd"] == pytest.approx(0.001, rel=0.05)
+    assert r.readings["b"]["rms"] == 0
+    noise = np.random.default_rng(5).standard_normal(fs)
+    pair = tavo.analyze(noise, np.roll(noise, 5), fs=fs, n=8192, method="fft", window="HANI")
+    assert pair.readings["delay"] == pytest.approx(5 / fs, rel=0.1)
+
+
+def test_float32_and_strided_input_are_read_in_place():
+    fs = 8000
+    x = np.random.default_rng(3).standard_normal((4096, 2))
+    # A column of a C-ordered 2-D array: every second value, not contiguous.
+    r64 = tavo.analyze(x[:, 0], x[:, 1], fs=fs, n=512, method="fft")
+    r_copy = tavo.analyze(np.ascontiguousarray(x[:, 0]), np.ascontiguousarray(x[:, 1]), fs=fs,
+                          n=512, method="fft")
+    np.testing.assert_array_equal(r64.power, r_copy.power)
+    x32 = x.astype(np.float32)
+    r32 = tavo.analyze(x32[:, 0], x32[:, 1], fs=fs, n=512, method="fft")
+    r32ref = tavo.analyze(x32[:, 0].astype(np.float64), x32[:, 1].astype(np.float64), fs=fs,
+                          n=512, method="fft")
+    np.testing.assert_array_equal(r32.power, r32ref.power)
+    # Reversed (a negative stride) too.
+    rev = tavo.analyze(x[::-1, 0], fs=fs, n=512, method="fft", frames=1)
+    np.testing.assert_array_equal(rev.time[0], x[::-1, 0][:512])
+
+
+def test_saved_file_loads_back_as_the_same_text(tmp_path, stereo_recording):
+    path, fs = stereo_recording
+    r = tavo.analyze_file(path, n=512, method="fast", window="HANI")
+    out = tmp_path / "xfer.csv"
+    r.save(out, "XFER", "PHASE")
+    assert out.read_bytes() == tavo.saved_text(r, "XFER", "PHASE")
+    assert out.read_bytes().startswith("TAVO - Ver.1.3β\r\n//f[Hz]\r\n".encode())

@@ -1,0 +1,79 @@
+"""Bad input through the module gives a clear Python exception, never a crash."""
+
+import os
+
+import numpy as np
+import pytest
+
+import tavo
+
+GOOD = np.zeros(4096)
+
+
+@pytest.mark.parametrize("call,error,words", [
+    (lambda: tavo.analyze(np.arange(4096), fs=1000), TypeError, "float32 or float64"),
+    (lambda: tavo.analyze(GOOD.astype(np.complex128), fs=1000), TypeError, "complex128"),
+    (lambda: tavo.analyze(np.array([], dtype=float), fs=1000), ValueError, "no samples"),
+    (lambda: tavo.analyze(np.zeros((3, 4096)), fs=1000), ValueError, "1 dimension"),
+    (lambda: tavo.analyze(GOOD, np.zeros(4000), fs=1000), ValueError, "same number"),
+    (lambda: tavo.analyze(GOOD, fs=-48000), ValueError, "positive"),
+    (lambda: tavo.analyze(GOOD, fs=float("nan")), ValueError, "positive"),
+    (lambda: tavo.analyze(GOOD, fs="48k"), TypeError, "fs"),
+    (lambda: tavo.analyze(np.zeros(100), fs=1000), ValueError, "too short"),
+    (lambda: tavo.analyze(GOOD, fs=1000, n=300), ValueError, "n=300"),
+    (lambda: tavo.analyze(GOOD, fs=1000, n=2048, method="fast"), ValueError, "256, 512 or 1024"),
+    (lambda: tavo.analyze(GOOD, fs=1000, method="welch"), ValueError, "method=welch"),
+    (lambda: tavo.analyze(GOOD, fs=1000, window="FORC:300-10"), ValueError, "force window"),
+    (lambda: tavo.analyze(GOOD, fs=1000, window="kaiser"), ValueError, "window=kaiser"),
+    (lambda: tavo.analyze(GOOD, fs=1000, average="max"), ValueError, "average=max"),
+    (lambda: tavo.analyze(GOOD, fs=1000, hop=0), ValueError, "hop=0"),
+    (lambda: tavo.analyze(GOOD, fs=1000, frames=0), ValueError, "frames=0"),
+    (lambda: tavo.analyze(GOOD, fs=1000, start=-5), ValueError, "start=-5"),
+    (lambda: tavo.analyze(GOOD, fs=1000, n=256.0), TypeError, "whole number"),
+    (lambda: tavo.analyze(GOOD.astype(">f8"), fs=1000), ValueError, "byte order"),
+])
+def test_refused_arguments(call, error, words):
+    with pytest.raises(error, match=words.replace("(", r"\(").replace("+", r"\+")):
+        call()
+
+
+@pytest.mark.parametrize("bad", [np.nan, np.inf, -np.inf])
+@pytest.mark.parametrize("channel", ["a", "b"])
+def test_a_value_that_is_no_number_is_named(bad, channel):
+    a, b = np.zeros(4096), np.zeros(4096)
+    (a if channel == "a" else b)[3000] = bad
+    with pytest.raises(ValueError, match=rf"{channel}\[3000\] is (NaN|infinite)"):
+        tavo.analyze(a, b, fs=1000, n=256, method="fft")
+
+
+def test_read_errors_carry_message_and_number(tmp_path):
+    with pytest.raises(tavo.ReadError) as missing:
+        tavo.read(tmp_path / "none.wav")
+    assert missing.value.code == 53 and "none.wav" in str(missing.value)
+    with pytest.raises(tavo.ReadError) as folder:
+        tavo.read(tmp_path)
+    assert folder.value.code != 0
+    damaged = tmp_path / "damaged.wav"
+    damaged.write_bytes(b"RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00" + b"\x00" * 7)
+    with pytest.raises(tavo.ReadError) as bad:
+        tavo.analyze_file(damaged)
+    assert "damaged.wav" in str(bad.value)
+    assert isinstance(bad.value, OSError)
+    short = tmp_path / "short.txt"
+    short.write_text("1000\n" + "0.5\n" * 10)
+    with pytest.raises(tavo.ReadError, match="short.txt"):
+        tavo.analyze_file(short)
+
+
+def test_save_errors_leave_the_old_file(tmp_path):
+    r = tavo.analyze(GOOD, fs=1000)
+    with pytest.raises(tavo.WriteError) as error:
+        r.save(tmp_path / "missing-folder" / "x.csv", "SPEC")
+    assert error.value.code == 76
+    with pytest.raises(tavo.WriteError):
+        r.save(tmp_path, "SPEC")
+    with pytest.raises(ValueError, match="channel"):
+        r.save(tmp_path / "x.csv", "XFER", channel="A")
+    with pytest.raises(ValueError, match="mode"):
+        r.save(tmp_path / "x.csv", "WAVE")
+    assert os.listdir(tmp_path) == []
