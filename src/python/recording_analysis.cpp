@@ -138,6 +138,42 @@ std::unique_ptr<cli::SampleStream> openRecording(const std::string& path, bool p
     return s;
 }
 
+namespace {
+
+// Everything the engine holds after count frames, with the correlations and readings.
+Analysis analysisOf(cli::BatchEngine& engine, const cli::Options& o, double rate, long long count) {
+    const long long nline = cli::FftEngine::linesFor(o.n);
+    Analysis r;
+    r.n = o.n;
+    r.k = nline;
+    r.frames = count;
+    r.fs = rate;
+    r.df = cli::lineSpacing(o.n, rate);
+    r.options = o;
+    const cli::Spectra s = engine.spectra();
+    const auto points = static_cast<std::size_t>(o.n);
+    const auto lines = static_cast<std::size_t>(nline + 1);
+    for (int ch = 0; ch < 2; ++ch) {
+        r.wave[ch].assign(engine.wave(ch), engine.wave(ch) + points);
+        r.specre[ch].assign(s.specre[ch], s.specre[ch] + lines);
+        r.specim[ch].assign(s.specim[ch], s.specim[ch] + lines);
+        r.pwrsp[ch].assign(s.pwrsp[ch], s.pwrsp[ch] + lines);
+    }
+    r.crsre.assign(s.crsre, s.crsre + lines);
+    r.crsim.assign(s.crsim, s.crsim + lines);
+    for (int c = 0; c < 3; ++c) {
+        const double* corr = engine.correlation(c, r.normalizer[c]);
+        r.corr[c].assign(corr, corr + points + 1);
+    }
+    const int averaged = o.average == cli::AverageMode::Power
+                             ? static_cast<int>(std::min<long long>(count, INT_MAX))
+                             : 1;
+    r.readings = readFrame(cli::engineFrameView(engine, rate, averaged));
+    return r;
+}
+
+} // namespace
+
 Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
                           const cli::Options& o, const std::string& name,
                           const std::string& name2) {
@@ -179,33 +215,75 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
                                 (o.start > 0 ? " from point " + std::to_string(o.start) : "") +
                                 ": the recording is too short");
 
-    Analysis r;
-    r.n = o.n;
-    r.k = nline;
-    r.frames = count;
-    r.fs = rate;
-    r.df = cli::lineSpacing(o.n, rate);
-    r.options = o;
+    return analysisOf(*engine, o, rate, count);
+}
+
+Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
+    if (parts.empty()) refuse("nothing to combine");
+    const Analysis& last = *parts.back();
+    const cli::Options& o = parts.front()->options;
+    long long frames = 0;
+    for (const Analysis* p : parts) {
+        const cli::Options& q = p->options;
+        if (p->n != last.n || p->fs != last.fs || q.method != o.method || q.window != o.window ||
+            q.forceLeft != o.forceLeft || q.forceRight != o.forceRight || q.average != o.average ||
+            q.hop != o.hop)
+            refuse("the parts were analysed with different settings");
+        frames += p->frames;
+    }
+    Workbench bench(o, last.fs);
+    std::unique_ptr<cli::BatchEngine> engine = cli::makeEngine(bench.a, o, last.fs);
     const cli::Spectra s = engine->spectra();
-    const auto points = static_cast<std::size_t>(o.n);
-    const auto lines = static_cast<std::size_t>(nline + 1);
+    // The frame-weighted mean of a quantity over the parts: the mean of all their frames.
+    auto mean = [&](auto quantity, double* out) {
+        const std::size_t size = quantity(*parts.front()).size();
+        for (std::size_t i = 0; i < size; ++i) {
+            double sum = 0;
+            for (const Analysis* p : parts) sum += static_cast<double>(p->frames) * quantity(*p)[i];
+            out[i] = sum / static_cast<double>(frames);
+        }
+    };
+    auto take = [](const std::vector<double>& from, double* out) {
+        std::copy(from.begin(), from.end(), out);
+    };
+    const auto average = o.average;
     for (int ch = 0; ch < 2; ++ch) {
-        r.wave[ch].assign(engine->wave(ch), engine->wave(ch) + points);
-        r.specre[ch].assign(s.specre[ch], s.specre[ch] + lines);
-        r.specim[ch].assign(s.specim[ch], s.specim[ch] + lines);
-        r.pwrsp[ch].assign(s.pwrsp[ch], s.pwrsp[ch] + lines);
+        if (average == cli::AverageMode::Time)
+            mean([ch](const Analysis& p) -> const std::vector<double>& { return p.wave[ch]; },
+                 engine->wave(ch));
+        else
+            take(last.wave[ch], engine->wave(ch));
     }
-    r.crsre.assign(s.crsre, s.crsre + lines);
-    r.crsim.assign(s.crsim, s.crsim + lines);
-    for (int c = 0; c < 3; ++c) {
-        const double* corr = engine->correlation(c, r.normalizer[c]);
-        r.corr[c].assign(corr, corr + points + 1);
+    if (average == cli::AverageMode::Time) {
+        // The spectra of the mean frame, as the averaging forms them after every frame.
+        engine->transform();
+    } else if (average == cli::AverageMode::Fourier) {
+        for (int ch = 0; ch < 2; ++ch) {
+            mean([ch](const Analysis& p) -> const std::vector<double>& { return p.specre[ch]; },
+                 s.specre[ch]);
+            mean([ch](const Analysis& p) -> const std::vector<double>& { return p.specim[ch]; },
+                 s.specim[ch]);
+        }
+        engine->powerstep();
+    } else {
+        for (int ch = 0; ch < 2; ++ch) {
+            take(last.specre[ch], s.specre[ch]);
+            take(last.specim[ch], s.specim[ch]);
+            take(last.pwrsp[ch], s.pwrsp[ch]);
+        }
+        take(last.crsre, s.crsre);
+        take(last.crsim, s.crsim);
+        if (average == cli::AverageMode::Power) {
+            for (int ch = 0; ch < 2; ++ch)
+                mean([ch](const Analysis& p) -> const std::vector<double>& { return p.pwrsp[ch]; },
+                     s.pwrsp[ch]);
+            mean([](const Analysis& p) -> const std::vector<double>& { return p.crsre; }, s.crsre);
+            mean([](const Analysis& p) -> const std::vector<double>& { return p.crsim; }, s.crsim);
+        }
     }
-    const int averaged = o.average == cli::AverageMode::Power
-                             ? static_cast<int>(std::min<long long>(count, INT_MAX))
-                             : 1;
-    r.readings = readFrame(cli::engineFrameView(*engine, rate, averaged));
-    return r;
+    cli::Options combined = o;
+    combined.frames = frames;
+    return analysisOf(*engine, combined, last.fs, frames);
 }
 
 std::string savedFrameText(const Analysis& r, const std::string& mode, int ch, int view) {

@@ -53,6 +53,11 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
                           const cli::Options& o, const std::string& name = {},
                           const std::string& name2 = {});
 
+// One analysis of the frames of several parts of a recording (each analysed with the same
+// settings, in their order): the averages are the frame-weighted means of the parts' averages,
+// the mean of all their frames, and what stays a single frame's comes from the last part.
+Analysis combineAnalyses(const std::vector<const Analysis*>& parts);
+
 // The reader's message (NAME, a line break, the text) as one English line, "NAME: text", and
 // the file error number it carries (0 for none).
 std::string readerMessage(const std::string& message, int& code);

@@ -154,6 +154,78 @@ py::dict readingsOf(const FrameReadings& r) {
     return out;
 }
 
+// The readings as a flat list (each channel's in ChannelReadings' order, then phase, delay).
+std::vector<std::optional<double>*> readingSlots(FrameReadings& r) {
+    std::vector<std::optional<double>*> slots;
+    for (ChannelReadings& c : r.channel)
+        for (std::optional<double>* v : {&c.rms, &c.peak, &c.crest, &c.dc, &c.frequency, &c.level,
+                                         &c.thd, &c.thdn, &c.sinad, &c.snr, &c.sfdr, &c.enob})
+            slots.push_back(v);
+    slots.push_back(&r.phase);
+    slots.push_back(&r.delay);
+    return slots;
+}
+
+py::array_t<double> copied(const std::vector<double>& v) {
+    return py::array_t<double>(static_cast<py::ssize_t>(v.size()), v.data());
+}
+
+// An analysis as plain values, so it travels between processes (Dask's workers) by pickle.
+py::tuple stateOf(const Analysis& r) {
+    const cli::Options& o = r.options;
+    py::list arrays;
+    for (int ch = 0; ch < 2; ++ch)
+        for (const auto* v : {&r.wave[ch], &r.specre[ch], &r.specim[ch], &r.pwrsp[ch]})
+            arrays.append(copied(*v));
+    for (const auto* v : {&r.crsre, &r.crsim, &r.corr[0], &r.corr[1], &r.corr[2]})
+        arrays.append(copied(*v));
+    std::vector<std::optional<double>> readings;
+    FrameReadings shown = r.readings;
+    for (std::optional<double>* v : readingSlots(shown)) readings.push_back(*v);
+    const py::tuple options =
+        py::make_tuple(o.n, static_cast<int>(o.method), o.window, o.forceLeft, o.forceRight,
+                       static_cast<int>(o.average), o.hop, o.start, o.frames);
+    return py::make_tuple(1, r.n, r.k, r.frames, r.fs, r.df, options, arrays,
+                          py::make_tuple(r.normalizer[0], r.normalizer[1], r.normalizer[2]),
+                          readings);
+}
+
+Analysis analysisFrom(const py::tuple& t) {
+    if (t.size() != 10 || t[0].cast<int>() != 1) throw py::value_error("not a tavo analysis");
+    Analysis r;
+    r.n = t[1].cast<long long>();
+    r.k = t[2].cast<long long>();
+    r.frames = t[3].cast<long long>();
+    r.fs = t[4].cast<double>();
+    r.df = t[5].cast<double>();
+    const auto o = t[6].cast<py::tuple>();
+    r.options.mode = "XFER";
+    r.options.ch = 2;
+    r.options.n = o[0].cast<long long>();
+    r.options.method = static_cast<cli::Method>(o[1].cast<int>());
+    r.options.window = o[2].cast<int>();
+    r.options.forceLeft = o[3].cast<long long>();
+    r.options.forceRight = o[4].cast<long long>();
+    r.options.average = static_cast<cli::AverageMode>(o[5].cast<int>());
+    r.options.hop = o[6].cast<long long>();
+    r.options.start = o[7].cast<long long>();
+    r.options.frames = o[8].cast<long long>();
+    const auto arrays = t[7].cast<std::vector<std::vector<double>>>();
+    if (arrays.size() != 13) throw py::value_error("not a tavo analysis");
+    std::size_t i = 0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (auto* v : {&r.wave[ch], &r.specre[ch], &r.specim[ch], &r.pwrsp[ch]}) *v = arrays[i++];
+    for (auto* v : {&r.crsre, &r.crsim, &r.corr[0], &r.corr[1], &r.corr[2]}) *v = arrays[i++];
+    const auto normalizer = t[8].cast<py::tuple>();
+    for (int c = 0; c < 3; ++c)
+        r.normalizer[c] = normalizer[static_cast<std::size_t>(c)].cast<double>();
+    const auto readings = t[9].cast<std::vector<std::optional<double>>>();
+    const auto slots = readingSlots(r.readings);
+    if (readings.size() != slots.size()) throw py::value_error("not a tavo analysis");
+    for (std::size_t j = 0; j < slots.size(); ++j) *slots[j] = readings[j];
+    return r;
+}
+
 } // namespace
 
 PYBIND11_MODULE(_tavo, m) {
@@ -175,6 +247,8 @@ PYBIND11_MODULE(_tavo, m) {
     });
 
     py::class_<Analysis>(m, "Analysis")
+        .def(py::pickle([](const Analysis& r) { return stateOf(r); },
+                        [](const py::tuple& t) { return analysisFrom(t); }))
         .def_readonly("n", &Analysis::n)
         .def_readonly("k", &Analysis::k)
         .def_readonly("frames", &Analysis::frames)
@@ -298,6 +372,20 @@ PYBIND11_MODULE(_tavo, m) {
         py::arg("path"), py::arg("path2"), py::arg("pairs"), py::arg("skip_bad"), py::arg("n"),
         py::arg("method"), py::arg("window"), py::arg("average"), py::arg("hop"), py::arg("start"),
         py::arg("frames"));
+    m.def(
+        "combine",
+        [](const std::vector<const Analysis*>& parts) {
+            py::gil_scoped_release free;
+            return combineAnalyses(parts);
+        },
+        py::arg("parts"));
+    m.def(
+        "points",
+        [](const std::string& path, bool pairs, bool skipBad) {
+            py::gil_scoped_release free;
+            return static_cast<long long>(openRecording(path, pairs, skipBad)->totalPoints());
+        },
+        py::arg("path"), py::arg("pairs"), py::arg("skip_bad"));
     m.def("read", &readFile, py::arg("path"), py::arg("pairs"), py::arg("skip_bad"));
     m.def(
         "saved_text",

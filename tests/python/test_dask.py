@@ -107,3 +107,29 @@ def test_settings_are_refused_before_any_task(client):
         tavo.dask.analyze_many(["x.wav"], client, n=1000, method="fft")
     with pytest.raises(TypeError):
         tavo.dask.analyze_many(["x.wav"], client, nperseg=1024)
+
+
+@pytest.mark.parametrize("average", ["pwr", "fourier", "time", "none"])
+@pytest.mark.parametrize("method", ["fft", "fast"])
+def test_parts_of_a_long_recording_combine_into_the_whole(stereo_recording, client, average,
+                                                          method):
+    path, fs = stereo_recording
+    analysis = dict(n=1024, method=method, window="HANI", average=average, hop=700, start=33)
+    whole = tavo.analyze_file(path, **analysis)
+    rows = list(tavo.dask.iter_results([path], client, chunk_frames=37, **analysis))
+    assert len(rows) == 1 and rows[0]["error"] is None
+    assert rows[0]["frames"] == whole.frames > 3 * 37
+    np.testing.assert_allclose(rows[0]["power_a"], whole.power[0], rtol=1e-12, atol=0)
+    np.testing.assert_allclose(rows[0]["xfer"], whole.xfer, rtol=1e-11)
+    np.testing.assert_allclose(rows[0]["coherence"], whole.coherence, rtol=1e-11)
+    assert rows[0]["a_rms"] == pytest.approx(whole.readings["a"]["rms"], rel=1e-12)
+
+
+def test_a_result_travels_by_pickle_unchanged(stereo_recording):
+    import pickle
+    path, _ = stereo_recording
+    r = tavo.analyze_file(path, n=512, method="fft", window="HANI")
+    back = pickle.loads(pickle.dumps(r))
+    assert tavo.saved_text(back, "CORR", channel="cross") == tavo.saved_text(r, "CORR",
+                                                                             channel="cross")
+    assert back.readings == r.readings and back.settings == r.settings

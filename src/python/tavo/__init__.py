@@ -18,7 +18,7 @@ from . import _tavo
 from ._errors import FileError, ReadError, WriteError
 from ._result import Result
 
-__all__ = ["read", "analyze", "analyze_file", "save", "Result", "FileError", "ReadError",
+__all__ = ["read", "analyze", "analyze_file", "save", "saved_text", "combine", "Result", "FileError", "ReadError",
            "WriteError"]
 
 _VIEWS = {"MAG": 0, "PHASE": 1, "REAL": 2, "IMAG": 3}
@@ -91,6 +91,17 @@ def analyze_file(path, path2=None, *, columns=1, skip_bad=False, n=256, method="
     s = _settings(n, method, window, average, hop, start, frames)
     return Result(_tavo.analyze_file(str(path), None if path2 is None else str(path2),
                                      columns == 2, bool(skip_bad), **s))
+
+
+def combine(results):
+    """One Result from the Results of consecutive parts of one recording, analysed with the
+    same settings (e.g. analyze_file with start and frames splitting its frames): the averages
+    are the frame-weighted means of the parts' (the mean over all their frames, as one pass
+    forms it, to rounding), the single-frame quantities the last part's."""
+    results = list(results)
+    if not results or not all(isinstance(r, Result) for r in results):
+        raise TypeError("combine takes a list of tavo.Result")
+    return Result(_tavo.combine([r._analysis for r in results]))
 
 
 def _check_file_settings(*, columns=1, skip_bad=False, n=256, method="fast", window="RECT",

@@ -3,7 +3,8 @@
     import tavo.dask
     table = tavo.dask.analyze_many(paths, n=1024, method="fft", window="HANI")
 
-One task per recording (a path, or a pair of paths for ChA and ChB). Without a client the
+One task per recording (a path, or a pair of paths for ChA and ChB), or per part of a long
+recording (chunk_frames), the parts' averages combined into the recording's. Without a client the
 recordings are analysed on a LocalCluster on this machine; with ``client=Client("tcp://...")``
 on any cluster whose workers can import tavo and read the paths (a shared folder or a mount of
 an object store). Results come back as each task ends and only a bounded number of tasks is
@@ -67,20 +68,69 @@ def analyze_one(index, item, analysis, arrays=True):
     return _row(index, item, result, arrays=arrays)
 
 
-def iter_results(items, client=None, *, arrays=True, outstanding=None, **analysis):
+def analyze_part(item, analysis):
+    """One part of a recording (its settings hold the part's start and frames): the Result, or
+    the error as (message, code). Runs on a worker."""
+    paths = (item,) if isinstance(item, (str, os.PathLike)) else tuple(item)
+    try:
+        return tavo.analyze_file(*paths, **analysis)
+    except FileError as e:
+        return (e.message, e.code)
+    except (ValueError, TypeError) as e:
+        return (f"{paths[0]}: {e}", 0)
+
+
+def combine_parts(index, item, parts, arrays=True):
+    """The row of a recording analysed in parts. Runs on a worker."""
+    for part in parts:
+        if isinstance(part, tuple):
+            return _row(index, item, error=part[0], code=part[1], arrays=arrays)
+    return _row(index, item, tavo.combine(parts), arrays=arrays)
+
+
+def _parts(item, analysis, chunk_frames):
+    """The settings of each part of item's frames, chunk_frames frames each; one part when the
+    recording's length is not known beforehand (text data) or it has no more frames."""
+    paths = (item,) if isinstance(item, (str, os.PathLike)) else tuple(item)
+    try:
+        points = min(tavo._tavo.points(str(p), analysis.get("columns", 1) == 2 and len(paths) == 1,
+                                       bool(analysis.get("skip_bad", False))) for p in paths)
+    except (FileError, ValueError):
+        points = -1
+    n = analysis.get("n", 256)
+    hop = analysis.get("hop") or n
+    start = analysis.get("start", 0)
+    if points < 0 or points - start < n:
+        return [analysis]
+    frames = (points - start - n) // hop + 1
+    if analysis.get("frames"):
+        frames = min(frames, analysis["frames"])
+    if frames <= chunk_frames:
+        return [analysis]
+    return [dict(analysis, start=start + first * hop, frames=min(chunk_frames, frames - first))
+            for first in range(0, frames, chunk_frames)]
+
+
+def iter_results(items, client=None, *, arrays=True, outstanding=None, chunk_frames=None,
+                 **analysis):
     """Yields the row of every recording as its task ends (in the order they end; each row's
-    ``index`` is its place in items). At most ``outstanding`` tasks are submitted at a time
-    (default: four per worker thread)."""
+    ``index`` is its place in items). At most ``outstanding`` recordings are in work at a time
+    (default: four per worker thread). With chunk_frames, a recording of more frames is
+    analysed in parts of that many frames, one task each, combined as the averaging defines
+    (tavo.combine)."""
     items = list(items)
     # Settings a task would refuse are refused here, before any task starts.
     tavo._check_file_settings(**analysis)
     if client is None:
         with _local_client() as local:
             yield from iter_results(items, local, arrays=arrays, outstanding=outstanding,
-                                    **analysis)
+                                    chunk_frames=chunk_frames, **analysis)
         return
     from distributed import as_completed
 
+    if chunk_frames is not None and (isinstance(chunk_frames, bool) or
+                                     not isinstance(chunk_frames, int) or chunk_frames < 1):
+        raise ValueError(f"chunk_frames={chunk_frames!r}: at least 1 frame")
     if outstanding is None:
         outstanding = 4 * max(1, sum(client.nthreads().values()))
     pending = iter(enumerate(items))
@@ -88,8 +138,15 @@ def iter_results(items, client=None, *, arrays=True, outstanding=None, **analysi
 
     def submit_next():
         for index, item in pending:
-            running.add(client.submit(analyze_one, index, item, analysis, arrays, pure=False,
-                                      retries=2))
+            parts = _parts(item, analysis, chunk_frames) if chunk_frames else [analysis]
+            if len(parts) == 1:
+                running.add(client.submit(analyze_one, index, item, analysis, arrays,
+                                          pure=False, retries=2))
+            else:
+                futures = [client.submit(analyze_part, item, part, pure=False, retries=2)
+                           for part in parts]
+                running.add(client.submit(combine_parts, index, item, futures, arrays,
+                                          pure=False, retries=2))
             return
 
     for _ in range(outstanding):
@@ -101,7 +158,8 @@ def iter_results(items, client=None, *, arrays=True, outstanding=None, **analysi
         yield row
 
 
-def analyze_many(paths_or_pairs, client=None, *, arrays=True, outstanding=None, **analysis):
+def analyze_many(paths_or_pairs, client=None, *, arrays=True, outstanding=None,
+                 chunk_frames=None, **analysis):
     """Analyses every recording (a path, or a (ChA, ChB) pair of paths) with the settings of
     tavo.analyze_file (n, method, window, average, hop, start, frames, columns, skip_bad).
 
@@ -109,9 +167,10 @@ def analyze_many(paths_or_pairs, client=None, *, arrays=True, outstanding=None, 
     installed, else a dict of lists, with the columns path, path2, error, error_code, fs, n,
     frames, the readings of both channels (a_rms, a_frequency, a_thd, ..., b_...), phase,
     delay, coherence_mean, and with arrays=True the arrays freq, xfer, coherence, power_a,
-    power_b of each recording (arrays=False keeps only the numbers)."""
+    power_b of each recording (arrays=False keeps only the numbers). chunk_frames splits long
+    recordings into tasks of that many frames (see iter_results)."""
     rows = sorted(iter_results(paths_or_pairs, client, arrays=arrays, outstanding=outstanding,
-                               **analysis), key=lambda r: r["index"])
+                               chunk_frames=chunk_frames, **analysis), key=lambda r: r["index"])
     columns = {}
     for row in rows:
         for key, value in row.items():
