@@ -41,7 +41,9 @@ void showSource(Panel& p, std::string_view source) {
     p.timlive.enabled = source == "live";
     p.cmdgs[0].back = p.cmdgs[1].back = gene ? colours::activeInput : colours::silver;
     p.cmdfileselect.back = source == "file" ? colours::activeInput : colours::silver;
-    enableGenerators(p, gene);
+    // While the sound card is the source the generators play on its output, so their panel
+    // stays in use for the stimulus.
+    enableGenerators(p, gene || source == "live");
     enableFilePanel(p, !gene);
     p.frafreq.enabled = gene;
     p.vstrange.enabled = gene;

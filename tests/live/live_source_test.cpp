@@ -1,3 +1,4 @@
+#include "live/generator_synth.h"
 #include "live/live_messages.h"
 #include "live/ring_input.h"
 #include "support/analyzer_fixture.h"
@@ -26,7 +27,6 @@ TEST_F(LiveSourceTest, TakesOverThePanelAsAFileDoesAndRuns) {
     EXPECT_TRUE(a.panel.timlive.enabled);
     EXPECT_FALSE(a.panel.timsmp.enabled);
     EXPECT_FALSE(a.panel.timred.enabled);
-    EXPECT_FALSE(a.panel.cmdgs[0].enabled);
     EXPECT_FALSE(a.panel.vstrange.enabled);
     EXPECT_FALSE(a.panel.hsadress.enabled);
     EXPECT_FALSE(a.panel.cmdfileselect.enabled);
@@ -37,6 +37,27 @@ TEST_F(LiveSourceTest, TakesOverThePanelAsAFileDoesAndRuns) {
     EXPECT_DOUBLE_EQ(a.dt, 1 / 48000.0);
     EXPECT_NE(a.panel.lblrange.caption.find("Sampling:48.0 kHz"), std::string::npos)
         << a.panel.lblrange.caption;
+}
+
+TEST_F(LiveSourceTest, TheGeneratorPanelStaysInUseForTheOutput) {
+    a.cmdlive_click(input);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(a.panel.cmdgs[i].enabled);
+        EXPECT_TRUE(a.panel.cmdgfup[i].enabled);
+        EXPECT_TRUE(a.panel.cmdgvdown[i].enabled);
+        EXPECT_TRUE(a.panel.cmdgsh[i].enabled);
+    }
+    // What the output plays follows the panel.
+    a.cmdgs_click(1);
+    a.cmdgfup_click(1);
+    a.cmdgsh_click(1);
+    const GeneratorSettings s = generatorSettings(a);
+    EXPECT_TRUE(s[1].on);
+    EXPECT_EQ(s[1].shape, "step");
+    EXPECT_GT(s[1].freq, 1);
+    // A file as the source takes the panel away again.
+    a.cmdgene_click();
+    EXPECT_TRUE(a.panel.cmdgfup[0].enabled);
 }
 
 TEST_F(LiveSourceTest, EachTickAnalysesTheNewestFrame) {
