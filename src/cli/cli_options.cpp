@@ -131,7 +131,8 @@ const std::array<const char*, 4> kViews{"MAG", "PHASE", "REAL", "IMAG"};
 ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     CLI::App app{"Batch analysis of whole two-channel recordings (WAVE or text data files) with "
                  "the analyzer's own analysis; writes the result in the window's saved-frame "
-                 "layout.",
+                 "layout (or as NumPy .npz or JSON). INPUT INPUT2 are one ChA/ChB pair; "
+                 "--each --out-dir DIR INPUT... analyzes every INPUT on its own.",
                  "tavo-analyze"};
     app.set_version_flag("--version",
                          std::string("tavo-analyze ") + TAVO_VERSION + " (" + kCaption + ")");
@@ -152,7 +153,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
         ->required();
     app.add_option("--mode", mode,
                    "SPEC, CORR, TIME, CRSP, XFER, COH or NYQ (required, except with "
-                   "--spectrogram)")
+                   "--output, --spectrogram or --measure)")
         ->transform(CLI::IsMember({"SPEC", "CORR", "TIME", "CRSP", "XFER", "COH", "NYQ"},
                                   CLI::ignore_case));
     app.add_option("--channel", channel,
