@@ -330,7 +330,8 @@ int runBatch(const Options& o, bool showProgress, Language language) {
     }
 
     if (!o.outDir.empty()) {
-        // Every output from the same averaged spectra, one file each.
+        // Every output from the same averaged spectra, one file each. A folder that cannot be
+        // made shows in each file's write error.
         std::error_code made;
         std::filesystem::create_directories(o.outDir, made);
         const FrameFacts facts{o.input, o.input2, rate, count, averageWord(o.average)};
