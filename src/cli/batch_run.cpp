@@ -11,6 +11,7 @@
 #include "cli/progress_bar.h"
 #include "cli/readings_lines.h"
 #include "cli/sample_stream.h"
+#include "cli/saved_outputs.h"
 #include "cli/screen_picture.h"
 #include "cli/spectrogram_picture.h"
 #include "cli/spectrogram_table.h"
@@ -25,6 +26,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
@@ -90,6 +92,13 @@ std::string clash(const Options& o) {
             if (!in->empty() && outputIsInput(*out, *in))
                 return "tavo-analyze: " + std::string(option) + *out + " is the input " + *in +
                        ": writing it would destroy the input";
+    }
+    for (const OutputChoice& choice : o.outputs) {
+        const std::string out = outputPath(o, o.input, choice);
+        for (const std::string* in : {&o.input, &o.input2})
+            if (!in->empty() && outputIsInput(out, *in))
+                return "tavo-analyze: --out-dir " + o.outDir + " would get " + out +
+                       ", which is the input " + *in + ": writing it would destroy the input";
     }
     if (!o.png.empty() && sameOutput(o.out, o.png))
         return "tavo-analyze: --out " + o.out + " and --png " + o.png +
@@ -306,10 +315,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
                                  ? static_cast<int>(std::min<long long>(count, INT_MAX))
                                  : 1;
         const FrameReadings r = readFrame(engineFrameView(*engine, rate, averaged));
-        const char* average = o.average == AverageMode::None    ? "none"
-                              : o.average == AverageMode::Time  ? "time"
-                              : o.average == AverageMode::Power ? "pwr"
-                                                                : "fourier";
+        const std::string average = averageWord(o.average);
         const std::string keys =
             std::string("\"average\": \"") + average + "\", \"frames\": " + std::to_string(count) +
             ", \"frames_averaged\": " + std::to_string(o.average == AverageMode::None ? 1 : count);
@@ -323,8 +329,26 @@ int runBatch(const Options& o, bool showProgress, Language language) {
         return writeNamed(o.spectrogram, png, language) ? kExitDone : kExitOutput;
     }
 
+    if (!o.outDir.empty()) {
+        // Every output from the same averaged spectra, one file each. A folder that cannot be
+        // made shows in each file's write error.
+        std::error_code made;
+        std::filesystem::create_directories(o.outDir, made);
+        const FrameFacts facts{o.input, o.input2, rate, count, averageWord(o.average)};
+        bool written = true;
+        for (const OutputChoice& choice : o.outputs) {
+            const FrameData d = outputFrame(a, *engine, choice);
+            written = writeNamed(outputPath(o, o.input, choice), outputBytes(d, choice, o, facts),
+                                 language) &&
+                      written;
+        }
+        return written ? kExitDone : kExitOutput;
+    }
+
     const FrameData result = engine->result();
-    const std::string text = frameFileText(result);
+    const OutputChoice shown{o.mode, o.ch, o.view};
+    const std::string text =
+        outputBytes(result, shown, o, {o.input, o.input2, rate, count, averageWord(o.average)});
     bool written = writeNamed(o.out, text, language);
     if (!o.png.empty()) {
         if (o.method == Method::Fft) {

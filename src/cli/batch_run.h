@@ -1,6 +1,7 @@
 #pragma once
-// One run of tavo-analyze: read the recording, analyse every frame, average, and write the
-// result as a saved-frame CSV (and the screen picture as a PNG).
+// One run of tavo-analyze over one recording (or pair): read it, analyse every frame, average,
+// and write the result as a saved-frame CSV, .npz or JSON, one file per output with
+// --out-dir (and the screen picture as a PNG).
 
 #include "cli/cli_options.h"
 #include "cli/program_messages.h"

@@ -131,7 +131,8 @@ const std::array<const char*, 4> kViews{"MAG", "PHASE", "REAL", "IMAG"};
 ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     CLI::App app{"Batch analysis of whole two-channel recordings (WAVE or text data files) with "
                  "the analyzer's own analysis; writes the result in the window's saved-frame "
-                 "layout.",
+                 "layout (or as NumPy .npz or JSON). INPUT INPUT2 are one ChA/ChB pair; "
+                 "--each --out-dir DIR INPUT... analyzes every INPUT on its own.",
                  "tavo-analyze"};
     app.set_version_flag("--version",
                          std::string("tavo-analyze ") + TAVO_VERSION + " (" + kCaption + ")");
@@ -141,15 +142,18 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     std::string mode, channel, view, method = "fast", window = "RECT", average = "pwr";
     long long hop = 0;
     int columns = 1;
-    app.add_option("INPUT", o.input,
+    std::vector<std::string> inputs;
+    app.add_option("INPUT", inputs,
                    "Recording: a WAVE file or a text data file (told apart by their content), "
                    "- for the standard input; a pipe works too. A stereo WAVE or a two-column "
-                   "text file (--columns 2) feeds ChA and ChB; a one-channel file feeds ChA")
+                   "text file (--columns 2) feeds ChA and ChB; a one-channel file feeds ChA. "
+                   "Two INPUTs (INPUT INPUT2) are always one pair: two one-channel recordings "
+                   "for ChA and ChB. Only with --each does every INPUT stand for a recording of "
+                   "its own")
         ->required();
-    app.add_option("INPUT2", o.input2, "A second one-channel recording for ChB");
     app.add_option("--mode", mode,
                    "SPEC, CORR, TIME, CRSP, XFER, COH or NYQ (required, except with "
-                   "--spectrogram)")
+                   "--output, --spectrogram or --measure)")
         ->transform(CLI::IsMember({"SPEC", "CORR", "TIME", "CRSP", "XFER", "COH", "NYQ"},
                                   CLI::ignore_case));
     app.add_option("--channel", channel,
@@ -186,6 +190,36 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                    "/dev/null is written straight through")
         ->capture_default_str();
     app.add_option("--png", o.png, "Also draw the screen picture into this PNG file");
+    std::vector<std::string> outputs;
+    app.add_option("--output", outputs,
+                   "MODE[:CHANNEL][:VIEW], one output of the same pass in --out-dir, in the "
+                   "words of --mode, --channel and --view (e.g. SPEC:B:PHASE, COH); repeat it or "
+                   "separate several by commas. All come from the same averaged spectra")
+        ->delimiter(',');
+    app.add_option("--out-dir", o.outDir,
+                   "Write one file per output into DIR (made when missing) instead of --out: "
+                   "named after the input without its folder and last extension, then ."
+                   "MODE-CHANNEL-VIEW in lower case (the channel only for SPEC, TIME and CORR, "
+                   "the view only for SPEC, CRSP and XFER) and the format's extension: rec.wav "
+                   "gives rec.spec-a-mag.csv, rec.coh.csv, rec.corr-cross.csv; - is named "
+                   "stdin. A file of that name is replaced as --out replaces it");
+    std::string format = "csv";
+    app.add_option("--format", format,
+                   "csv (the saved-frame layout), npz (NumPy arrays: frequency, time or lag, "
+                   "value, or real and imag for NYQ, with n, lines, fs, df, frames) or json "
+                   "(one object with the same keys; 17 significant digits, null for a value "
+                   "the CSV shows as an error)")
+        ->transform(CLI::IsMember({"csv", "npz", "json"}, CLI::ignore_case))
+        ->capture_default_str();
+    app.add_flag("--freq-column", o.axisColumn,
+                 "CSV: a first column with each row's frequency f[Hz] (time t[s] for TIME, "
+                 "lag[s] for CORR)");
+    app.add_flag("--lf", o.lf, "CSV: LF line ends instead of CR LF");
+    bool each = false;
+    app.add_flag("--each", each,
+                 "Analyze every INPUT on its own (a folder stands for its *.wav, *.txt, *.dat "
+                 "and other sound files), each into its own files in --out-dir; a file that "
+                 "fails is named and the others go on; a summary goes to the standard error");
     app.add_option("--spectrogram", o.spectrogram,
                    "Write the spectrogram instead of the saved frame: FILE.csv (- for the "
                    "standard output) gets one line of levels per frame, FILE.png a picture of "
@@ -221,6 +255,56 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
         return {false, kExitDone, std::string(e.what()) + "\n"};
     } catch (const CLI::ParseError& e) {
         return failure(e.what());
+    }
+
+    if (each) {
+        o.each = inputs;
+        o.input = inputs.front();
+    } else {
+        if (inputs.size() > 2)
+            return failure(inputs[2] +
+                           ": a third INPUT; INPUT INPUT2 are one ChA/ChB pair, and --each (with "
+                           "--out-dir) analyzes every INPUT on its own");
+        o.input = inputs.front();
+        if (inputs.size() == 2) o.input2 = inputs[1];
+    }
+    o.format = format == "npz"    ? OutputFormat::Npz
+               : format == "json" ? OutputFormat::Json
+                                  : OutputFormat::Csv;
+    const bool shaped = o.format != OutputFormat::Csv || o.axisColumn || o.lf;
+    const bool toDir = app.count("--out-dir") > 0;
+    if ((o.axisColumn || o.lf) && o.format != OutputFormat::Csv)
+        return failure("--freq-column and --lf shape the CSV, not --format " + format);
+    if ((shaped || toDir) && (measure->count() > 0 || !o.spectrogram.empty()))
+        return failure(std::string(measure->count() > 0 ? "--measure" : "--spectrogram") +
+                       " writes its own file: --format, --freq-column, --lf, --out-dir and "
+                       "--output apply to the saved frame");
+    if (each && !toDir)
+        return failure("--each needs --out-dir DIR, where every recording's files go");
+    if (toDir) {
+        if (o.outDir.empty()) return failure("--out-dir needs a folder name");
+        for (const char* name : {"--out", "--png"})
+            if (app.count(name) > 0)
+                return failure(std::string(name) + " does not go with --out-dir, which names " +
+                               "its files itself");
+    }
+    if (!outputs.empty()) {
+        if (!toDir) return failure("--output writes one file per output: give --out-dir DIR");
+        for (const char* name : {"--mode", "--channel", "--view"})
+            if (app.count(name) > 0)
+                return failure(std::string(name) + " does not go with --output, which names " +
+                               "the mode, channel and view of each output");
+        for (const std::string& text : outputs) {
+            OutputChoice choice;
+            if (!parseOutputChoice(text, choice, why)) return failure(why);
+            for (const OutputChoice& earlier : o.outputs)
+                if (earlier == choice)
+                    return failure("--output " + text + ": that output is given twice");
+            o.outputs.push_back(choice);
+        }
+        mode = modeWord(o.outputs.front().mode);
+        channel = channelWord(o.outputs.front().ch);
+        view = hasView(o.outputs.front().mode) ? viewWord(o.outputs.front().view) : "";
     }
 
     if (o.perFrame && measure->count() == 0)
@@ -260,7 +344,8 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                 size, why))
             return failure(why);
     } else if (mode.empty()) {
-        return failure("--mode is required (or --spectrogram FILE, or --measure)");
+        return failure("--mode is required (or --output with --out-dir, --spectrogram FILE, or "
+                       "--measure)");
     } else {
         for (const char* name : {"--db-range", "--size", "--log"})
             if (app.count(name) > 0)
@@ -285,6 +370,8 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     o.view = 0;
     for (std::size_t v = 0; v < kViews.size(); ++v)
         if (view == kViews[v]) o.view = static_cast<int>(v);
+
+    if (toDir && o.outputs.empty()) o.outputs.push_back({o.mode, o.ch, o.view});
 
     o.method = method == "fast" ? Method::Fast : method == "normal" ? Method::Normal : Method::Fft;
     if (o.method == Method::Fft) {

@@ -3,6 +3,7 @@
 // goes, checked completely before any file is opened.
 
 #include "cli/frame_averager.h"
+#include "cli/output_choice.h"
 
 #include <string>
 #include <vector>
@@ -48,6 +49,16 @@ struct Options {
     // ("-" the standard output); empty for the ordinary analysis.
     std::string measure;
     bool perFrame = false; // one line of readings per frame instead of those after the last
+    // The saved frame's form, and the CSV's extras (an axis column, LF line ends).
+    OutputFormat format = OutputFormat::Csv;
+    bool axisColumn = false, lf = false;
+    // One file per output in outDir (empty: the one output of mode, ch and view to out). The
+    // first output is also in mode, ch and view.
+    std::string outDir;
+    std::vector<OutputChoice> outputs;
+    // Every recording named, each analyzed on its own into outDir (a folder stands for the
+    // recordings in it); empty unless --each is given.
+    std::vector<std::string> each;
 };
 
 struct ParseOutcome {

@@ -18,13 +18,18 @@ void setUpAnalyzer(Analyzer& a, const Options& o, double rate) {
         a.panel.hsforceleft.setValue(static_cast<int>(o.forceLeft));
         a.panel.hsforceright.setValue(static_cast<int>(o.forceRight));
     }
-    const std::string& m = o.mode;
+    showOnLowerScreen(a, o.mode, o.ch, o.view);
+    a.rectime = static_cast<double>(a.npoint) / rate;
+    a.settiming();
+}
+
+void showOnLowerScreen(Analyzer& a, const std::string& m, int ch, int view) {
     if (m == "TIME")
-        a.cmdtime_click(o.ch);
+        a.cmdtime_click(ch);
     else if (m == "SPEC")
-        a.cmdspec_click(o.ch);
+        a.cmdspec_click(ch);
     else if (m == "CORR")
-        a.cmdcorr_click(o.ch);
+        a.cmdcorr_click(ch);
     else if (m == "CRSP")
         a.cmdcrsp_click(2);
     else if (m == "XFER")
@@ -33,9 +38,7 @@ void setUpAnalyzer(Analyzer& a, const Options& o, double rate) {
         a.cmdcoh_click(2);
     else
         a.cmdnyq_click();
-    if ((m == "SPEC" || m == "CRSP" || m == "XFER") && o.view != 0) a.cmdspect_click(o.view);
-    a.rectime = static_cast<double>(a.npoint) / rate;
-    a.settiming();
+    if ((m == "SPEC" || m == "CRSP" || m == "XFER") && view != 0) a.cmdspect_click(view);
 }
 
 std::unique_ptr<BatchEngine> makeEngine(Analyzer& a, const Options& o, double rate) {

@@ -18,6 +18,10 @@ bool builtInSize(long long n);
 // and view of the lower screen alone, and the timing of a recording sampled at rate.
 void setUpAnalyzer(Analyzer& a, const Options& o, double rate);
 
+// Shows mode (dispmode), channel ch and view (0 MAG … 3 IMAG, for SPEC, CRSP, XFER) on the
+// lower screen, through the buttons a user would press.
+void showOnLowerScreen(Analyzer& a, const std::string& mode, int ch, int view);
+
 // The engine of the options' method over the set-up analyzer a (which must outlive it).
 std::unique_ptr<BatchEngine> makeEngine(Analyzer& a, const Options& o, double rate);
 

@@ -1,4 +1,5 @@
 // tavo-analyze: batch analysis of whole recordings with the analyzer's own analysis.
+#include "cli/batch_each.h"
 #include "cli/batch_run.h"
 #include "cli/cli_options.h"
 
@@ -16,7 +17,10 @@ int main(int argc, char** argv) {
         return parsed.code;
     }
     try {
-        return runBatch(options, ::isatty(STDERR_FILENO) == 1, languageFromEnvironment());
+        const bool progress = ::isatty(STDERR_FILENO) == 1;
+        const Language language = languageFromEnvironment();
+        return options.each.empty() ? runBatch(options, progress, language)
+                                    : runEach(options, progress, language);
     } catch (const std::bad_alloc&) {
         std::fputs("tavo-analyze: out of memory\n", stderr);
         return kExitInput;

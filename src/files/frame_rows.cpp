@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace tavo {
 
@@ -20,30 +21,44 @@ bool allNumbers(std::initializer_list<double> inputs) {
 
 } // namespace
 
+std::string frameCellText(const FrameCell& c) {
+    return frameValueText(c.x, c.divisor, c.divides, c.inputsValid);
+}
+
 bool isTimeMode(std::string_view mode) {
     return mode == "TIME" || mode == "CORR";
 }
 
-std::vector<std::string> frameRows(const FrameData& d) {
+double frameCellNumber(const FrameCell& c) {
+    const bool shown = c.inputsValid && !(c.divides && c.divisor == 0) && std::isfinite(c.x);
+    return shown ? c.x : std::numeric_limits<double>::quiet_NaN();
+}
+
+FrameColumns frameColumns(const FrameData& d) {
     const std::string_view mode = d.mode;
     const int ch = d.ch;
     const std::string_view v = d.view;
     const long long last = isTimeMode(mode) ? d.npoint - 1 : d.nline;
-    std::vector<std::string> rows;
+    FrameColumns out;
     const bool single = ch == 0 || ch == 1;
     const bool cross = ch == 2;
 
-    // Each row is computed on its own, so one failed value costs only its own row.
+    // Each cell is computed on its own, so one failed value costs only its own cell.
+    auto column = [&](auto value) {
+        std::vector<FrameCell> cells;
+        cells.reserve(static_cast<std::size_t>(last) + 1);
+        for (long long r = 0; r <= last; ++r) cells.push_back(value(static_cast<std::size_t>(r)));
+        out.columns.push_back(std::move(cells));
+    };
     auto fill = [&](const std::string& heading, auto value) {
-        rows.reserve(static_cast<std::size_t>(last) + 2);
-        rows.push_back(heading);
-        for (long long r = 0; r <= last; ++r) rows.push_back(value(static_cast<std::size_t>(r)));
+        out.heading = heading;
+        column(value);
     };
     auto plain = [](double x, std::initializer_list<double> in) {
-        return frameValueText(x, 1, false, allNumbers(in));
+        return FrameCell{x, 1, false, allNumbers(in)};
     };
     auto ratio = [](double num, double div, std::initializer_list<double> in) {
-        return frameValueText(num / div, div, true, allNumbers(in));
+        return FrameCell{num / div, div, true, allNumbers(in)};
     };
     const std::string head = std::string(d.caption) + "_" + std::string(v);
     const double* crsre = d.crsre;
@@ -95,7 +110,7 @@ std::vector<std::string> frameRows(const FrameData& d) {
             // The phase needs no division: where ChA has no power it reads 0, as on screen.
             fill(head + "[deg]", [&](std::size_t r) {
                 const double cr = crsre[r], ci = crsim[r], p = pa[r];
-                return frameValueText(phasedeg(cr, ci), p, false, allNumbers({cr, ci, p}));
+                return FrameCell{phasedeg(cr, ci), p, false, allNumbers({cr, ci, p})};
             });
         else if (v == "REAL")
             fill(head, [&](std::size_t r) { return ratio(crsre[r], pa[r], {crsre[r], pa[r]}); });
@@ -111,12 +126,29 @@ std::vector<std::string> frameRows(const FrameData& d) {
     } else if (mode == "nyq" && cross) {
         const double* pa = d.pwrsp[0];
         fill(std::string("Nyquist") + kLineEnd + "XFER_REAL,XFER_IMAG", [&](std::size_t r) {
-            const double p = pa[r];
-            return ratio(crsre[r], p, {crsre[r], p}) + "," + ratio(crsim[r], p, {crsim[r], p});
+            return ratio(crsre[r], pa[r], {crsre[r], pa[r]});
         });
+        column([&](std::size_t r) { return ratio(crsim[r], pa[r], {crsim[r], pa[r]}); });
     }
+    return out;
+}
+
+std::vector<std::string> frameRows(const FrameData& d) {
+    const long long last = isTimeMode(d.mode) ? d.npoint - 1 : d.nline;
+    const FrameColumns table = frameColumns(d);
     // A pair without rows still gives the file its heading and value lines, all empty.
-    if (rows.empty()) rows.assign(static_cast<std::size_t>(last) + 2, std::string());
+    if (table.columns.empty()) return std::vector<std::string>(static_cast<std::size_t>(last) + 2);
+    std::vector<std::string> rows;
+    rows.reserve(static_cast<std::size_t>(last) + 2);
+    rows.push_back(table.heading);
+    for (std::size_t r = 0; r <= static_cast<std::size_t>(last); ++r) {
+        std::string row;
+        for (const auto& cells : table.columns) {
+            if (&cells != &table.columns.front()) row += ",";
+            row += frameCellText(cells[r]);
+        }
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 

@@ -28,6 +28,29 @@ struct FrameData {
     double pwrsum = 0;
 };
 
+// One value of a frame file before it becomes text: x, what it was divided by (divisor 1 and
+// divides false when by nothing), and whether all its inputs were numbers.
+struct FrameCell {
+    double x = 0;
+    double divisor = 1;
+    bool divides = false;
+    bool inputsValid = true;
+};
+
+// A frame's values as columns of cells (one column, two for the Nyquist pair), one cell per
+// row, with the heading the file gives them (the Nyquist heading spans two lines).
+struct FrameColumns {
+    std::string heading;
+    std::vector<std::vector<FrameCell>> columns;
+};
+
+// The text a cell is saved as: its decimal number, or the error text.
+std::string frameCellText(const FrameCell& c);
+// The number a cell's text shows, or NaN where the text is an error text.
+double frameCellNumber(const FrameCell& c);
+// The values of a frame; no columns for a mode and view pair that has no rows.
+FrameColumns frameColumns(const FrameData& d);
+
 // True for the modes whose rows are time points ("TIME", "CORR").
 bool isTimeMode(std::string_view mode);
 // The heading (element 0) and one text per point or line; all empty texts for a mode and

@@ -92,13 +92,39 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{"--measure --per-frame --average pwr",
                                    "--average does not go with --per-frame"}));
 
+// The options for scripts: several outputs, their forms, and many recordings.
+INSTANTIATE_TEST_SUITE_P(
+    ScriptOutputs, ArgumentErrors,
+    ::testing::Values(BadArguments{"--output SPEC", "give --out-dir"},
+                      BadArguments{"--output SPEC --mode COH --out-dir o", "--mode does not go"},
+                      BadArguments{"--output SPEC --view MAG --out-dir o", "--view does not go"},
+                      BadArguments{"--output LOUD --out-dir o", "MODE[:CHANNEL][:VIEW]"},
+                      BadArguments{"--output SPEC:C --out-dir o", "C is no channel"},
+                      BadArguments{"--output SPEC:A:B --out-dir o", "B is no channel"},
+                      BadArguments{"--output COH:A --out-dir o", "cross pair"},
+                      BadArguments{"--output TIME:cross --out-dir o", "A or B"},
+                      BadArguments{"--output TIME:PHASE --out-dir o", "a view applies"},
+                      BadArguments{"--output SPEC,COH,spec:a:mag --out-dir o", "given twice"},
+                      BadArguments{"--mode SPEC --out-dir o --out x.csv", "--out does not go"},
+                      BadArguments{"--mode SPEC --out-dir o --png p.png", "--png does not go"},
+                      BadArguments{"--mode SPEC --out-dir ''", "--out-dir needs"},
+                      BadArguments{"--mode SPEC --each", "--each needs --out-dir"},
+                      BadArguments{"--mode SPEC --format xml", "--format"},
+                      BadArguments{"--mode SPEC --format npz --lf", "shape the CSV"},
+                      BadArguments{"--mode SPEC --format json --freq-column", "shape the CSV"},
+                      BadArguments{"--measure --format json", "--measure writes its own"},
+                      BadArguments{"--spectrogram s.csv --out-dir o",
+                                   "--spectrogram writes its own"}));
+
 TEST(ArgumentAnswers, HelpListsTheOptions) {
     TempDir dir;
     const ProgramRun r = analyze(dir, "--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* option : {"INPUT", "--mode", "--channel", "--view", "--n", "--method",
-                               "--window", "--average", "--hop", "--start", "--frames", "--out",
-                               "--png", "--measure", "--per-frame", "--version"})
+    for (const char* option :
+         {"INPUT",         "--mode",    "--channel",   "--view",   "--n",       "--method",
+          "--window",      "--average", "--hop",       "--start",  "--frames",  "--out",
+          "--png",         "--measure", "--per-frame", "--output", "--out-dir", "--format",
+          "--freq-column", "--lf",      "--each",      "--version"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     EXPECT_EQ(r.err, "");
 }
