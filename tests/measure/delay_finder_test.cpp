@@ -20,6 +20,7 @@ struct DelayCase {
     double delay;                // samples, ChB after ChA
     std::optional<double> snrDb; // unrelated noise added to ChB, dB below the signal
     bool invert;                 // ChB upside down
+    bool pink = false;           // pink noise rather than white
 };
 void PrintTo(const DelayCase& c, std::ostream* os) {
     *os << c.name;
@@ -29,7 +30,7 @@ class DelayFinding : public ::testing::TestWithParam<DelayCase> {};
 
 TEST_P(DelayFinding, ReadsTheDelayWithinAFractionOfASample) {
     const DelayCase& c = GetParam();
-    DelayPair p = delayPair(c.name, c.n, c.delay, 11, c.snrDb);
+    DelayPair p = delayPair(c.name, c.n, c.delay, 11, c.snrDb, c.pink);
     ASSERT_EQ(p.a.size(), c.n);
     ASSERT_EQ(p.b.size(), c.n);
     if (c.invert)
@@ -50,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(Delays, DelayFinding,
                                            DelayCase{"NegativeLong", 16384, -1000.75, {}, false},
                                            DelayCase{"Whole5", 4096, 5, {}, false},
                                            DelayCase{"InNoiseAsStrong", 65536, 48.3, 0.0, false},
-                                           DelayCase{"Inverted", 16384, 12.45, {}, true}),
+                                           DelayCase{"Inverted", 16384, 12.45, {}, true},
+                                           DelayCase{"Pink", 65536, 48.3, {}, false, true},
+                                           DelayCase{"PinkInNoise", 65536, -7.3, 10.0, false,
+                                                     true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct NoneCase {
@@ -97,6 +101,19 @@ TEST(DelayFinder, UnrelatedBlocksNeverPassForAPeak) {
             b[i] = g(rng);
         }
         ASSERT_FALSE(finder.find(a.data(), b.data()).has_value()) << trial;
+    }
+}
+
+TEST(DelayFinder, UnrelatedPinkNoisesNeverPassForAPeak) {
+    // Pink noise correlates broadly with itself, so its chance correlation with another pink
+    // noise spreads wider than white noise's: the bar rises with it.
+    for (int seed = 1; seed <= 5; ++seed) {
+        const DelayPair one = delayPair("PinkOne", 16384, 0, seed, {}, true);
+        const DelayPair other = delayPair("PinkOther", 16384, 0, seed + 100, {}, true);
+        ASSERT_EQ(one.a.size(), 16384u);
+        ASSERT_EQ(other.a.size(), 16384u);
+        DelayFinder finder(16384, kRate);
+        EXPECT_FALSE(finder.find(one.a.data(), other.a.data()).has_value()) << seed;
     }
 }
 

@@ -24,10 +24,11 @@ inline std::vector<double> readSamples(const std::filesystem::path& file, std::s
     return x;
 }
 
-// length samples per channel, ChB delayed by delay samples; with snrDb, unrelated noise that
-// many dB below the signal is added to ChB. Empty channels when the script failed.
+// length samples per channel, ChB delayed by delay samples; pink rather than white noise when
+// pink; with snrDb, unrelated white noise that many dB below the signal is added to ChB. Empty
+// channels when the script failed.
 inline DelayPair delayPair(const std::string& name, std::size_t length, double delay, int seed,
-                           std::optional<double> snrDb = {}) {
+                           std::optional<double> snrDb = {}, bool pink = false) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(testing::TempDir()) / ("tavo_delay_" + name);
     fs::create_directories(dir);
@@ -35,7 +36,8 @@ inline DelayPair delayPair(const std::string& name, std::size_t length, double d
                           "/tests/measure/delay_reference.py " + dir.string() + " " +
                           std::to_string(length) + " " + std::to_string(delay) + " " +
                           std::to_string(seed);
-    if (snrDb) command += " " + std::to_string(*snrDb);
+    if (snrDb) command += " --snr " + std::to_string(*snrDb);
+    if (pink) command += " --pink";
     DelayPair pair;
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << command;
