@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr std::size_t kShortestPeriod = 1024;
+constexpr double kLongestSweepSeconds = 3600;
 
 bool finitePositive(double v) {
     return std::isfinite(v) && v > 0;
@@ -26,14 +27,16 @@ std::size_t powerOfTwoAtLeast(std::size_t n) {
 }
 
 StimulusSetting safeSetting(StimulusSetting s) {
-    if (!finitePositive(s.rate)) s.rate = 48000;
+    if (!finitePositive(s.rate) || s.rate > 1e7) s.rate = 48000;
     const double nyquist = s.rate / 2;
     auto frequency = [&](double f) { return std::isfinite(f) ? std::clamp(f, 1.0, nyquist) : 1.0; };
     s.sweep.startHz = frequency(s.sweep.startHz);
     s.sweep.endHz = frequency(s.sweep.endHz);
     if (!finitePositive(s.sweep.seconds) || s.sweep.seconds * s.rate < 1)
         s.sweep.seconds = 1 / s.rate;
+    s.sweep.seconds = std::min(s.sweep.seconds, kLongestSweepSeconds);
     if (!std::isfinite(s.sweep.fadeSeconds) || s.sweep.fadeSeconds < 0) s.sweep.fadeSeconds = 0;
+    s.sweep.fadeSeconds = std::min(s.sweep.fadeSeconds, s.sweep.seconds / 2);
     s.noisePeriod = powerOfTwoAtLeast(s.noisePeriod);
     if (!finitePositive(s.level.volts)) s.level.volts = 0;
     return s;

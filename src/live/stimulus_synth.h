@@ -49,10 +49,10 @@ constexpr double kPinkLowHz = 10;
 
 class StimulusSynth {
   public:
-    // Settings out of range are brought to the nearest safe value: a non-positive rate to
-    // 48 kHz, sweep frequencies into 1 Hz … Nyquist, a sweep at least one sample long, the
-    // noise period to a power of two from 1024 up; a level that is not a finite positive
-    // number gives silence.
+    // Settings out of range are brought to the nearest safe value: a rate that is not a
+    // positive number up to 10 MHz to 48 kHz, sweep frequencies into 1 Hz … Nyquist, a sweep
+    // from one sample to an hour long with fades of at most half of it, the noise period to a
+    // power of two from 1024 up; a level that is not a finite positive number gives silence.
     explicit StimulusSynth(const StimulusSetting& setting);
 
     // The setting as it is played (after bringing it into range).

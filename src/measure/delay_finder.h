@@ -34,6 +34,7 @@ class DelayFinder {
     // either way (0: any lag the blocks allow, n − 1).
     DelayFinder(std::size_t n, double rate, std::size_t maxLag = 0);
 
+    // Samples per channel that find() reads.
     std::size_t blockLength() const { return n_; }
 
     // ChB's delay after ChA, or nothing when the blocks do not correlate clearly (silence,

@@ -226,6 +226,12 @@ TEST(Stimulus, SettingsOutOfRangeAreMadeSafe) {
     synth.render(x.data(), x.size());
     EXPECT_EQ(peak(x, 0, x.size()), 0.0); // no valid level: silence
 
+    s.sweep = {100, 200, 1e300, true, 1e300};
+    const StimulusSynth longest(s);
+    EXPECT_EQ(longest.setting().sweep.seconds, 3600);
+    EXPECT_EQ(longest.setting().sweep.fadeSeconds, 1800);
+    EXPECT_EQ(longest.sweepLength(), 3600u * 48000u);
+
     s.kind = StimulusKind::WhiteNoise;
     s.rate = -5;
     s.level = {LevelKind::Rms, 1};
