@@ -2,6 +2,7 @@
 
 #include "core/number_text.h"
 #include "core/surface.h"
+#include "live/aligned_ring.h"
 
 namespace tavo {
 
@@ -9,6 +10,8 @@ Analyzer::Analyzer(Host& host, Surface& lower, Surface& upper)
     : host_(&host), surfaces_{&lower, &upper} {
     buildPanel();
 }
+
+Analyzer::~Analyzer() = default;
 
 void Analyzer::buildPanel() {
     Panel& p = panel;

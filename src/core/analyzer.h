@@ -19,7 +19,9 @@
 
 namespace tavo {
 
+class AlignedRing;
 class AudioInput;
+class SampleRing;
 class Surface;
 class WholeRecording;
 
@@ -44,6 +46,7 @@ class Analyzer {
     // The analyzer draws on the two plotting areas (index 0 lower, 1 upper) and talks to the
     // user through host. The constructor builds the panel; load() runs the start-up.
     Analyzer(Host& host, Surface& lower, Surface& upper);
+    ~Analyzer();
     Analyzer(const Analyzer&) = delete;
     Analyzer& operator=(const Analyzer&) = delete;
 
@@ -126,6 +129,11 @@ class Analyzer {
     // The screens still show the frame of an input that failed, timed at its rate; the
     // generators take their own timing back when they next run.
     bool livekept = false;
+
+    // ---- Delay compensation (live input and file playback) --------------------------------
+    // ChB's delay after ChA in ms that the sources take out before the analysis (negative when
+    // ChB comes first); 0: off.
+    double delaycomp = 0;
 
     // ---- Trigger ------------------------------------------------------------------------
     std::string trigstate = "OFF", trigmode = "REPEAT";
@@ -400,6 +408,14 @@ class Analyzer {
     std::vector<double> fftsums_;
     // A live frame's samples of both channels, copied from the ring before the frame takes them.
     std::array<std::vector<double>, 2> livecopy_;
+    // The live input with ChB's delay taken out, while a compensation is on.
+    std::unique_ptr<AlignedRing> livealigned_;
+    // The ring the live source reads: the input's, or the aligned one (brought up to date).
+    const SampleRing& livering();
+    // The samples around a file frame that a compensation reads.
+    std::vector<double> alignscratch_;
+    // The file's points from start on as recorded (fileframe compensates them).
+    bool filespan(std::int64_t start, std::int64_t n, double* a, double* b);
     // The samples a trigger search through the file looks at, both channels.
     std::array<std::vector<double>, 2> filescan_;
     // The label of the method readout: N and the method the frames are analysed by.

@@ -4,6 +4,7 @@
 #include "core/analyzer.h"
 #include "core/number_text.h"
 #include "files/input_panel.h"
+#include "live/aligned_ring.h"
 #include "live/audio_input.h"
 #include "live/live_messages.h"
 
@@ -32,7 +33,7 @@ void Analyzer::cmdlive_click(AudioInput& input) {
     rectime = npoint / liverate;
     settiming();
     liveinfo();
-    livenext = input.ring().written();
+    livenext = livering().written();
     livewatch.restart(livenext, SilenceWatch::Clock::now());
     livekept = false;
     drawscreens();
@@ -84,7 +85,7 @@ std::int64_t Analyzer::trigseeklive(std::int64_t from, std::int64_t to) {
     const std::int64_t first = from + trigpos - 1;
     const auto count = static_cast<std::size_t>(to - from + 2);
     std::vector<double> x(count);
-    if (!liveinput->ring().copy(first, count, ch, x.data())) return -1;
+    if (!livering().copy(first, count, ch, x.data())) return -1;
     for (std::size_t c = 0; c + 1 < count; ++c) {
         const double prev = x[c];
         const double cur = x[c + 1];
@@ -97,7 +98,7 @@ std::int64_t Analyzer::trigseeklive(std::int64_t from, std::int64_t to) {
 
 void Analyzer::livecut(std::int64_t start) {
     if (liveinput) {
-        const SampleRing& ring = liveinput->ring();
+        const SampleRing& ring = livering();
         if (start < 0) start = ring.written() - npoint;
         // Both channels are taken before either reaches the frame: the producer may overwrite
         // the oldest samples between the two copies. The buffers keep their size between frames.
@@ -111,11 +112,29 @@ void Analyzer::livecut(std::int64_t start) {
                 wave(i, 0) = a[static_cast<std::size_t>(i)] / unitval;
                 wave(i, 1) = b[static_cast<std::size_t>(i)] / unitval;
             }
-            frametime = static_cast<double>(start) / liverate;
+            const std::int64_t point =
+                livealigned_ && delaycomp != 0 ? livealigned_->inputPosition(start) : start;
+            frametime = static_cast<double>(point) / liverate;
         }
     }
     analyseframe();
     drawscreens();
+}
+
+const SampleRing& Analyzer::livering() {
+    const SampleRing& input = liveinput->ring();
+    if (delaycomp == 0) {
+        // Positions are the input's again.
+        if (livealigned_) {
+            livealigned_.reset();
+            livenext = input.written();
+        }
+        return input;
+    }
+    if (!livealigned_) livealigned_ = std::make_unique<AlignedRing>(input.capacity());
+    // A compensation started or changed begins a new count of positions.
+    if (livealigned_->follow(input, delaycomp, liverate)) livenext = livealigned_->ring().written();
+    return livealigned_->ring();
 }
 
 void Analyzer::timlive_timer() {
@@ -124,15 +143,15 @@ void Analyzer::timlive_timer() {
         livefault(why);
         return;
     }
-    const SampleRing& ring = liveinput->ring();
-    const std::int64_t total = ring.written();
     // A device that stops delivering without an error (its feeder died, it was unplugged)
     // would leave the screens frozen while the panel says it runs.
-    if (livewatch.silent(total, SilenceWatch::Clock::now())) {
+    if (livewatch.silent(liveinput->ring().written(), SilenceWatch::Clock::now())) {
         livefault(livetext::kNoSamples);
         return;
     }
     liveinfo();
+    const SampleRing& ring = livering();
+    const std::int64_t total = ring.written();
     // The newest complete frame starts here; everything before it counts as seen.
     const std::int64_t newest = total - npoint;
     if (trigstate == "wait" || paused) {

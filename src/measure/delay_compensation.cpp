@@ -66,9 +66,16 @@ void DelayCompensation::setDelayMs(double ms) {
     delayMs_ = ms;
     const double samples = std::abs(ms) * rate_ / 1000;
     const double base = static_cast<double>(latency());
-    setChannelDelay(channel_[0], base + (ms < 0 ? samples : 0));
-    setChannelDelay(channel_[1], base + (ms > 0 ? samples : 0));
+    // ChA is only ever held back by whole samples, so its values stay the recorded ones; ChB
+    // carries the fraction either way.
+    const double heldA = ms < 0 ? std::ceil(samples) : 0;
+    setChannelDelay(channel_[0], base + heldA);
+    setChannelDelay(channel_[1], base + (ms > 0 ? samples : heldA - samples));
     ensureHistory(std::max(channel_[0].whole, channel_[1].whole) + kTaps + 1);
+}
+
+std::size_t DelayCompensation::lagA() const {
+    return channel_[0].whole;
 }
 
 void DelayCompensation::ensureHistory(std::size_t samples) {

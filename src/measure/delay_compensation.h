@@ -1,6 +1,7 @@
 #pragma once
 // A fractional delay between the two channels of a stream, applied block by block: a positive
-// delay holds ChB back relative to ChA, a negative one holds ChA back instead. It aligns a
+// delay holds ChB back relative to ChA, a negative one holds ChA back instead (by whole
+// samples, ChB taking the fraction, so ChA's values always stay the recorded ones). It aligns a
 // system's output with its input before they are analysed together: a ChB found to lag by d
 // is compensated by a delay of −d.
 //
@@ -30,6 +31,10 @@ class DelayCompensation {
     double delayMs() const { return delayMs_; }
     // Samples by which both channels leave later than they came in (beside the delay itself).
     static constexpr std::size_t latency() { return kTaps / 2; }
+    // Whole samples by which ChA leaves later than it came in: latency() plus the whole
+    // samples it is held back by a negative delay. ChA's output at stream position p is its
+    // input at p − lagA().
+    std::size_t lagA() const;
 
     // n samples of each channel in, the same number out (out may be the input).
     void process(const double* a, const double* b, double* outA, double* outB, std::size_t n);
