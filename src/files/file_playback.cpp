@@ -24,16 +24,7 @@ bool Analyzer::fileframe(std::int64_t start, std::int64_t n, double* a, double* 
 }
 
 bool Analyzer::filespan(std::int64_t start, std::int64_t n, double* a, double* b) {
-    if (filewhole) {
-        // Around a compensated frame the span may reach past either end, which is silence.
-        const std::int64_t points = filewhole->points();
-        const std::int64_t from = std::clamp<std::int64_t>(start, 0, points);
-        const std::int64_t to = std::clamp<std::int64_t>(start + n, 0, points);
-        std::fill(a, a + n, 0.0);
-        std::fill(b, b + n, 0.0);
-        return to <= from ||
-               filewhole->read(from, to - from, a + (from - start), b + (from - start));
-    }
+    if (filewhole) return filewhole->read(start, n, a, b);
     // The file is a circular recording: a frame running past its end continues at point 0.
     const std::int64_t span = std::int64_t{filelast} + 1;
     std::int64_t p = start % span;
