@@ -134,6 +134,8 @@ class Analyzer {
     // ChB's delay after ChA in ms that the sources take out before the analysis (negative when
     // ChB comes first); 0: off.
     double delaycomp = 0;
+    // The file's points from start on as recorded, circularly (fileframe compensates them).
+    bool filespan(std::int64_t start, std::int64_t n, double* a, double* b);
 
     // ---- Trigger ------------------------------------------------------------------------
     std::string trigstate = "OFF", trigmode = "REPEAT";
@@ -414,8 +416,6 @@ class Analyzer {
     const SampleRing& livering();
     // The samples around a file frame that a compensation reads.
     std::vector<double> alignscratch_;
-    // The file's points from start on as recorded (fileframe compensates them).
-    bool filespan(std::int64_t start, std::int64_t n, double* a, double* b);
     // The samples a trigger search through the file looks at, both channels.
     std::array<std::vector<double>, 2> filescan_;
     // The label of the method readout: N and the method the frames are analysed by.

@@ -47,11 +47,20 @@ void EnglishText::read(const QString& tableText) {
         Entry e;
         e.japanese = line.left(tab);
         e.english = line.mid(tab + 1);
-        const qsizetype hole = e.japanese.indexOf(QLatin1String("%1"));
-        if (hole >= 0) {
+        // Pieces %1 … %9, in any order.
+        qsizetype from = 0;
+        for (qsizetype at = e.japanese.indexOf(QLatin1Char('%'));
+             at >= 0 && at + 1 < e.japanese.size();
+             at = e.japanese.indexOf(QLatin1Char('%'), at + 1)) {
+            const QChar digit = e.japanese[at + 1];
+            if (digit < QLatin1Char('1') || digit > QLatin1Char('9')) continue;
+            e.fixed << e.japanese.mid(from, at - from);
+            e.pieces << digit.digitValue();
+            from = at + 2;
+        }
+        if (!e.pieces.isEmpty()) {
             e.pattern = true;
-            e.before = e.japanese.left(hole);
-            e.after = e.japanese.mid(hole + 2);
+            e.fixed << e.japanese.mid(from);
         }
         entries_.push_back(std::move(e));
     }
@@ -59,7 +68,7 @@ void EnglishText::read(const QString& tableText) {
     // match wins ("数値が大きすぎます (%1行目)" before a shorter one).
     std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
         if (a.pattern != b.pattern) return !a.pattern;
-        return a.before.size() + a.after.size() > b.before.size() + b.after.size();
+        return a.fixedLength() > b.fixedLength();
     });
 }
 
@@ -72,17 +81,40 @@ bool EnglishText::translateLine(const QString& line, QString& english) const {
             }
             continue;
         }
-        if (line.size() > e.before.size() + e.after.size() && line.startsWith(e.before) &&
-            line.endsWith(e.after)) {
-            const QString piece =
-                line.mid(e.before.size(), line.size() - e.before.size() - e.after.size());
-            english = e.english;
-            english.replace(QLatin1String("%1"), piece);
-            return true;
+        // The fixed texts in their order, each piece the shortest stretch before the next
+        // fixed text (the last one reaching to the last fixed text at the line's end).
+        const QString& first = e.fixed.front();
+        const QString& last = e.fixed.back();
+        if (line.size() <= e.fixedLength() || !line.startsWith(first) || !line.endsWith(last))
+            continue;
+        const qsizetype end = line.size() - last.size();
+        qsizetype at = first.size();
+        QStringList found;
+        bool matched = true;
+        for (qsizetype i = 1; i + 1 < e.fixed.size(); ++i) {
+            const qsizetype next = line.indexOf(e.fixed[i], at + 1);
+            if (next < 0 || next + e.fixed[i].size() > end) {
+                matched = false;
+                break;
+            }
+            found << line.mid(at, next - at);
+            at = next + e.fixed[i].size();
         }
+        if (!matched || end - at < 1) continue;
+        found << line.mid(at, end - at);
+        english = e.english;
+        for (qsizetype i = 0; i < found.size(); ++i)
+            english.replace(QStringLiteral("%%1").arg(e.pieces[i]), found[i]);
+        return true;
     }
     english = line;
     return false;
+}
+
+qsizetype EnglishText::Entry::fixedLength() const {
+    qsizetype n = 0;
+    for (const QString& f : fixed) n += f.size();
+    return pattern ? n : japanese.size();
 }
 
 QString EnglishText::translate(const QString& text) const {

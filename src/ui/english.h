@@ -36,8 +36,12 @@ class EnglishText {
   private:
     struct Entry {
         QString japanese, english;
-        QString before, after; // around %1, for entries that carry a piece over
+        // The fixed texts around the pieces %1, %2, … carried over (one more than the pieces),
+        // and each piece's number in the order the pieces stand.
+        QStringList fixed;
+        QList<int> pieces;
         bool pattern = false;
+        qsizetype fixedLength() const;
     };
     void read(const QString& tableText);
     std::vector<Entry> entries_;

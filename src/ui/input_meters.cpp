@@ -42,8 +42,7 @@ QSize InputMeters::sizeHint() const {
 
 void InputMeters::follow() {
     const AudioInput* input = meteredInput(form_.analyzer());
-    // The status bar holds only the meters: it is there while they are.
-    if (bar_ && bar_->isVisible() != (input != nullptr)) bar_->setVisible(input != nullptr);
+    // The status bar itself is shown and hidden by the delay controls beside the meters.
     setVisible(input != nullptr);
     if (!input) return;
     if (input != input_) {

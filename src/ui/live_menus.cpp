@@ -1,6 +1,7 @@
 // The Input and Output menus: the three input sources and the generators played out.
 #include "audio/audio_devices.h"
 #include "live/live_messages.h"
+#include "ui/delay_controls.h"
 #include "ui/frm_main.h"
 #include "ui/live_control.h"
 #include "ui/live_options.h"
@@ -36,6 +37,15 @@ void MainWindow::buildInputMenu() {
     none->setVisible(false);
     connect(inputMenu_, &QMenu::aboutToShow, this,
             [none] { none->setVisible(audio::inputDevices().isEmpty()); });
+    inputMenu_->addSeparator();
+    QAction* find = inputMenu_->addAction(QString());
+    find->setObjectName(QStringLiteral("actionFindDelay"));
+    addText(find, QStringLiteral("遅延を測る(&D)"));
+    connect(find, &QAction::triggered, this, [this] { delay_->findDelay(); });
+    QAction* compensation = inputMenu_->addAction(QString());
+    compensation->setObjectName(QStringLiteral("actionDelayCompensation"));
+    addText(compensation, QStringLiteral("遅延補正(&C)…"));
+    connect(compensation, &QAction::triggered, this, [this] { delay_->askCompensation(); });
     connect(card, &QAction::triggered, this, [this, live] {
         auto settings = liveSettings();
         SoundCardDialog dialog(

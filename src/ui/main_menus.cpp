@@ -4,6 +4,7 @@
 #include "audio/audio_devices.h"
 #include "core/analyzer.h"
 #include "files/sound_file.h"
+#include "ui/delay_controls.h"
 #include "ui/frm_main.h"
 #include "ui/input_meters.h"
 #include "ui/measurements_panel.h"
@@ -77,6 +78,7 @@ void MainWindow::showTexts() {
         } else if (auto* widget = qobject_cast<QWidget*>(item); widget && widget->isWindow())
             widget->setWindowTitle(text);
     }
+    if (delay_) delay_->showTexts();
 }
 
 void MainWindow::buildFileMenu() {
@@ -142,6 +144,7 @@ void MainWindow::buildViewMenu() {
     addText(spectrogram, QStringLiteral("スペクトログラム(&S)"));
     connect(spectrogram, &QAction::triggered, this, &MainWindow::showSpectrogram);
     meters_ = new InputMeters(*form_, statusBar());
+    delay_ = new DelayControls(*this, *form_, statusBar());
     measurements_ = new MeasurementsPanel(*this, *form_);
     addDockWidget(Qt::RightDockWidgetArea, measurements_);
     measurements_->hide();

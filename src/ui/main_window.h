@@ -19,6 +19,7 @@ class QMenu;
 namespace tavo::ui {
 
 class FrmMain;
+class DelayControls;
 class InputMeters;
 class MeasurementsPanel;
 class SpectrogramWindow;
@@ -64,6 +65,8 @@ class MainWindow : public QMainWindow {
     MeasurementsPanel& measurements() { return *measurements_; }
     // The live input's level meters in the status bar.
     InputMeters& meters() { return *meters_; }
+    // Finding and compensating ChB's delay (status bar and Input menu).
+    DelayControls& delay() { return *delay_; }
     // Zooms the View menu offers, in per cent.
     static const std::vector<int>& zoomSteps();
 
@@ -107,6 +110,7 @@ class MainWindow : public QMainWindow {
     SpectrogramWindow* spectrogram_ = nullptr;
     MeasurementsPanel* measurements_ = nullptr;
     InputMeters* meters_ = nullptr;
+    DelayControls* delay_ = nullptr;
     QActionGroup* zoomGroup_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
     QString pictureFolder_;
