@@ -3,7 +3,7 @@
 namespace tavo::audio {
 
 PulseAudioOutput::PulseAudioOutput(const AudioDevice& device, int rate, double voltsFullScale)
-    : device_(device), rate_(rate), synth_(voltsFullScale) {}
+    : device_(device), rate_(rate), synth_(voltsFullScale), voltsFullScale_(voltsFullScale) {}
 
 PulseAudioOutput::~PulseAudioOutput() {
     stop();
@@ -54,11 +54,18 @@ void PulseAudioOutput::writable(pa_stream*, std::size_t bytes, void* self) {
     static_cast<PulseAudioOutput*>(self)->write(bytes);
 }
 
+void PulseAudioOutput::setStimulus(const StimulusOutput& stimulus) {
+    stimulus_.set(stimulus);
+}
+
 void PulseAudioOutput::write(std::size_t bytes) {
     const std::size_t frames = bytes / 4;
     if (frames == 0) return;
     block_.resize(2 * frames);
-    synth_.render(block_.data(), frames, rate_);
+    mixed_.resize(2 * frames);
+    synth_.render(mixed_.data(), frames, rate_);
+    stimulus_.mix(mixed_.data(), frames, rate_, voltsFullScale_);
+    GeneratorSynth::toPcm16(mixed_.data(), block_.data(), 2 * frames);
     pa_stream_write(stream_.get(), block_.data(), frames * 4, nullptr, 0, PA_SEEK_RELATIVE);
 }
 

@@ -24,6 +24,7 @@ class PulseAudioOutput : public AudioOutput {
     bool start();
 
     void setGenerators(const GeneratorSettings& settings) override;
+    void setStimulus(const StimulusOutput& stimulus) override;
     std::string deviceName() const override;
     std::string fault() const override;
     void stop() override;
@@ -35,8 +36,11 @@ class PulseAudioOutput : public AudioOutput {
     AudioDevice device_;
     int rate_;
     GeneratorSynth synth_;
+    StimulusPlayer stimulus_;
+    double voltsFullScale_;
     PulseStream stream_{livetext::kOutputGone};
     std::vector<std::int16_t> block_; // loop thread only
+    std::vector<float> mixed_;        // loop thread only
 };
 
 } // namespace tavo::audio

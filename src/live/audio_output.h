@@ -1,7 +1,9 @@
 #pragma once
-// A stereo sound output that plays the two generators (A left, B right).
+// A stereo sound output that plays the two generators (A left, B right) and a measuring
+// stimulus beside them.
 
 #include "live/generator_synth.h"
+#include "live/stimulus_player.h"
 
 #include <string>
 
@@ -12,6 +14,8 @@ class AudioOutput {
     virtual ~AudioOutput() = default;
     // The generator settings to play from now on.
     virtual void setGenerators(const GeneratorSettings& settings) = 0;
+    // The stimulus to play beside them from now on.
+    virtual void setStimulus(const StimulusOutput& stimulus) = 0;
     // The device's description, as the user knows it.
     virtual std::string deviceName() const = 0;
     // Why the output stopped working; empty while it works.

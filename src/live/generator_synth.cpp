@@ -80,9 +80,13 @@ void GeneratorSynth::render(float* interleaved, std::size_t frames, double rate)
 void GeneratorSynth::render(std::int16_t* interleaved, std::size_t frames, double rate) {
     block_.resize(2 * frames);
     render(block_.data(), frames, rate);
-    for (std::size_t i = 0; i < 2 * frames; ++i)
-        interleaved[i] = static_cast<std::int16_t>(
-            std::lround(std::clamp(static_cast<double>(block_[i]) * 32767.0, -32768.0, 32767.0)));
+    toPcm16(block_.data(), interleaved, 2 * frames);
+}
+
+void GeneratorSynth::toPcm16(const float* in, std::int16_t* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<std::int16_t>(
+            std::lround(std::clamp(static_cast<double>(in[i]) * 32767.0, -32768.0, 32767.0)));
 }
 
 } // namespace tavo

@@ -42,6 +42,8 @@ class GeneratorSynth {
     void render(float* interleaved, std::size_t frames, double rate);
     // The same, as 16-bit samples.
     void render(std::int16_t* interleaved, std::size_t frames, double rate);
+    // Full-scale units (−1 … 1, clipped beyond) as 16-bit samples.
+    static void toPcm16(const float* in, std::int16_t* out, std::size_t count);
 
   private:
     struct Voice {

@@ -81,6 +81,7 @@ bool LiveControl::startOutput(const audio::LiveChoice& choice) {
     }
     auto output = std::make_unique<audio::PulseAudioOutput>(device, choice.rate, choice.voltsOut);
     output->setGenerators(generatorSettings(form_.analyzer()));
+    output->setStimulus(stimulus_);
     if (!output->start()) {
         tell(std::string(livetext::kOutputStopped) + output->fault());
         return false;
@@ -88,6 +89,11 @@ bool LiveControl::startOutput(const audio::LiveChoice& choice) {
     output_ = std::move(output);
     follow_.start();
     return true;
+}
+
+void LiveControl::setStimulus(const StimulusOutput& stimulus) {
+    stimulus_ = stimulus;
+    if (output_) output_->setStimulus(stimulus_);
 }
 
 void LiveControl::stopOutput() {

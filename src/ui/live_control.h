@@ -29,6 +29,9 @@ class LiveControl : public QObject {
     bool startOutput(const audio::LiveChoice& choice);
     void stopOutput();
     bool playing() const { return output_ != nullptr; }
+    // The measuring stimulus played beside the generators (while the output plays).
+    void setStimulus(const StimulusOutput& stimulus);
+    const StimulusOutput& stimulus() const { return stimulus_; }
     audio::PulseAudioInput* input() const { return input_.get(); }
     // Stops and closes both devices (the analyzer lets go of the input first); done by
     // itself when the window closes or the program quits.
@@ -51,6 +54,7 @@ class LiveControl : public QObject {
     std::unique_ptr<audio::PulseAudioInput> input_;
     std::unique_ptr<audio::PulseAudioOutput> output_;
     QTimer follow_;
+    StimulusOutput stimulus_;
 };
 
 } // namespace tavo::ui

@@ -7,6 +7,7 @@
 #include "ui/live_options.h"
 #include "ui/main_window.h"
 #include "ui/sound_card_dialog.h"
+#include "ui/stimulus_dialog.h"
 
 #include <QAction>
 #include <QMenu>
@@ -79,6 +80,17 @@ void MainWindow::buildOutputMenu() {
     connect(live, &LiveControl::outputStopped, this, [play] {
         const QSignalBlocker block(play);
         play->setChecked(false);
+    });
+    QAction* stimulus = outputMenu_->addAction(QString());
+    stimulus->setObjectName(QStringLiteral("actionStimulus"));
+    addText(stimulus, QStringLiteral("刺激信号(&S)…"));
+    connect(stimulus, &QAction::triggered, this, [this, live, play] {
+        StimulusDialog dialog(
+            live->stimulus(), [this](const QString& j) { return shown(j); }, this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        live->setStimulus(dialog.stimulus());
+        // A stimulus is there to be heard: the output starts with it.
+        if (dialog.stimulus().on && !live->playing()) play->setChecked(true);
     });
 }
 

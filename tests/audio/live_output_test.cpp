@@ -110,3 +110,37 @@ TEST_F(LiveWindowTest, AFrequencyChangeKeepsThePhaseContinuous) {
 
 } // namespace
 } // namespace tavo::test
+
+namespace tavo::test {
+namespace {
+
+TEST_F(LiveWindowTest, AStimulusPlaysOnItsSideAtItsLevel) {
+    FifoReader reader(server()->outFifo());
+    StimulusOutput stimulus;
+    stimulus.on = true;
+    stimulus.setting.kind = StimulusKind::PinkNoise;
+    stimulus.setting.level = {LevelKind::Rms, 1};
+    stimulus.setting.noisePeriod = 1 << 15;
+    stimulus.left = false;
+    live.setStimulus(stimulus);
+    audio::LiveChoice choice = pipeChoice();
+    choice.voltsOut = 10;
+    ASSERT_TRUE(live.startOutput(choice));
+    const std::size_t before = reader.frames();
+    ASSERT_TRUE(waitFor([&] { return reader.frames() > before + 3 * 48000; }, 12000));
+    live.stopOutput();
+    const std::vector<std::int16_t> s = reader.samples();
+    // The last two periods of the noise: its RMS is exactly the level's.
+    const std::size_t frames = s.size() / 2;
+    ASSERT_GT(frames, 2u << 15);
+    double sum = 0;
+    for (std::size_t f = frames - (2u << 15); f < frames; ++f) {
+        EXPECT_EQ(s[2 * f], 0) << f;
+        const double v = s[2 * f + 1] / 32767.0;
+        sum += v * v;
+    }
+    EXPECT_NEAR(std::sqrt(sum / (2 << 15)), 0.1, 0.1 * 0.002);
+}
+
+} // namespace
+} // namespace tavo::test

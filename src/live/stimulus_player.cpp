@@ -1,0 +1,56 @@
+#include "live/stimulus_player.h"
+
+#include <algorithm>
+
+namespace tavo {
+
+bool StimulusOutput::operator==(const StimulusOutput& o) const {
+    const StimulusSetting& a = setting;
+    const StimulusSetting& b = o.setting;
+    return on == o.on && left == o.left && right == o.right && a.kind == b.kind &&
+           a.level.kind == b.level.kind && a.level.volts == b.level.volts &&
+           a.sweep.startHz == b.sweep.startHz && a.sweep.endHz == b.sweep.endHz &&
+           a.sweep.seconds == b.sweep.seconds && a.sweep.repeat == b.sweep.repeat &&
+           a.sweep.fadeSeconds == b.sweep.fadeSeconds && a.seed == b.seed && a.rate == b.rate &&
+           a.noisePeriod == b.noisePeriod;
+}
+
+void StimulusPlayer::set(const StimulusOutput& output) {
+    const std::lock_guard lock(mutex_);
+    if (output == wanted_) return;
+    wanted_ = output;
+    changed_ = true;
+}
+
+StimulusOutput StimulusPlayer::output() const {
+    const std::lock_guard lock(mutex_);
+    return wanted_;
+}
+
+void StimulusPlayer::mix(float* interleaved, std::size_t frames, double rate,
+                         double voltsFullScale) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (changed_) {
+            playing_ = wanted_;
+            changed_ = false;
+            synth_.reset();
+        }
+    }
+    if (!playing_.on || !(voltsFullScale > 0) || (!playing_.left && !playing_.right)) return;
+    if (!synth_) {
+        // The noise period is made here, once per change, on the audio side.
+        StimulusSetting s = playing_.setting;
+        s.rate = rate;
+        synth_ = std::make_unique<StimulusSynth>(s);
+    }
+    block_.resize(frames);
+    synth_->render(block_.data(), frames);
+    for (std::size_t n = 0; n < frames; ++n) {
+        const auto v = static_cast<float>(block_[n] / voltsFullScale);
+        if (playing_.left) interleaved[2 * n] += v;
+        if (playing_.right) interleaved[2 * n + 1] += v;
+    }
+}
+
+} // namespace tavo
