@@ -1,7 +1,12 @@
 // Live measurement from the pipe source: known signals written into in.fifo arrive on the
 // screens through Qt's audio input, the ring and the analysis.
 #include "audio_fixture.h"
+#include "measure/source_delay.h"
+
 #include "support/analyzer_fixture.h"
+#include <deque>
+#include <memory>
+#include <optional>
 
 #include "live/ring_input.h"
 
@@ -117,6 +122,53 @@ TEST_F(LiveWindowTest, TransferFunctionOfAKnownFilterFromNoise) {
         EXPECT_NEAR(diff, 0, 0.5 + 3 * 57.3 * spread) << "line " << k;
         ++compared;
     }
+    EXPECT_GT(compared, a.nline * 9 / 10);
+}
+
+TEST_F(LiveWindowTest, ADelayedSystemReadsUnbiasedOnceTheFoundDelayIsTakenOut) {
+    // The filter's output 48 samples (1 ms, 34 cm of air) late on the right.
+    FifoWriter writer(server()->inFifo());
+    writer.play([noise = filteredNoise(),
+                 late = std::make_shared<std::deque<double>>(48, 0.0)](std::int64_t n) mutable {
+        const auto [x, y] = noise(n);
+        late->push_back(y);
+        const double out = late->front();
+        late->pop_front();
+        return std::pair{x, out};
+    });
+    a.cmdwin_click(1);     // HANI
+    a.cmdavgmode_click(1); // "pwr sp"
+    a.panel.hsavg.setValue(64);
+    a.cmdxfer_click();
+    ASSERT_TRUE(live.startInput(pipeChoice()));
+    ASSERT_TRUE(waitFor([&] { return live.input()->ring().written() > 40000; }, 5000));
+    // The system's delay as the correlation peak shows it: the air's 48 samples and the
+    // filter's own peak (its impulse response is largest one sample in).
+    const std::optional<DelayFound> found = findSourceDelay(a);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_GT(found->samples, 48.5);
+    EXPECT_LT(found->samples, 49.2);
+    // The air's delay, typed as the distance gives it, leaves the filter's own response.
+    a.delaycomp = 1;
+    a.cmdavgon_click();
+    a.cmdstart_click();
+    ASSERT_TRUE(waitFor([&] { return a.avgcount == 64 && a.paused; }, 8000)) << a.avgcount;
+
+    int compared = 0;
+    for (int k = 1; k <= a.nline; ++k) {
+        const double c2 = a.crsre(k) * a.crsre(k) + a.crsim(k) * a.crsim(k);
+        const double coh = c2 / (a.pwrsp(k, 0) * a.pwrsp(k, 1));
+        if (coh <= 0.99) continue;
+        const std::complex<double> z = std::polar(1.0, -2 * kPi * k / a.npoint);
+        const std::complex<double> h = (0.2 + 0.3 * z) / (1.0 - 0.5 * z);
+        const double magDb = 20 * std::log10(std::sqrt(c2) / a.pwrsp(k, 0));
+        EXPECT_NEAR(magDb, 20 * std::log10(std::abs(h)), 0.1) << "line " << k;
+        const double diff =
+            std::remainder(phasedeg(a.crsre(k), a.crsim(k)) - std::arg(h) * 180 / kPi, 360.0);
+        EXPECT_NEAR(diff, 0, 1) << "line " << k;
+        ++compared;
+    }
+    // The coherence is above 0.99 over the band the noise covers (nearly every line).
     EXPECT_GT(compared, a.nline * 9 / 10);
 }
 
