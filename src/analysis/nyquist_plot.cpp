@@ -23,9 +23,9 @@ void Analyzer::nyquistplot(int s) {
         const double paa = pwrsp(k, 0);
         const double y = yc - scale * crsim(k) / paa;
         const double x = xcentre + scale * crsre(k) / paa;
-        // A line without ChA power has no transfer function; the point is put just above
-        // the area where it cannot be seen.
-        if (paa == 0 || !std::isfinite(y) || !std::isfinite(x)) {
+        // A line without ChA power has no transfer function, and a blanked line shows none;
+        // the point is put just above the area where it cannot be seen.
+        if (paa == 0 || !std::isfinite(y) || !std::isfinite(x) || lineblanked(k)) {
             ploty(k, s) = -20;
             ploty2(k, s) = -20;
             plotok(k, s) = 0;

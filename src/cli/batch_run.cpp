@@ -1,6 +1,7 @@
 #include "cli/batch_run.h"
 
 #include "cli/batch_readings.h"
+#include "cli/compensated_stream.h"
 #include "cli/engine_setup.h"
 #include "cli/fft_engine.h"
 #include "cli/file_clash.h"
@@ -254,7 +255,30 @@ int runBatch(const Options& o, bool showProgress, Language language) {
     if (!o.measure.empty() && o.perFrame)
         lines = std::make_unique<ReadingsLines>(o.measure, readingsContext(o, rate));
 
-    FrameCutter cutter(*in.first, in.second.get(), o.n, o.hop, o.start);
+    // ChB's delay taken out before the analysis, as given or found in the first points.
+    std::unique_ptr<CompensatedStream> compensated;
+    if (o.delayAuto || o.delayMs != 0) {
+        compensated = std::make_unique<CompensatedStream>(*in.first, in.second.get());
+        double ms = o.delayMs;
+        if (o.delayAuto) {
+            const std::optional<DelayFound> found = compensated->findDelay();
+            if (!found) {
+                say("tavo-analyze: " + shownInputName(o.input, language) +
+                    ": no delay found: ChA and ChB show no clear common signal in the first " +
+                    "65536 points; give the delay as --delay MS");
+                return kExitInput;
+            }
+            ms = found->ms;
+            char said[160];
+            std::snprintf(said, sizeof said,
+                          "tavo-analyze: ChB lags ChA by %.4f ms (%.3f samples); taken out", ms,
+                          found->samples);
+            say(said);
+        }
+        compensated->compensate(ms);
+    }
+    FrameCutter cutter(compensated ? static_cast<SampleStream&>(*compensated) : *in.first,
+                       compensated ? nullptr : in.second.get(), o.n, o.hop, o.start);
     FrameAverager averager(o.average, o.n, nline);
     ProgressBar progress(stderr, showProgress);
     long long count = 0;

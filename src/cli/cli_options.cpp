@@ -243,6 +243,11 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                "the saved frame: FILE.json (FILE.jsonl with --per-frame), or - (the default) "
                "for the standard output")
             ->expected(0, 1);
+    std::string delay;
+    app.add_option("--delay", delay,
+                   "Take ChB's delay after ChA out before the analysis: MS milliseconds "
+                   "(negative when ChB comes first), or auto to find it in the first 65536 "
+                   "points; ChA keeps its recorded values, ChB is interpolated");
     app.add_flag("--per-frame", o.perFrame,
                  "With --measure: one line of JSON per frame with that frame's own readings "
                  "(JSON Lines, FILE.jsonl) instead of the readings after the last frame");
@@ -400,6 +405,18 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     if (app.count("--frames") > 0 && o.frames < 1)
         return failure("--frames " + std::to_string(o.frames) + ": at least 1 frame");
 
+    if (!delay.empty()) {
+        double ms = 0;
+        const auto [end, ec] = std::from_chars(delay.data(), delay.data() + delay.size(), ms);
+        if (upper(delay) == "AUTO")
+            o.delayAuto = true;
+        else if (ec == std::errc() && end == delay.data() + delay.size() && std::isfinite(ms) &&
+                 std::abs(ms) <= 60000)
+            o.delayMs = ms;
+        else
+            return failure("--delay " + delay +
+                           ": expected milliseconds (up to a minute either way) or auto");
+    }
     o.pairs = columns == 2;
     if (o.pairs && !o.input2.empty())
         return failure("--columns 2 reads ChA and ChB from one file: give one INPUT only");

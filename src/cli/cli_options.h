@@ -49,6 +49,10 @@ struct Options {
     // ("-" the standard output); empty for the ordinary analysis.
     std::string measure;
     bool perFrame = false; // one line of readings per frame instead of those after the last
+    // ChB's delay after ChA taken out before the analysis, ms (0: none), or found in the
+    // recording's first points (delayAuto).
+    double delayMs = 0;
+    bool delayAuto = false;
     // The saved frame's form, and the CSV's extras (an axis column, LF line ends).
     OutputFormat format = OutputFormat::Csv;
     bool axisColumn = false, lf = false;

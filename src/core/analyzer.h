@@ -130,6 +130,13 @@ class Analyzer {
     // generators take their own timing back when they next run.
     bool livekept = false;
 
+    // ---- Coherence blanking ------------------------------------------------------------------
+    // The transfer function (XFER in every view, Nyquist) is drawn only at lines whose
+    // coherence is at least this; 0: every line.
+    double cohblank = 0;
+    // True for a line the blanking leaves out.
+    bool lineblanked(int k) const;
+
     // ---- Delay compensation (live input and file playback) --------------------------------
     // ChB's delay after ChA in ms that the sources take out before the analysis (negative when
     // ChB comes first); 0: off.

@@ -449,6 +449,8 @@ void drawScreen(Analyzer& a, int s) {
         break;
     case Branch::Xfer:
         crossPoints(sc, true);
+        for (int i = 0; i <= a.nline; ++i)
+            if (a.lineblanked(i)) sc.point(i, kNaN);
         break;
     case Branch::Coh:
         coherencePoints(sc);

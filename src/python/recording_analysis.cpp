@@ -59,6 +59,18 @@ struct Workbench {
     Analyzer a;
 };
 
+// The engine of the settings' method. The FFT method needs nothing of the analyzer (whose frame
+// set-up builds the direct transforms' tables, most of an analysis's fixed cost); the window's
+// own methods run in an analyzer set up in bench.
+std::unique_ptr<cli::BatchEngine> engineFor(const cli::Options& o, double rate,
+                                            std::unique_ptr<Workbench>& bench) {
+    if (o.method == cli::Method::Fft)
+        return std::make_unique<cli::FftEngine>(o.n, o.window, o.forceLeft, o.forceRight,
+                                                cli::ScreenSetting{});
+    bench = std::make_unique<Workbench>(o, rate);
+    return cli::makeEngine(bench->a, o, rate);
+}
+
 } // namespace
 
 cli::Options analysisSettings(long long n, const std::string& method, const std::string& window,
@@ -183,8 +195,8 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
     if (second != nullptr && second->rate() != rate)
         refuse("the two recordings are sampled at different rates");
 
-    Workbench bench(o, rate);
-    std::unique_ptr<cli::BatchEngine> engine = cli::makeEngine(bench.a, o, rate);
+    std::unique_ptr<Workbench> bench;
+    std::unique_ptr<cli::BatchEngine> engine = engineFor(o, rate, bench);
     const long long nline = cli::FftEngine::linesFor(o.n);
     cli::FrameCutter cutter(first, second, o.n, o.hop, o.start);
     cli::FrameAverager averager(o.average, o.n, nline);
@@ -231,8 +243,8 @@ Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
             refuse("the parts were analysed with different settings");
         frames += p->frames;
     }
-    Workbench bench(o, last.fs);
-    std::unique_ptr<cli::BatchEngine> engine = cli::makeEngine(bench.a, o, last.fs);
+    std::unique_ptr<Workbench> bench;
+    std::unique_ptr<cli::BatchEngine> engine = engineFor(o, last.fs, bench);
     const cli::Spectra s = engine->spectra();
     // The frame-weighted mean of a quantity over the parts: the mean of all their frames.
     auto mean = [&](auto quantity, double* out) {

@@ -143,6 +143,29 @@ void MainWindow::buildViewMenu() {
     spectrogram->setObjectName(QStringLiteral("mnuSpectrogram"));
     addText(spectrogram, QStringLiteral("スペクトログラム(&S)"));
     connect(spectrogram, &QAction::triggered, this, &MainWindow::showSpectrogram);
+    // XFER and Nyquist shown only where the coherence reaches a threshold.
+    QMenu* blanking = viewMenu_->addMenu(QString());
+    blanking->setObjectName(QStringLiteral("mnuCoherenceBlanking"));
+    addText(blanking, QStringLiteral("XFERを表示するコヒーレンス(&C)"));
+    auto* thresholds = new QActionGroup(blanking);
+    for (const double t : {0.0, 0.5, 0.8, 0.9, 0.95, 0.99}) {
+        QAction* item = blanking->addAction(t == 0 ? QString() : QStringLiteral("≥ %1").arg(t));
+        if (t == 0) addText(item, QStringLiteral("すべて"));
+        item->setCheckable(true);
+        item->setChecked(t == 0);
+        item->setData(t);
+        thresholds->addAction(item);
+        connect(item, &QAction::triggered, this, [this, t] {
+            form_->act([this, t] {
+                form_->analyzer().cohblank = t;
+                form_->analyzer().drawscreens();
+            });
+        });
+    }
+    connect(blanking, &QMenu::aboutToShow, this, [this, thresholds] {
+        for (QAction* item : thresholds->actions())
+            item->setChecked(item->data().toDouble() == form_->analyzer().cohblank);
+    });
     meters_ = new InputMeters(*form_, statusBar());
     delay_ = new DelayControls(*this, *form_, statusBar());
     measurements_ = new MeasurementsPanel(*this, *form_);
