@@ -21,8 +21,9 @@ Build the Release tree first: BUILD_DIR=build-rel BUILD_TYPE=Release ./scripts/b
    The last column is the largest relative difference from scipy's values.
 2. F recordings of S seconds (48 kHz stereo float WAVE) analysed by
    tavo.dask.analyze_many on a LocalCluster of one and then two worker processes (one thread
-   each), timed by the wall clock from the first task to the last row (the cluster started
-   beforehand), R times; the ratio is the throughput with two workers over one.
+   each), one recording per task and eight per task, timed by the wall clock from the first
+   task to the last row (the cluster started beforehand), R times; the ratio is the throughput
+   with two workers over one.
 """
 import argparse
 import os
@@ -37,6 +38,9 @@ import numpy as np
 
 FS = 48000
 N = 1024
+# Recordings per Dask task: one each, and eight (short recordings' analysis takes about as
+# long as Dask's handling of a task).
+PER_TASK = (1, 8)
 HOP = 512
 
 SIDE = r'''
@@ -154,25 +158,29 @@ def many(args, folder):
         with Client(cluster) as client:
             tavo.dask.analyze_many(paths[:4], client, n=N, method="fft", window="HANI",
                                    hop=HOP)
-            runs = []
-            for _ in range(args.repeat):
-                start = time.perf_counter()
-                table = tavo.dask.analyze_many(paths, client, arrays=False, n=N,
-                                               method="fft", window="HANI", hop=HOP)
-                runs.append(time.perf_counter() - start)
-                errors = table["error"] if isinstance(table, dict) else list(table["error"])
-                assert not any(errors), errors
-            times[workers] = statistics.median(runs)
+            for per_task in PER_TASK:
+                runs = []
+                for _ in range(args.repeat):
+                    start = time.perf_counter()
+                    table = tavo.dask.analyze_many(paths, client, arrays=False, n=N,
+                                                   method="fft", window="HANI", hop=HOP,
+                                                   per_task=per_task)
+                    runs.append(time.perf_counter() - start)
+                    errors = table["error"] if isinstance(table, dict) else list(table["error"])
+                    assert not any(errors), errors
+                times[workers, per_task] = statistics.median(runs)
         cluster.close()
     mb = args.files * args.file_seconds * FS * 2 * 4 / 1e6
     print(f"{args.files} recordings of {args.file_seconds:g} s ({mb:.0f} MB of 32-bit float "
           f"WAVE), XFER + COH at N = {N}, hop {HOP}; wall clock, median of {args.repeat} runs "
           f"(load average {os.getloadavg()[0]:.1f} at the end)\n")
-    print("| workers | time | recordings/s | throughput over one worker |")
-    print("|---|---|---|---|")
-    for w in (1, 2):
-        print(f"| {w} | {times[w]:.2f} s | {args.files / times[w]:.1f} | "
-              f"{times[1] / times[w]:.2f}× |")
+    print("| recordings per task | workers | time | recordings/s | throughput over one worker |")
+    print("|---|---|---|---|---|")
+    for per_task in PER_TASK:
+        for w in (1, 2):
+            t = times[w, per_task]
+            print(f"| {per_task} | {w} | {t:.2f} s | {args.files / t:.1f} | "
+                  f"{times[1, per_task] / t:.2f}× |")
 
 
 def main():

@@ -105,6 +105,11 @@ py::tuple readFile(const std::string& path, bool pairs, bool skipBad) {
         std::unique_ptr<cli::SampleStream> s = openRecording(path, pairs, skipBad);
         channels = s->channels();
         rate = s->rate();
+        // Room for the whole recording at once where the header tells its length.
+        if (const std::int64_t total = s->totalPoints(); total > 0) {
+            a.reserve(static_cast<std::size_t>(total) * (channels == 2 ? 2 : 1) + (1 << 16));
+            if (channels == 2) b.reserve(static_cast<std::size_t>(total) + (1 << 16));
+        }
         const std::size_t piece = 1 << 16;
         for (std::size_t got = piece; got == piece;) {
             const std::size_t at = a.size();

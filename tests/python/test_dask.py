@@ -133,3 +133,17 @@ def test_a_result_travels_by_pickle_unchanged(stereo_recording):
     assert tavo.saved_text(back, "CORR", channel="cross") == tavo.saved_text(r, "CORR",
                                                                              channel="cross")
     assert back.readings == r.readings and back.settings == r.settings
+
+
+def test_several_recordings_per_task_give_the_same_rows(folder, client):
+    one = tavo.dask.analyze_many(folder[50:70], client, **ANALYSIS)
+    eight = tavo.dask.analyze_many(folder[50:70], client, per_task=8, **ANALYSIS)
+    column = (lambda t, name: list(t[name])) if not isinstance(one, dict) else (lambda t, name: t[name])
+    assert column(eight, "path") == folder[50:70]
+    assert column(eight, "error") == column(one, "error")
+    assert column(eight, "error")[7] is not None  # the damaged recording, unit057
+    for a, b in zip(column(one, "xfer"), column(eight, "xfer")):
+        if a is not None:
+            np.testing.assert_array_equal(a, b)
+    with pytest.raises(ValueError, match="per_task"):
+        tavo.dask.analyze_many(folder[:2], client, per_task=0, **ANALYSIS)

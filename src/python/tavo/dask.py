@@ -68,6 +68,12 @@ def analyze_one(index, item, analysis, arrays=True):
     return _row(index, item, result, arrays=arrays)
 
 
+def analyze_batch(batch, analysis, arrays=True):
+    """The rows of several recordings, (index, item) each, analysed one after the other in one
+    task. Runs on a worker."""
+    return [analyze_one(index, item, analysis, arrays) for index, item in batch]
+
+
 def analyze_part(item, analysis):
     """One part of a recording (its settings hold the part's start and frames): the Result, or
     the error as (message, code). Runs on a worker."""
@@ -112,31 +118,43 @@ def _parts(item, analysis, chunk_frames):
 
 
 def iter_results(items, client=None, *, arrays=True, outstanding=None, chunk_frames=None,
-                 **analysis):
+                 per_task=1, **analysis):
     """Yields the row of every recording as its task ends (in the order they end; each row's
     ``index`` is its place in items). At most ``outstanding`` recordings are in work at a time
     (default: four per worker thread). With chunk_frames, a recording of more frames is
     analysed in parts of that many frames, one task each, combined as the averaging defines
-    (tavo.combine)."""
+    (tavo.combine). per_task puts that many recordings into one task: for short recordings,
+    whose analysis takes about as long as Dask's handling of a task."""
     items = list(items)
     # Settings a task would refuse are refused here, before any task starts.
     tavo._check_file_settings(**analysis)
     if client is None:
         with _local_client() as local:
             yield from iter_results(items, local, arrays=arrays, outstanding=outstanding,
-                                    chunk_frames=chunk_frames, **analysis)
+                                    chunk_frames=chunk_frames, per_task=per_task, **analysis)
         return
     from distributed import as_completed
 
     if chunk_frames is not None and (isinstance(chunk_frames, bool) or
                                      not isinstance(chunk_frames, int) or chunk_frames < 1):
         raise ValueError(f"chunk_frames={chunk_frames!r}: at least 1 frame")
+    if isinstance(per_task, bool) or not isinstance(per_task, int) or per_task < 1:
+        raise ValueError(f"per_task={per_task!r}: at least 1 recording")
+    if per_task > 1 and chunk_frames:
+        raise ValueError("per_task and chunk_frames do not go together")
     if outstanding is None:
         outstanding = 4 * max(1, sum(client.nthreads().values()))
     pending = iter(enumerate(items))
-    running = as_completed()
+    # Results are gathered in the background as tasks end, not one round trip at a time.
+    running = as_completed(with_results=True)
 
     def submit_next():
+        if per_task > 1:
+            batch = [next_item for _, next_item in zip(range(per_task), pending)]
+            if batch:
+                running.add(client.submit(analyze_batch, batch, analysis, arrays, pure=False,
+                                          retries=2))
+            return
         for index, item in pending:
             parts = _parts(item, analysis, chunk_frames) if chunk_frames else [analysis]
             if len(parts) == 1:
@@ -151,15 +169,14 @@ def iter_results(items, client=None, *, arrays=True, outstanding=None, chunk_fra
 
     for _ in range(outstanding):
         submit_next()
-    for future in running:
-        row = future.result()
+    for future, result in running:
         future.release()
         submit_next()
-        yield row
+        yield from result if per_task > 1 else [result]
 
 
 def analyze_many(paths_or_pairs, client=None, *, arrays=True, outstanding=None,
-                 chunk_frames=None, **analysis):
+                 chunk_frames=None, per_task=1, **analysis):
     """Analyses every recording (a path, or a (ChA, ChB) pair of paths) with the settings of
     tavo.analyze_file (n, method, window, average, hop, start, frames, columns, skip_bad).
 
@@ -168,9 +185,11 @@ def analyze_many(paths_or_pairs, client=None, *, arrays=True, outstanding=None,
     frames, the readings of both channels (a_rms, a_frequency, a_thd, ..., b_...), phase,
     delay, coherence_mean, and with arrays=True the arrays freq, xfer, coherence, power_a,
     power_b of each recording (arrays=False keeps only the numbers). chunk_frames splits long
-    recordings into tasks of that many frames (see iter_results)."""
+    recordings into tasks of that many frames, per_task puts several short ones into one task
+    (see iter_results)."""
     rows = sorted(iter_results(paths_or_pairs, client, arrays=arrays, outstanding=outstanding,
-                               chunk_frames=chunk_frames, **analysis), key=lambda r: r["index"])
+                               chunk_frames=chunk_frames, per_task=per_task, **analysis),
+                  key=lambda r: r["index"])
     columns = {}
     for row in rows:
         for key, value in row.items():
