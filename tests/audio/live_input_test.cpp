@@ -93,6 +93,28 @@ INSTANTIATE_TEST_SUITE_P(Mappings, LiveTones,
                                            ToneCase{"scaled", {0, 1, 2, 10}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The averaged XFER against the response (0.2 + 0.3 z) / (1 − 0.5 z) of the filter in
+// filteredNoise() at every line whose coherence is above 0.99, each within dbTolerance(coherence)
+// dB and degTolerance(coherence) degrees; returns the lines compared.
+template <class Db, class Deg>
+int compareWithFilter(const Analyzer& a, Db dbTolerance, Deg degTolerance) {
+    int compared = 0;
+    for (int k = 1; k <= a.nline; ++k) {
+        const double c2 = a.crsre(k) * a.crsre(k) + a.crsim(k) * a.crsim(k);
+        const double coh = c2 / (a.pwrsp(k, 0) * a.pwrsp(k, 1));
+        if (coh <= 0.99) continue;
+        const std::complex<double> z = std::polar(1.0, -2 * kPi * k / a.npoint);
+        const std::complex<double> h = (0.2 + 0.3 * z) / (1.0 - 0.5 * z);
+        const double magDb = 20 * std::log10(std::sqrt(c2) / a.pwrsp(k, 0));
+        EXPECT_NEAR(magDb, 20 * std::log10(std::abs(h)), dbTolerance(coh)) << "line " << k;
+        const double diff =
+            std::remainder(phasedeg(a.crsre(k), a.crsim(k)) - std::arg(h) * 180 / kPi, 360.0);
+        EXPECT_NEAR(diff, 0, degTolerance(coh)) << "line " << k;
+        ++compared;
+    }
+    return compared;
+}
+
 TEST_F(LiveWindowTest, TransferFunctionOfAKnownFilterFromNoise) {
     // White noise on the left; on the right the same noise through the filter.
     FifoWriter writer(server()->inFifo());
@@ -105,27 +127,16 @@ TEST_F(LiveWindowTest, TransferFunctionOfAKnownFilterFromNoise) {
     ASSERT_TRUE(live.startInput(pipeChoice()));
     ASSERT_TRUE(waitFor([&] { return a.avgcount == 16 && a.paused; }, 5000)) << a.avgcount;
 
-    int compared = 0;
-    for (int k = 1; k <= a.nline; ++k) {
-        const double c2 = a.crsre(k) * a.crsre(k) + a.crsim(k) * a.crsim(k);
-        const double coh = c2 / (a.pwrsp(k, 0) * a.pwrsp(k, 1));
-        if (coh <= 0.99) continue;
-        const std::complex<double> z = std::polar(1.0, -2 * kPi * k / a.npoint);
-        const std::complex<double> h = (0.2 + 0.3 * z) / (1.0 - 0.5 * z);
-        // The estimate's relative spread after 16 averages at this coherence (Bendat and
-        // Piersol): three times it, in dB and degrees, on top of a small fixed margin.
-        const double spread = std::sqrt((1 - coh) / (2 * 16 * coh));
-        const double magDb = 20 * std::log10(std::sqrt(c2) / a.pwrsp(k, 0));
-        EXPECT_NEAR(magDb, 20 * std::log10(std::abs(h)), 0.05 + 3 * 8.686 * spread) << "line " << k;
-        double diff = phasedeg(a.crsre(k), a.crsim(k)) - std::arg(h) * 180 / kPi;
-        diff = std::remainder(diff, 360.0);
-        EXPECT_NEAR(diff, 0, 0.5 + 3 * 57.3 * spread) << "line " << k;
-        ++compared;
-    }
+    // The estimate's relative spread after 16 averages at this coherence (Bendat and
+    // Piersol): three times it, in dB and degrees, on top of a small fixed margin.
+    const auto spread = [](double coh) { return std::sqrt((1 - coh) / (2 * 16 * coh)); };
+    const int compared = compareWithFilter(
+        a, [&](double coh) { return 0.05 + 3 * 8.686 * spread(coh); },
+        [&](double coh) { return 0.5 + 3 * 57.3 * spread(coh); });
     EXPECT_GT(compared, a.nline * 9 / 10);
 }
 
-TEST_F(LiveWindowTest, ADelayedSystemReadsUnbiasedOnceTheFoundDelayIsTakenOut) {
+TEST_F(LiveWindowTest, ADelayedSystemReadsUnbiasedOnceItsDelayIsTakenOut) {
     // The filter's output 48 samples (1 ms, 34 cm of air) late on the right.
     FifoWriter writer(server()->inFifo());
     writer.play([noise = filteredNoise(),
@@ -154,20 +165,8 @@ TEST_F(LiveWindowTest, ADelayedSystemReadsUnbiasedOnceTheFoundDelayIsTakenOut) {
     a.cmdstart_click();
     ASSERT_TRUE(waitFor([&] { return a.avgcount == 64 && a.paused; }, 8000)) << a.avgcount;
 
-    int compared = 0;
-    for (int k = 1; k <= a.nline; ++k) {
-        const double c2 = a.crsre(k) * a.crsre(k) + a.crsim(k) * a.crsim(k);
-        const double coh = c2 / (a.pwrsp(k, 0) * a.pwrsp(k, 1));
-        if (coh <= 0.99) continue;
-        const std::complex<double> z = std::polar(1.0, -2 * kPi * k / a.npoint);
-        const std::complex<double> h = (0.2 + 0.3 * z) / (1.0 - 0.5 * z);
-        const double magDb = 20 * std::log10(std::sqrt(c2) / a.pwrsp(k, 0));
-        EXPECT_NEAR(magDb, 20 * std::log10(std::abs(h)), 0.1) << "line " << k;
-        const double diff =
-            std::remainder(phasedeg(a.crsre(k), a.crsim(k)) - std::arg(h) * 180 / kPi, 360.0);
-        EXPECT_NEAR(diff, 0, 1) << "line " << k;
-        ++compared;
-    }
+    const int compared = compareWithFilter(
+        a, [](double) { return 0.1; }, [](double) { return 1.0; });
     // The coherence is above 0.99 over the band the noise covers (nearly every line).
     EXPECT_GT(compared, a.nline * 9 / 10);
 }

@@ -56,6 +56,18 @@ Flatness flatness(const Analyzer& a) {
     return f;
 }
 
+// The flatness a compensated measurement reaches, or the phase an uncompensated one is off
+// by (so the measurement can fail).
+void expectFlat(const Flatness& f, bool compensated) {
+    if (!compensated) {
+        EXPECT_GT(f.degrees, 90);
+        return;
+    }
+    EXPECT_LT(f.db, 0.05);
+    EXPECT_LT(f.degrees, 0.5);
+    EXPECT_GT(f.coherence, 0.99);
+}
+
 void setUpAnalysis(Analyzer& a) {
     a.setframelength(4096);
     a.setmethod("FFT");
@@ -80,15 +92,7 @@ TEST_P(DelayAlignment, TheLiveInputReadsAFlatTransferFunction) {
         a.timlive_timer();
     }
     ASSERT_GE(a.avgcount, 16);
-    const Flatness f = flatness(a);
-    if (compensated) {
-        EXPECT_LT(f.db, 0.05);
-        EXPECT_LT(f.degrees, 0.5);
-        EXPECT_GT(f.coherence, 0.99);
-    } else {
-        // Without it the delay turns the phase far round, so the measurement above bites.
-        EXPECT_GT(f.degrees, 90);
-    }
+    expectFlat(flatness(a), compensated);
 }
 
 TEST_P(DelayAlignment, FilePlaybackReadsAFlatTransferFunction) {
@@ -111,11 +115,8 @@ TEST_P(DelayAlignment, FilePlaybackReadsAFlatTransferFunction) {
     a.paused = false;
     for (int frame = 1; frame < 23; ++frame) a.panel.hsadress.setValue(frame * 4096);
     ASSERT_GE(a.avgcount, 16);
-    const Flatness f = flatness(a);
+    expectFlat(flatness(a), compensated);
     if (compensated) {
-        EXPECT_LT(f.db, 0.05);
-        EXPECT_LT(f.degrees, 0.5);
-        EXPECT_GT(f.coherence, 0.99);
         // ChA's samples stay the recorded ones.
         std::vector<double> x(4096), y(4096);
         ASSERT_TRUE(a.fileframe(8192, 4096, x.data(), y.data()));
@@ -123,8 +124,6 @@ TEST_P(DelayAlignment, FilePlaybackReadsAFlatTransferFunction) {
             EXPECT_EQ(x[static_cast<std::size_t>(i)], a.filedata(8192 + i, 0));
             EXPECT_NEAR(y[static_cast<std::size_t>(i)], tones.at(8192 + i), 1e-4);
         }
-    } else {
-        EXPECT_GT(f.degrees, 90);
     }
 }
 
