@@ -1,6 +1,7 @@
 #include "python/recording_analysis.h"
 
 #include "cli/batch_readings.h"
+#include "cli/compensated_stream.h"
 #include "cli/engine_setup.h"
 #include "cli/fft_engine.h"
 #include "cli/frame_averager.h"
@@ -198,7 +199,22 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
     std::unique_ptr<Workbench> bench;
     std::unique_ptr<cli::BatchEngine> engine = engineFor(o, rate, bench);
     const long long nline = cli::FftEngine::linesFor(o.n);
-    cli::FrameCutter cutter(first, second, o.n, o.hop, o.start);
+    // ChB's delay taken out first, as tavo-analyze --delay takes it out.
+    std::unique_ptr<cli::CompensatedStream> compensated;
+    cli::Options used = o;
+    if (o.delayAuto || o.delayMs != 0) {
+        compensated = std::make_unique<cli::CompensatedStream>(first, second);
+        if (o.delayAuto) {
+            const std::optional<DelayFound> found = compensated->findDelay();
+            if (!found)
+                refuse("delay=\"auto\": no delay found: ChA and ChB show no clear common signal "
+                       "in the first 65536 points; give the delay in ms");
+            used.delayMs = found->ms;
+        }
+        compensated->compensate(used.delayMs);
+    }
+    cli::FrameCutter cutter(compensated ? static_cast<cli::SampleStream&>(*compensated) : first,
+                            compensated ? nullptr : second, o.n, o.hop, o.start);
     cli::FrameAverager averager(o.average, o.n, nline);
     long long count = 0;
     while ((o.frames < 0 || count < o.frames) && cutter.next(engine->wave(0), engine->wave(1))) {
@@ -227,7 +243,7 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
                                 (o.start > 0 ? " from point " + std::to_string(o.start) : "") +
                                 ": the recording is too short");
 
-    return analysisOf(*engine, o, rate, count);
+    return analysisOf(*engine, used, rate, count);
 }
 
 Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {

@@ -215,6 +215,7 @@ Analysis analysisFrom(const py::tuple& t) {
     r.options.hop = o[6].cast<long long>();
     r.options.start = o[7].cast<long long>();
     r.options.frames = o[8].cast<long long>();
+    r.options.delayMs = o[9].cast<double>();
     const auto arrays = t[7].cast<std::vector<std::vector<double>>>();
     if (arrays.size() != 13) throw py::value_error("not a tavo analysis");
     std::size_t i = 0;
@@ -229,6 +230,25 @@ Analysis analysisFrom(const py::tuple& t) {
     if (readings.size() != slots.size()) throw py::value_error("not a tavo analysis");
     for (std::size_t j = 0; j < slots.size(); ++j) *slots[j] = readings[j];
     return r;
+}
+
+// The settings with ChB's delay to take out: None or 0 none, "auto" found, else ms.
+cli::Options withDelay(cli::Options o, const py::object& delay) {
+    if (delay.is_none()) return o;
+    if (py::isinstance<py::str>(delay)) {
+        if (delay.cast<std::string>() != "auto")
+            throw py::value_error("delay=" + delay.cast<std::string>() +
+                                  ": expected milliseconds or \"auto\"");
+        o.delayAuto = true;
+        return o;
+    }
+    if (py::isinstance<py::bool_>(delay) || !PyNumber_Check(delay.ptr()))
+        throw py::type_error("delay must be milliseconds or \"auto\"");
+    const double ms = delay.cast<double>();
+    if (!std::isfinite(ms) || std::abs(ms) > 60000)
+        throw py::value_error("delay: milliseconds, up to a minute either way");
+    o.delayMs = ms;
+    return o;
 }
 
 } // namespace
@@ -346,6 +366,7 @@ PYBIND11_MODULE(_tavo, m) {
             d["hop"] = o.hop;
             d["start"] = o.start;
             d["frames"] = o.frames < 0 ? py::object(py::none()) : py::cast(o.frames);
+            d["delay"] = o.delayMs;
             return d;
         });
 
@@ -360,23 +381,27 @@ PYBIND11_MODULE(_tavo, m) {
         "analyze",
         [](const py::array& a, const std::optional<py::array>& b, double fs, long long n,
            const std::string& method, const std::string& window, const std::string& average,
-           long long hop, long long start, long long frames) {
-            return analyzeArrays(a, b, fs,
-                                 analysisSettings(n, method, window, average, hop, start, frames));
+           long long hop, long long start, long long frames, const py::object& delay) {
+            return analyzeArrays(
+                a, b, fs,
+                withDelay(analysisSettings(n, method, window, average, hop, start, frames), delay));
         },
         py::arg("a"), py::arg("b"), py::arg("fs"), py::arg("n"), py::arg("method"),
-        py::arg("window"), py::arg("average"), py::arg("hop"), py::arg("start"), py::arg("frames"));
+        py::arg("window"), py::arg("average"), py::arg("hop"), py::arg("start"), py::arg("frames"),
+        py::arg("delay") = py::none());
     m.def(
         "analyze_file",
         [](const std::string& path, const std::optional<std::string>& path2, bool pairs,
            bool skipBad, long long n, const std::string& method, const std::string& window,
-           const std::string& average, long long hop, long long start, long long frames) {
-            return analyzeFiles(path, path2, pairs, skipBad,
-                                analysisSettings(n, method, window, average, hop, start, frames));
+           const std::string& average, long long hop, long long start, long long frames,
+           const py::object& delay) {
+            return analyzeFiles(
+                path, path2, pairs, skipBad,
+                withDelay(analysisSettings(n, method, window, average, hop, start, frames), delay));
         },
         py::arg("path"), py::arg("path2"), py::arg("pairs"), py::arg("skip_bad"), py::arg("n"),
         py::arg("method"), py::arg("window"), py::arg("average"), py::arg("hop"), py::arg("start"),
-        py::arg("frames"));
+        py::arg("frames"), py::arg("delay") = py::none());
     m.def(
         "combine",
         [](const std::vector<const Analysis*>& parts) {

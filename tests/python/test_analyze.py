@@ -153,3 +153,26 @@ def test_saved_file_loads_back_as_the_same_text(tmp_path, stereo_recording):
     r.save(out, "XFER", "PHASE")
     assert out.read_bytes() == tavo.saved_text(r, "XFER", "PHASE")
     assert out.read_bytes().startswith("TAVO - Ver.1.3β\r\n//f[Hz]\r\n".encode())
+
+
+@pytest.mark.parametrize("delay", ["auto", 1.0])
+def test_a_delay_taken_out_as_tavo_analyze_takes_it_out(tmp_path, delay):
+    fs = 48000
+    x = np.random.default_rng(8).standard_normal(4 * 16384) * 0.2
+    y = np.concatenate([np.zeros(48), x[:-48]])  # 1 ms later
+    path = tmp_path / "late.txt"
+    path.write_text("48000\n" + "".join(f"{u!r},{v!r}\n" for u, v in zip(x, y)))
+    settings = dict(n=4096, method="fft", window="HANI")
+    r = tavo.analyze(x, y, fs=fs, delay=delay, **settings)
+    assert r.settings["delay"] == pytest.approx(1.0, abs=1e-6)
+    band = r.freq > 0
+    assert np.abs(20 * np.log10(np.abs(r.xfer[band]))).max() < 0.05
+    assert np.abs(np.angle(r.xfer[band], deg=True)).max() < 0.5
+    expected = run_analyze(path, "--columns", 2, "--method", "fft", "--n", 4096, "--window",
+                           "HANI", "--mode", "XFER", "--view", "PHASE", "--delay", delay)
+    assert tavo.saved_text(r, "XFER", "PHASE") == expected
+    with pytest.raises(ValueError, match="no delay found"):
+        tavo.analyze(x, np.random.default_rng(9).standard_normal(len(x)), fs=fs, delay="auto",
+                     **settings)
+    with pytest.raises(ValueError, match="delay=soon"):
+        tavo.analyze(x, y, fs=fs, delay="soon", **settings)

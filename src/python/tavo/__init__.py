@@ -59,7 +59,7 @@ def _channel(x, name):
 
 
 def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr", hop=None,
-            start=0, frames=None):
+            start=0, frames=None, delay=None):
     """Analyses ChA (and ChB) as tavo-analyze does, every frame of the recording.
 
     a, b: one channel each, float32 or float64 (any stride, not copied); or a alone with shape
@@ -68,7 +68,9 @@ def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr"
     to 65536 with method "fft"). method: "fast", "normal" or "fft". window: "RECT", "HANI" or
     "FORC:left-right". average: "none" (the last frame), "time", "pwr" or "fourier", over all
     frames. hop: points between frame starts (default n). start: first point. frames: at most
-    this many frames (default all).
+    this many frames (default all). delay: ChB's delay after ChA to take out first, in ms
+    (negative when ChB comes first), or "auto" to find it in the first 65536 points (as
+    tavo-analyze --delay); the delay used is in result.settings["delay"].
 
     Returns a Result with every quantity of the pass."""
     a = _channel(a, "a")
@@ -79,18 +81,18 @@ def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr"
     if isinstance(fs, bool) or not isinstance(fs, (int, float, _np.integer, _np.floating)):
         raise TypeError(f"fs must be a number in Hz, not {fs!r}")
     s = _settings(n, method, window, average, hop, start, frames)
-    return Result(_tavo.analyze(a, b, float(fs), **s))
+    return Result(_tavo.analyze(a, b, float(fs), **s, delay=delay))
 
 
 def analyze_file(path, path2=None, *, columns=1, skip_bad=False, n=256, method="fast",
-                 window="RECT", average="pwr", hop=None, start=0, frames=None):
+                 window="RECT", average="pwr", hop=None, start=0, frames=None, delay=None):
     """Analyses a recording file (and a second one-channel file for ChB) as tavo-analyze
     does, reading it piece by piece: memory stays small whatever the recording's length."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")
     s = _settings(n, method, window, average, hop, start, frames)
     return Result(_tavo.analyze_file(str(path), None if path2 is None else str(path2),
-                                     columns == 2, bool(skip_bad), **s))
+                                     columns == 2, bool(skip_bad), **s, delay=delay))
 
 
 def combine(results):
@@ -105,7 +107,7 @@ def combine(results):
 
 
 def _check_file_settings(*, columns=1, skip_bad=False, n=256, method="fast", window="RECT",
-                         average="pwr", hop=None, start=0, frames=None):
+                         average="pwr", hop=None, start=0, frames=None, delay=None):
     """Raises what analyze_file would raise for these settings, without reading anything."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")
