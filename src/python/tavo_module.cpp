@@ -189,7 +189,7 @@ py::tuple stateOf(const Analysis& r) {
     for (std::optional<double>* v : readingSlots(shown)) readings.push_back(*v);
     const py::tuple options =
         py::make_tuple(o.n, static_cast<int>(o.method), o.window, o.forceLeft, o.forceRight,
-                       static_cast<int>(o.average), o.hop, o.start, o.frames);
+                       static_cast<int>(o.average), o.hop, o.start, o.frames, o.delayMs);
     return py::make_tuple(1, r.n, r.k, r.frames, r.fs, r.df, options, arrays,
                           py::make_tuple(r.normalizer[0], r.normalizer[1], r.normalizer[2]),
                           readings);
@@ -204,6 +204,7 @@ Analysis analysisFrom(const py::tuple& t) {
     r.fs = t[4].cast<double>();
     r.df = t[5].cast<double>();
     const auto o = t[6].cast<py::tuple>();
+    if (o.size() != 10) throw py::value_error("not a tavo analysis");
     r.options.mode = "XFER";
     r.options.ch = 2;
     r.options.n = o[0].cast<long long>();
