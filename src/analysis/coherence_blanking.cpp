@@ -12,4 +12,9 @@ bool Analyzer::lineblanked(int k) const {
     return !(coh >= cohblank);
 }
 
+void Analyzer::setcohblank(double threshold) {
+    cohblank = threshold;
+    drawscreens();
+}
+
 } // namespace tavo

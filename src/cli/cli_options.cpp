@@ -1,5 +1,7 @@
 #include "cli/cli_options.h"
 
+#include "cli/letter_case.h"
+
 #include "core/analyzer.h"
 
 #include <CLI/CLI.hpp>
@@ -15,11 +17,6 @@ namespace tavo::cli {
 
 namespace {
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool isPowerOfTwo(long long n) {
     return n > 0 && (n & (n - 1)) == 0;
 }
@@ -27,27 +24,6 @@ bool isPowerOfTwo(long long n) {
 bool wholeNumber(std::string_view s, long long& v) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && end == s.data() + s.size() && !s.empty();
-}
-
-// "RECT", "HANI" or "FORC:left-right"; false with a reason otherwise.
-bool parseWindow(const std::string& text, Options& o, std::string& why) {
-    const std::string u = upper(text);
-    if (u == "RECT" || u == "HANI") {
-        o.window = u == "RECT" ? 0 : 1;
-        return true;
-    }
-    if (u.rfind("FORC:", 0) == 0) {
-        const std::string_view range = std::string_view(u).substr(5);
-        const std::size_t dash = range.find('-');
-        if (dash != std::string_view::npos && wholeNumber(range.substr(0, dash), o.forceLeft) &&
-            wholeNumber(range.substr(dash + 1), o.forceRight)) {
-            o.window = 2;
-            return true;
-        }
-    }
-    why =
-        "--window " + text + ": expected RECT, HANI or FORC:left-right (points, e.g. FORC:10-200)";
-    return false;
 }
 
 // "BOTTOM:TOP" in dB with BOTTOM < TOP, both finite.
@@ -96,7 +72,7 @@ bool parseSize(const std::string& text, Options& o, std::string& why) {
 bool hasExtension(const std::string& name, const char* ext) {
     const std::size_t dot = name.rfind('.');
     return dot != std::string::npos && name.find('/', dot) == std::string::npos &&
-           upper(name.substr(dot)) == ext;
+           upperCase(name.substr(dot)) == ext;
 }
 
 // The spectrogram's file kind from its name, and the picture's settings; pictureOptions tells
@@ -127,6 +103,31 @@ ParseOutcome failure(const std::string& text) {
 const std::array<const char*, 4> kViews{"MAG", "PHASE", "REAL", "IMAG"};
 
 } // namespace
+
+bool readWindow(const std::string& text, long long n, Options& o, std::string& why) {
+    const std::string u = upperCase(text);
+    if (u == "RECT" || u == "HANI") {
+        o.window = u == "RECT" ? 0 : 1;
+        return true;
+    }
+    bool read = false;
+    if (u.rfind("FORC:", 0) == 0) {
+        const std::string_view range = std::string_view(u).substr(5);
+        const std::size_t dash = range.find('-');
+        read = dash != std::string_view::npos && wholeNumber(range.substr(0, dash), o.forceLeft) &&
+               wholeNumber(range.substr(dash + 1), o.forceRight);
+    }
+    if (!read) {
+        why = "expected RECT, HANI or FORC:left-right (points, e.g. FORC:10-200)";
+        return false;
+    }
+    o.window = 2;
+    if (!(o.forceLeft >= 0 && o.forceLeft < o.forceRight && o.forceRight < n)) {
+        why = "the force window needs 0 <= left < right <= " + std::to_string(n - 1);
+        return false;
+    }
+    return true;
+}
 
 ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     CLI::App app{"Batch analysis of whole two-channel recordings (WAVE or text data files) with "
@@ -389,10 +390,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                        "--method fft)");
     }
 
-    if (!parseWindow(window, o, why)) return failure(why);
-    if (o.window == 2 && !(o.forceLeft >= 0 && o.forceLeft < o.forceRight && o.forceRight < o.n))
-        return failure("--window " + window +
-                       ": the force window needs 0 <= left < right <= " + std::to_string(o.n - 1));
+    if (!readWindow(window, o.n, o, why)) return failure("--window " + window + ": " + why);
 
     o.average = average == "none"   ? AverageMode::None
                 : average == "time" ? AverageMode::Time
@@ -408,7 +406,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     if (!delay.empty()) {
         double ms = 0;
         const auto [end, ec] = std::from_chars(delay.data(), delay.data() + delay.size(), ms);
-        if (upper(delay) == "AUTO")
+        if (upperCase(delay) == "AUTO")
             o.delayAuto = true;
         else if (ec == std::errc() && end == delay.data() + delay.size() && std::isfinite(ms) &&
                  std::abs(ms) <= 60000)

@@ -71,6 +71,11 @@ struct ParseOutcome {
     std::string text; // help or version (standard output) or the error (standard error)
 };
 
+// Reads the analysis window, "RECT", "HANI" or "FORC:left-right" (points, any case), into
+// options.window and the force range, checked for frames of n points; false with the reason
+// (to follow the option's name) otherwise.
+bool readWindow(const std::string& text, long long n, Options& options, std::string& why);
+
 // Parses and checks argv; on success fills options and returns run = true.
 ParseOutcome parseOptions(int argc, const char* const* argv, Options& options);
 

@@ -1,23 +1,14 @@
 #include "cli/output_choice.h"
 
+#include "cli/letter_case.h"
+
 #include <array>
-#include <cctype>
 
 namespace tavo::cli {
 
 namespace {
 
 const std::array<const char*, 4> kViews{"MAG", "PHASE", "REAL", "IMAG"};
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 } // namespace
 
@@ -45,7 +36,7 @@ bool parseOutputChoice(const std::string& text, OutputChoice& choice, std::strin
     std::vector<std::string> parts;
     for (std::size_t from = 0;;) {
         const std::size_t colon = text.find(':', from);
-        parts.push_back(upper(text.substr(from, colon - from)));
+        parts.push_back(upperCase(text.substr(from, colon - from)));
         if (colon == std::string::npos) break;
         from = colon + 1;
     }
@@ -102,9 +93,9 @@ std::string outputFileName(const std::string& input, const OutputChoice& choice,
         stem = stem.substr(slash + 1);
     if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0)
         stem = stem.substr(0, dot);
-    std::string name = stem + "." + lower(modeWord(choice.mode));
-    if (!crossOnly(choice.mode)) name += "-" + lower(channelWord(choice.ch));
-    if (hasView(choice.mode)) name += "-" + lower(viewWord(choice.view));
+    std::string name = stem + "." + lowerCase(modeWord(choice.mode));
+    if (!crossOnly(choice.mode)) name += "-" + lowerCase(channelWord(choice.ch));
+    if (hasView(choice.mode)) name += "-" + lowerCase(viewWord(choice.view));
     const char* ext = format == OutputFormat::Csv   ? ".csv"
                       : format == OutputFormat::Npz ? ".npz"
                                                     : ".json";

@@ -173,11 +173,14 @@ std::string textIn(const std::string& japanese, Language language) {
     return out;
 }
 
-std::string programMessage(const std::string& readerMessage, Language language) {
+std::string readerLine(const std::string& readerMessage, Language language) {
     const std::size_t nl = readerMessage.find('\n');
-    if (nl == std::string::npos) return "tavo-analyze: " + textIn(readerMessage, language);
-    return "tavo-analyze: " + readerMessage.substr(0, nl) + ": " +
-           textIn(readerMessage.substr(nl + 1), language);
+    if (nl == std::string::npos) return textIn(readerMessage, language);
+    return readerMessage.substr(0, nl) + ": " + textIn(readerMessage.substr(nl + 1), language);
+}
+
+std::string programMessage(const std::string& readerMessage, Language language) {
+    return "tavo-analyze: " + readerLine(readerMessage, language);
 }
 
 std::string shownInputName(const std::string& name, Language language) {

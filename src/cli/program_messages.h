@@ -36,6 +36,9 @@ std::string fillIn(const std::string& pattern, std::initializer_list<std::string
 // becomes the error's name and number). Lines of a longer text are joined by "; ".
 std::string textIn(const std::string& japanese, Language language);
 
+// A reader's message (NAME, a line break, the text) as one line, "NAME: text".
+std::string readerLine(const std::string& readerMessage, Language language);
+
 // A reader's message (NAME, a line break, the text) as the line printed, without its line
 // end: "tavo-analyze: NAME: text".
 std::string programMessage(const std::string& readerMessage, Language language);

@@ -136,11 +136,16 @@ class Analyzer {
     double cohblank = 0;
     // True for a line the blanking leaves out.
     bool lineblanked(int k) const;
+    // Sets the threshold (0 for every line) and draws the screens with it.
+    void setcohblank(double threshold);
 
     // ---- Delay compensation (live input and file playback) --------------------------------
     // ChB's delay after ChA in ms that the sources take out before the analysis (negative when
     // ChB comes first); 0: off.
     double delaycomp = 0;
+    // Sets the compensation (0 turns it off); a file frame shows it at once, the live input
+    // from its next tick on.
+    void setdelaycomp(double ms);
     // The file's points from start on as recorded, circularly (fileframe compensates them).
     bool filespan(std::int64_t start, std::int64_t n, double* a, double* b);
 

@@ -23,6 +23,11 @@ bool Analyzer::fileframe(std::int64_t start, std::int64_t n, double* a, double* 
                         start, n, delaycomp, 1 / dt, a, b, alignscratch_);
 }
 
+void Analyzer::setdelaycomp(double ms) {
+    delaycomp = ms;
+    if (source == "file" && fileusable()) hsadress_change();
+}
+
 bool Analyzer::filespan(std::int64_t start, std::int64_t n, double* a, double* b) {
     if (filewhole) return filewhole->read(start, n, a, b);
     // The file is a circular recording: a frame running past its end continues at point 0.

@@ -4,17 +4,6 @@
 
 namespace tavo {
 
-bool StimulusOutput::operator==(const StimulusOutput& o) const {
-    const StimulusSetting& a = setting;
-    const StimulusSetting& b = o.setting;
-    return on == o.on && left == o.left && right == o.right && a.kind == b.kind &&
-           a.level.kind == b.level.kind && a.level.volts == b.level.volts &&
-           a.sweep.startHz == b.sweep.startHz && a.sweep.endHz == b.sweep.endHz &&
-           a.sweep.seconds == b.sweep.seconds && a.sweep.repeat == b.sweep.repeat &&
-           a.sweep.fadeSeconds == b.sweep.fadeSeconds && a.seed == b.seed && a.rate == b.rate &&
-           a.noisePeriod == b.noisePeriod;
-}
-
 void StimulusPlayer::set(const StimulusOutput& output) {
     const std::lock_guard lock(mutex_);
     if (output == wanted_) return;

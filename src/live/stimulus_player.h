@@ -16,7 +16,7 @@ struct StimulusOutput {
     bool on = false;
     StimulusSetting setting; // its rate is the output's
     bool left = true, right = true;
-    bool operator==(const StimulusOutput& o) const;
+    bool operator==(const StimulusOutput&) const = default;
 };
 
 class StimulusPlayer {

@@ -22,6 +22,7 @@ enum class LevelKind { Rms, Peak };
 struct StimulusLevel {
     LevelKind kind = LevelKind::Rms;
     double volts = 1;
+    bool operator==(const StimulusLevel&) const = default;
 };
 
 struct SweepSetting {
@@ -32,6 +33,7 @@ struct SweepSetting {
     // Raised-cosine fade in at the start and out at the end of each sweep, so that neither the
     // start nor a repeat clicks. The level and the frequency law do not count the fades.
     double fadeSeconds = 0.005;
+    bool operator==(const SweepSetting&) const = default;
 };
 
 struct StimulusSetting {
@@ -41,6 +43,7 @@ struct StimulusSetting {
     std::uint64_t seed = 1;
     double rate = 48000;                            // samples per second
     std::size_t noisePeriod = std::size_t{1} << 18; // samples; a power of two
+    bool operator==(const StimulusSetting&) const = default;
 };
 
 // Pink noise holds no lines below this frequency: a measurement needs nothing below the audio

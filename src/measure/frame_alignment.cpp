@@ -6,10 +6,6 @@
 
 namespace tavo {
 
-double compensatedSamples(double delayMs, double rate) {
-    return std::isfinite(delayMs) ? delayMs * rate / 1000 : 0;
-}
-
 bool alignedFrame(const SpanReader& read, std::int64_t start, std::int64_t n, double delayMs,
                   double rate, double* a, double* b, std::vector<double>& scratch) {
     DelayCompensation comp(rate);
@@ -18,7 +14,7 @@ bool alignedFrame(const SpanReader& read, std::int64_t start, std::int64_t n, do
     const auto lagA = static_cast<std::int64_t>(comp.lagA());
     // The filter reaches kTaps back from the latest sample ChB needs; with history enough
     // for that and for ChA's lag, the outputs for the frame are those of the endless stream.
-    const double shift = std::abs(compensatedSamples(delayMs, rate));
+    const double shift = std::isfinite(delayMs) ? std::abs(delayMs * rate / 1000) : 0;
     const auto history = lagA + static_cast<std::int64_t>(std::ceil(shift)) +
                          static_cast<std::int64_t>(DelayCompensation::kTaps);
     // ChA at point p leaves at stream position p + lagA.

@@ -15,10 +15,6 @@ namespace tavo {
 // are read as silence by the reader. False when reading failed.
 using SpanReader = std::function<bool(std::int64_t from, std::int64_t n, double* a, double* b)>;
 
-// ChB's delay in milliseconds after ChA (negative when ChB comes first) that a compensation of
-// delayMs takes out, at rate samples a second.
-double compensatedSamples(double delayMs, double rate);
-
 // Fills a and b with n points from start on, ChB moved earlier by delayMs (ChB's delay after
 // ChA, in ms). scratch keeps its room between calls. False when read failed.
 bool alignedFrame(const SpanReader& read, std::int64_t start, std::int64_t n, double delayMs,

@@ -6,6 +6,7 @@
 #include "cli/fft_engine.h"
 #include "cli/frame_averager.h"
 #include "cli/frame_cutter.h"
+#include "cli/letter_case.h"
 #include "cli/program_messages.h"
 #include "cli/stderr_host.h"
 #include "core/analyzer.h"
@@ -14,8 +15,6 @@
 #include "files/frame_writer.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <regex>
@@ -24,23 +23,8 @@ namespace tavo::python {
 
 namespace {
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 [[noreturn]] void refuse(const std::string& why) {
     throw AnalysisError(AnalysisError::Kind::Value, why);
-}
-
-bool wholeNumber(std::string_view s, long long& v) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
 bool isPowerOfTwo(long long n) {
@@ -78,7 +62,7 @@ cli::Options analysisSettings(long long n, const std::string& method, const std:
                               const std::string& average, long long hop, long long start,
                               long long frames) {
     cli::Options o;
-    const std::string m = lower(method);
+    const std::string m = cli::lowerCase(method);
     if (m != "fast" && m != "normal" && m != "fft")
         refuse("method=" + method + ": expected \"fast\", \"normal\" or \"fft\"");
     o.method = m == "fast"     ? cli::Method::Fast
@@ -93,25 +77,9 @@ cli::Options analysisSettings(long long n, const std::string& method, const std:
         refuse("n=" + std::to_string(n) + ": with method=\"" + m +
                "\" n is 256, 512 or 1024 (any power of two from 64 to 65536 with method=\"fft\")");
     }
-    const std::string w = upper(window);
-    if (w == "RECT" || w == "HANI") {
-        o.window = w == "RECT" ? 0 : 1;
-    } else {
-        const std::string_view range =
-            std::string_view(w).substr(std::min<std::size_t>(5, w.size()));
-        const std::size_t dash = range.find('-');
-        if (w.rfind("FORC:", 0) != 0 || dash == std::string_view::npos ||
-            !wholeNumber(range.substr(0, dash), o.forceLeft) ||
-            !wholeNumber(range.substr(dash + 1), o.forceRight))
-            refuse("window=" + window +
-                   ": expected \"RECT\", \"HANI\" or \"FORC:left-right\" (points, e.g. "
-                   "\"FORC:10-200\")");
-        o.window = 2;
-        if (!(o.forceLeft >= 0 && o.forceLeft < o.forceRight && o.forceRight < n))
-            refuse("window=" + window +
-                   ": the force window needs 0 <= left < right <= " + std::to_string(n - 1));
-    }
-    const std::string avg = lower(average);
+    if (std::string why; !cli::readWindow(window, n, o, why))
+        refuse("window=" + window + ": " + why);
+    const std::string avg = cli::lowerCase(average);
     if (avg != "none" && avg != "time" && avg != "pwr" && avg != "fourier")
         refuse("average=" + average + ": expected \"none\", \"time\", \"pwr\" or \"fourier\"");
     o.average = avg == "none"   ? cli::AverageMode::None
@@ -135,8 +103,7 @@ std::string readerMessage(const std::string& message, int& code) {
     std::smatch m;
     static const std::regex error("(^|\\n)Error ([0-9]+)$");
     code = std::regex_search(message, m, error) ? std::stoi(m[2].str()) : 0;
-    return cli::programMessage(message, cli::Language::English)
-        .substr(std::string("tavo-analyze: ").size());
+    return cli::readerLine(message, cli::Language::English);
 }
 
 std::unique_ptr<cli::SampleStream> openRecording(const std::string& path, bool pairs,
@@ -315,7 +282,7 @@ Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
 }
 
 std::string savedFrameText(const Analysis& r, const std::string& mode, int ch, int view) {
-    const std::string m = upper(mode) == "NYQ" ? "nyq" : upper(mode);
+    const std::string m = cli::upperCase(mode) == "NYQ" ? "nyq" : cli::upperCase(mode);
     if (m != "TIME" && m != "SPEC" && m != "CORR" && m != "CRSP" && m != "XFER" && m != "COH" &&
         m != "nyq")
         refuse("mode=" + mode +

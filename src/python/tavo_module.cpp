@@ -38,6 +38,12 @@ py::array_t<double> view(const std::vector<double>& v, const py::object& owner) 
     return a;
 }
 
+// Read-only views of a quantity's two channels (ChA, ChB) the Analysis object keeps.
+py::tuple channels(const py::object& self, std::vector<double> (Analysis::*quantity)[2]) {
+    const auto& r = self.cast<const Analysis&>();
+    return py::make_tuple(view((r.*quantity)[0], self), view((r.*quantity)[1], self));
+}
+
 // The channel a caller's array holds: one dimension of float32 or float64, any stride.
 ArrayChannel channelOf(const py::array& x, const char* name) {
     const py::dtype t = x.dtype();
@@ -281,29 +287,13 @@ PYBIND11_MODULE(_tavo, m) {
         .def_readonly("fs", &Analysis::fs)
         .def_readonly("df", &Analysis::df)
         .def_property_readonly("wave",
-                               [](py::object self) {
-                                   const auto& r = self.cast<const Analysis&>();
-                                   return py::make_tuple(view(r.wave[0], self),
-                                                         view(r.wave[1], self));
-                               })
+                               [](py::object self) { return channels(self, &Analysis::wave); })
         .def_property_readonly("specre",
-                               [](py::object self) {
-                                   const auto& r = self.cast<const Analysis&>();
-                                   return py::make_tuple(view(r.specre[0], self),
-                                                         view(r.specre[1], self));
-                               })
+                               [](py::object self) { return channels(self, &Analysis::specre); })
         .def_property_readonly("specim",
-                               [](py::object self) {
-                                   const auto& r = self.cast<const Analysis&>();
-                                   return py::make_tuple(view(r.specim[0], self),
-                                                         view(r.specim[1], self));
-                               })
+                               [](py::object self) { return channels(self, &Analysis::specim); })
         .def_property_readonly("pwrsp",
-                               [](py::object self) {
-                                   const auto& r = self.cast<const Analysis&>();
-                                   return py::make_tuple(view(r.pwrsp[0], self),
-                                                         view(r.pwrsp[1], self));
-                               })
+                               [](py::object self) { return channels(self, &Analysis::pwrsp); })
         .def_property_readonly(
             "crsre", [](py::object self) { return view(self.cast<const Analysis&>().crsre, self); })
         .def_property_readonly(

@@ -61,12 +61,7 @@ void DelayControls::follow() {
 }
 
 void DelayControls::compensate(double ms) {
-    form_.act([this, ms] {
-        Analyzer& a = form_.analyzer();
-        a.delaycomp = ms;
-        // A file frame shows the change at once; the live input from its next tick on.
-        if (a.source == "file" && a.fileusable()) a.hsadress_change();
-    });
+    form_.act([this, ms] { form_.analyzer().setdelaycomp(ms); });
 }
 
 void DelayControls::findDelay() {

@@ -155,12 +155,8 @@ void MainWindow::buildViewMenu() {
         item->setChecked(t == 0);
         item->setData(t);
         thresholds->addAction(item);
-        connect(item, &QAction::triggered, this, [this, t] {
-            form_->act([this, t] {
-                form_->analyzer().cohblank = t;
-                form_->analyzer().drawscreens();
-            });
-        });
+        connect(item, &QAction::triggered, this,
+                [this, t] { form_->act([this, t] { form_->analyzer().setcohblank(t); }); });
     }
     connect(blanking, &QMenu::aboutToShow, this, [this, thresholds] {
         for (QAction* item : thresholds->actions())

@@ -50,7 +50,7 @@ def read(path, columns=1, skip_bad=False):
     return _tavo.read(str(path), columns == 2, bool(skip_bad))
 
 
-def _channel(x, name):
+def _channel(x):
     # Arrays are taken as they are (no copy; a wrong dtype is refused); other sequences are
     # turned into float64 arrays.
     if isinstance(x, _np.ndarray):
@@ -73,11 +73,11 @@ def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr"
     tavo-analyze --delay); the delay used is in result.settings["delay"].
 
     Returns a Result with every quantity of the pass."""
-    a = _channel(a, "a")
+    a = _channel(a)
     if b is None and a.ndim == 2 and a.shape[0] in (1, 2):
         a, b = (a[0], None) if a.shape[0] == 1 else (a[0], a[1])
     if b is not None:
-        b = _channel(b, "b")
+        b = _channel(b)
     if isinstance(fs, bool) or not isinstance(fs, (int, float, _np.integer, _np.floating)):
         raise TypeError(f"fs must be a number in Hz, not {fs!r}")
     s = _settings(n, method, window, average, hop, start, frames)
