@@ -3,6 +3,7 @@
 #include "cli/letter_case.h"
 
 #include "core/analyzer.h"
+#include "measure/octave_smoothing.h"
 
 #include <CLI/CLI.hpp>
 
@@ -95,12 +96,21 @@ bool parseSpectrogramOutput(Options& o, bool pictureOptions, const std::string& 
     return parseDbRange(dbRange, o, why) && parseSize(size, o, why);
 }
 
+// b of "1/b" (or of "b") when it is one of the smoothing fractions, else 0.
+int smoothingFraction(const std::string& text) {
+    std::string_view t = text;
+    if (t.starts_with("1/")) t.remove_prefix(2);
+    long long b = 0;
+    if (!wholeNumber(t, b)) return 0;
+    for (int f : OctaveSmoothing::kFractions)
+        if (b == f) return f;
+    return 0;
+}
+
 ParseOutcome failure(const std::string& text) {
     return {false, kExitBadArguments,
             "tavo-analyze: " + text + "\nRun with --help for more information.\n"};
 }
-
-const std::array<const char*, 4> kViews{"MAG", "PHASE", "REAL", "IMAG"};
 
 } // namespace
 
@@ -162,8 +172,15 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                    "with --spectrogram A or B gives the channel's level, cross the coherence "
                    "of the pair")
         ->transform(CLI::IsMember({"A", "B", "cross"}, CLI::ignore_case));
-    app.add_option("--view", view, "MAG, PHASE, REAL or IMAG for SPEC, CRSP, XFER (default MAG)")
-        ->transform(CLI::IsMember({"MAG", "PHASE", "REAL", "IMAG"}, CLI::ignore_case));
+    app.add_option("--view", view,
+                   "MAG, PHASE, REAL or IMAG for SPEC, CRSP, XFER (default MAG); UNWRAPPED "
+                   "(the phase continuous across +-180 deg) or GROUPDELAY (ms) for XFER")
+        ->transform(CLI::IsMember({"MAG", "PHASE", "REAL", "IMAG", "UNWRAPPED", "GROUPDELAY"},
+                                  CLI::ignore_case));
+    std::string smooth;
+    app.add_option("--smooth", smooth,
+                   "Smooth SPEC, CRSP and XFER over a fraction of an octave: 1/1, 1/3, 1/6, "
+                   "1/12, 1/24 or 1/48 (levels averaged as powers, the phase as complex values)");
     app.add_option("--n", o.n,
                    "Points per frame: 256, 512 or 1024; with --method fft any power of two "
                    "from 64 to 65536 (K = 100*N/256 lines)")
@@ -373,9 +390,14 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     const bool hasView = m == "SPEC" || m == "CRSP" || m == "XFER";
     if (!view.empty() && !hasView)
         return failure("--view applies to SPEC, CRSP and XFER only, not to " + mode);
-    o.view = 0;
-    for (std::size_t v = 0; v < kViews.size(); ++v)
-        if (view == kViews[v]) o.view = static_cast<int>(v);
+    o.view = view.empty() ? 0 : viewNumber(view);
+    if (!view.empty() && !viewFits(m, o.view))
+        return failure("--view " + view + " is a view of XFER only");
+    if (!smooth.empty()) {
+        o.smooth = smoothingFraction(smooth);
+        if (o.smooth == 0)
+            return failure("--smooth " + smooth + ": expected 1/1, 1/3, 1/6, 1/12, 1/24 or 1/48");
+    }
 
     if (toDir && o.outputs.empty()) o.outputs.push_back({o.mode, o.ch, o.view});
 

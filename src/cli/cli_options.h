@@ -25,7 +25,9 @@ struct Options {
     std::string input, input2; // input2 empty when one file feeds both channels; "-" stdin
     std::string mode = "SPEC"; // the window's dispmode: TIME SPEC CORR CRSP XFER COH nyq
     int ch = 0;                // 0 ChA, 1 ChB, 2 the cross pair
-    int view = 0;              // 0 MAG, 1 PHASE, 2 REAL, 3 IMAG (SPEC, CRSP, XFER only)
+    int view = 0;              // as OutputChoice::view
+    // Spectra smoothed over 1/smooth octave (SPEC, CRSP, XFER); 0: as analyzed.
+    int smooth = 0;
     long long n = 256;
     Method method = Method::Fast;
     int window = 0; // 0 RECT, 1 HANI, 2 FORC

@@ -19,6 +19,7 @@ void setUpAnalyzer(Analyzer& a, const Options& o, double rate) {
         a.panel.hsforceright.setValue(static_cast<int>(o.forceRight));
     }
     showOnLowerScreen(a, o.mode, o.ch, o.view);
+    a.smoothing = o.smooth;
     a.rectime = static_cast<double>(a.npoint) / rate;
     a.settiming();
 }
@@ -38,7 +39,10 @@ void showOnLowerScreen(Analyzer& a, const std::string& m, int ch, int view) {
         a.cmdcoh_click(2);
     else
         a.cmdnyq_click();
-    if ((m == "SPEC" || m == "CRSP" || m == "XFER") && view != 0) a.cmdspect_click(view);
+    if (view >= 4)
+        a.setxferview(viewWord(view));
+    else if ((m == "SPEC" || m == "CRSP" || m == "XFER") && view != 0)
+        a.cmdspect_click(view);
 }
 
 std::unique_ptr<BatchEngine> makeEngine(Analyzer& a, const Options& o, double rate) {

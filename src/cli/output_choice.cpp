@@ -8,7 +8,7 @@ namespace tavo::cli {
 
 namespace {
 
-const std::array<const char*, 4> kViews{"MAG", "PHASE", "REAL", "IMAG"};
+const std::array<const char*, 6> kViews{"MAG", "PHASE", "REAL", "IMAG", "UNWRAPPED", "GROUPDELAY"};
 
 } // namespace
 
@@ -30,6 +30,17 @@ std::string channelWord(int ch) {
 
 std::string viewWord(int view) {
     return kViews.at(static_cast<std::size_t>(view));
+}
+
+int viewNumber(const std::string& word) {
+    const std::string u = upperCase(word);
+    for (std::size_t v = 0; v < kViews.size(); ++v)
+        if (u == kViews[v]) return static_cast<int>(v);
+    return -1;
+}
+
+bool viewFits(const std::string& mode, int view) {
+    return view < 4 || mode == "XFER";
 }
 
 bool parseOutputChoice(const std::string& text, OutputChoice& choice, std::string& why) {
@@ -58,16 +69,14 @@ bool parseOutputChoice(const std::string& text, OutputChoice& choice, std::strin
             channelGiven = true;
             continue;
         }
-        bool isView = false;
-        for (std::size_t v = 0; v < kViews.size(); ++v)
-            if (p == kViews[v] && !viewGiven) {
-                choice.view = static_cast<int>(v);
-                isView = viewGiven = true;
-            }
-        if (isView) continue;
+        if (const int v = viewNumber(p); v >= 0 && !viewGiven) {
+            choice.view = v;
+            viewGiven = true;
+            continue;
+        }
         why = shown + p +
-              " is no channel (A, B, cross) or view (MAG, PHASE, REAL, IMAG), or is given "
-              "twice";
+              " is no channel (A, B, cross) or view (MAG, PHASE, REAL, IMAG, UNWRAPPED, "
+              "GROUPDELAY), or is given twice";
         return false;
     }
     if (crossOnly(choice.mode) && choice.ch != 2) {
@@ -80,6 +89,10 @@ bool parseOutputChoice(const std::string& text, OutputChoice& choice, std::strin
     }
     if (viewGiven && !hasView(choice.mode)) {
         why = shown + "a view applies to SPEC, CRSP and XFER only, not to " + mode;
+        return false;
+    }
+    if (!viewFits(choice.mode, choice.view)) {
+        why = shown + viewWord(choice.view) + " is a view of XFER only";
         return false;
     }
     return true;

@@ -12,7 +12,8 @@ enum class OutputFormat { Csv, Npz, Json };
 struct OutputChoice {
     std::string mode; // the window's dispmode: TIME SPEC CORR CRSP XFER COH nyq
     int ch = 0;       // 0 ChA, 1 ChB, 2 the cross pair
-    int view = 0;     // 0 MAG, 1 PHASE, 2 REAL, 3 IMAG (SPEC, CRSP, XFER only)
+    int view =
+        0; // 0 MAG, 1 PHASE, 2 REAL, 3 IMAG (SPEC, CRSP, XFER), 4 UNWRAPPED, 5 GROUPDELAY (XFER)
     bool operator==(const OutputChoice&) const = default;
 };
 
@@ -25,6 +26,11 @@ bool crossOnly(const std::string& mode);
 std::string modeWord(const std::string& mode);
 std::string channelWord(int ch);
 std::string viewWord(int view);
+// The number of a view word (any case), -1 for none.
+int viewNumber(const std::string& word);
+// False for the unwrapped phase and the group delay (4, 5) of any mode but XFER; the four
+// view buttons' views are left to hasView.
+bool viewFits(const std::string& mode, int view);
 
 // Reads one output "MODE[:CHANNEL][:VIEW]" (any case; channel and view in either order, each
 // defaulting as --channel and --view do); false with the reason otherwise.

@@ -1,6 +1,7 @@
 #include "cli/saved_outputs.h"
 
 #include "cli/engine_setup.h"
+#include "measure/smoothed_frame.h"
 
 namespace tavo::cli {
 
@@ -21,8 +22,10 @@ FrameData outputFrame(Analyzer& a, BatchEngine& engine, const OutputChoice& choi
     return d;
 }
 
-std::string outputBytes(const FrameData& d, const OutputChoice& choice, const Options& o,
+std::string outputBytes(const FrameData& shown, const OutputChoice& choice, const Options& o,
                         const FrameFacts& facts) {
+    SmoothedFrame smoothed;
+    const FrameData d = smoothed.apply(shown, o.smooth);
     switch (o.format) {
     case OutputFormat::Npz:
         return frameNpz(d, choice, facts);

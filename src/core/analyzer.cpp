@@ -3,6 +3,7 @@
 #include "core/number_text.h"
 #include "core/surface.h"
 #include "live/aligned_ring.h"
+#include "measure/smoothed_frame.h"
 
 namespace tavo {
 

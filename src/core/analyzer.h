@@ -9,6 +9,7 @@
 #include "core/array2d.h"
 #include "core/host.h"
 #include "core/panel.h"
+#include "files/frame_rows.h"
 #include "live/silence_watch.h"
 
 #include <array>
@@ -22,6 +23,7 @@ namespace tavo {
 class AlignedRing;
 class AudioInput;
 class SampleRing;
+class SmoothedFrame;
 class Surface;
 class WholeRecording;
 
@@ -169,6 +171,20 @@ class Analyzer {
     std::string avgmode = "TIME";
     double avgcount = 0;
     std::int32_t exptau = 8;
+
+    // ---- Smoothing and further views of the spectra ----------------------------------------
+    // SPEC, CRSP and XFER are shown smoothed over 1/smoothing octave (1, 3, 6, 12, 24, 48);
+    // 0: as analysed. smoothsave: SAVE writes them as shown, smoothed.
+    int smoothing = 0;
+    bool smoothsave = false;
+    // Sets the smoothing (0 off) and draws the screens with it.
+    void setsmoothing(int fraction);
+    // What screen s shows: its buffers, the spectra smoothed when a smoothing is on.
+    FrameData shownframe(int s);
+    // The active screen's transfer function in one of the views beyond the view buttons:
+    // "UNWRAPPED" (the phase continuous across ±180°) or "GROUPDELAY" (ms). Beeps where the
+    // screen does not show XFER.
+    void setxferview(const std::string& view);
 
     // ---- Frames analysed ------------------------------------------------------------------
     // Frames analyseframe has analysed since start-up, and the time of the last one's first
@@ -426,6 +442,8 @@ class Analyzer {
     std::unique_ptr<AlignedRing> livealigned_;
     // The ring the live source reads: the input's, or the aligned one (brought up to date).
     const SampleRing& livering();
+    // The smoothed spectra screens and saves read while a smoothing is on.
+    std::unique_ptr<SmoothedFrame> smoothed_;
     // The samples around a file frame that a compensation reads.
     std::vector<double> alignscratch_;
     // The samples a trigger search through the file looks at, both channels.

@@ -5,6 +5,8 @@
 #include "core/surface.h"
 #include "display/decade_marks.h"
 #include "display/octave_bands.h"
+#include "display/value_range.h"
+#include "files/frame_rows.h"
 
 #include <cmath>
 #include <limits>
@@ -16,7 +18,7 @@ namespace tavo {
 namespace {
 
 enum class Branch { None, Time, Corr, CrossCorr, Spec, Crsp, Xfer, Coh, Nyq };
-enum class View { Mag, Phase, Real, Imag, Other };
+enum class View { Mag, Phase, Real, Imag, Unwrapped, GroupDelay, Other };
 
 constexpr double kFailed = -20;   // a point whose computation failed, just above the area
 constexpr double kHidden = 65536; // a line the octave display does not show
@@ -42,6 +44,8 @@ View viewOf(const std::string& caption) {
     if (caption == "PHASE") return View::Phase;
     if (caption == "REAL") return View::Real;
     if (caption == "IMAG") return View::Imag;
+    if (caption == "UNWRAPPED") return View::Unwrapped;
+    if (caption == "GROUPDELAY") return View::GroupDelay;
     return View::Other;
 }
 
@@ -69,6 +73,8 @@ struct Screen {
     double sw, sh, yc;
     int g;
     std::string unit; // "V" or "U"
+    // The scale of a view without a scale control (the unwrapped phase, the group delay).
+    ValueRange range;
 
     void point(int i, double y) {
         if (std::isfinite(y)) {
@@ -228,6 +234,9 @@ void verticalLabels(Screen& sc) {
             dbLabels(2, "dB");
         else if (linMag)
             sc.labels(fmt2(a.vrange[2]), fmt2(0), "");
+        else if (sc.view == View::Unwrapped || sc.view == View::GroupDelay)
+            sc.labels(gtext(sc.range.top), gtext(sc.range.bottom),
+                      sc.view == View::Unwrapped ? "deg" : "ms");
         else if (sc.view == View::Phase)
             sc.labels("200", "-200", "deg");
         else
@@ -345,6 +354,8 @@ void specPoints(Screen& sc) {
         for (int i = 0; i <= k; ++i) sc.point(i, sc.yc + scale * a.specim(i, ch));
         break;
     }
+    case View::Unwrapped:
+    case View::GroupDelay:
     case View::Other:
         break;
     }
@@ -391,6 +402,8 @@ void crossPoints(Screen& sc, bool perPaa) {
         for (int i = 0; i <= k; ++i) sc.point(i, sc.yc - scale * quotient(a.crsim(i), paa(i)));
         break;
     }
+    case View::Unwrapped:
+    case View::GroupDelay:
     case View::Other:
         break;
     }
@@ -401,6 +414,73 @@ void coherencePoints(Screen& sc) {
     for (int i = 0; i <= a.nline; ++i) {
         const double c2 = a.crsre(i) * a.crsre(i) + a.crsim(i) * a.crsim(i);
         sc.point(i, sc.sh - sc.sh * quotient(c2, a.pwrsp(i, 0) * a.pwrsp(i, 1)));
+    }
+}
+
+// ---- Values as the saved file holds them ---------------------------------------------------
+
+// The height of a value of the screen's view, the value in the saved file's unit.
+double valueY(const Screen& sc, double v) {
+    const Analyzer& a = sc.a;
+    const int scaleCh = sc.branch == Branch::Spec ? sc.ch : sc.branch == Branch::Xfer ? 2 : 3;
+    const double range = a.vrange[static_cast<std::size_t>(scaleCh)];
+    switch (sc.view) {
+    case View::Mag:
+        if (a.ylog) {
+            const double decibels = sc.branch == Branch::Xfer ? 20 : 10;
+            return sc.dbY(sc.sh / (60 + 2 * sc.g), decibels * logOf(v), scaleCh);
+        }
+        return (sc.sh - 10) - sc.sh / range * v;
+    case View::Phase:
+        return sc.yc - sc.yc / 200 * v;
+    case View::Real:
+    case View::Imag:
+        return sc.yc - sc.yc / range * v;
+    case View::Unwrapped:
+    case View::GroupDelay: {
+        const double mid = (sc.range.top + sc.range.bottom) / 2;
+        const double half = (sc.range.top - sc.range.bottom) / 2;
+        return sc.yc - sc.yc * (v - mid) / half;
+    }
+    case View::Other:
+        break;
+    }
+    return kNaN;
+}
+
+// Whether the screen is drawn from the values its saved file would hold (smoothed when a
+// smoothing is on) rather than from the analysis buffers directly: the smoothed spectra and the
+// views only those values have. Octave bands sum the lines as analysed.
+bool drawnFromValues(const Screen& sc) {
+    const Analyzer& a = sc.a;
+    if (sc.branch != Branch::Spec && sc.branch != Branch::Crsp && sc.branch != Branch::Xfer)
+        return false;
+    if (sc.view == View::Unwrapped || sc.view == View::GroupDelay) return true;
+    const bool bands = sc.branch == Branch::Spec && sc.view == View::Mag && a.ylog && a.octave == 1;
+    return a.smoothing > 0 && !bands;
+}
+
+// One value per line, NaN where the file would hold an error text or the blanking hides it.
+std::vector<double> shownValues(Screen& sc) {
+    Analyzer& a = sc.a;
+    const FrameColumns table = frameColumns(a.shownframe(sc.s));
+    std::vector<double> values(static_cast<std::size_t>(a.nline) + 1, kNaN);
+    if (!table.columns.empty())
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = frameCellNumber(table.columns[0][i]);
+    if (sc.branch == Branch::Xfer)
+        for (int i = 0; i <= a.nline; ++i)
+            if (a.lineblanked(i)) values[static_cast<std::size_t>(i)] = kNaN;
+    return values;
+}
+
+void valuePoints(Screen& sc, const std::vector<double>& values) {
+    Analyzer& a = sc.a;
+    for (int i = 0; i <= a.nline; ++i) sc.point(i, valueY(sc, values[static_cast<std::size_t>(i)]));
+    // The overall value is the total of the lines as analysed, smoothed or not.
+    if (sc.branch == Branch::Spec && sc.view == View::Mag) {
+        a.ovall = 0;
+        for (int i = 0; i <= a.nline; ++i) a.ovall += a.pwrsp(i, sc.ch);
     }
 }
 
@@ -424,13 +504,21 @@ void drawScreen(Analyzer& a, int s) {
               surface.scaleHeight(),
               a.ycentre[si],
               a.ylogdb,
-              a.unitval == 1 ? "V" : "U"};
+              a.unitval == 1 ? "V" : "U",
+              {}};
+    const bool fromValues = drawnFromValues(sc);
+    std::vector<double> values;
+    if (fromValues) {
+        values = shownValues(sc);
+        if (view == View::Unwrapped) sc.range = roundRange(values, false, false, 180);
+        if (view == View::GroupDelay) sc.range = roundRange(values, true, true, 1);
+    }
     horizontalLabels(sc);
     const std::vector<DecadeMark> decades = decadesOf(sc);
     decadeLabels(sc, decades);
     verticalLabels(sc);
 
-    switch (branch) {
+    switch (fromValues ? Branch::None : branch) {
     case Branch::Time:
         timePoints(sc);
         break;
@@ -459,7 +547,9 @@ void drawScreen(Analyzer& a, int s) {
         a.nyquistplot(s);
         return;
     case Branch::None:
-        return;
+        if (!fromValues) return;
+        valuePoints(sc, values);
+        break;
     }
 
     if (branch == Branch::Time || branch == Branch::Corr || branch == Branch::CrossCorr) {

@@ -109,6 +109,16 @@ void Analyzer::cmdspect_click(int v) {
     redraw(*this);
 }
 
+void Analyzer::setxferview(const std::string& view) {
+    const std::size_t t = at(actscreen);
+    if (dispmode[t] != "XFER" || dispch[t] != 2 || (view != "UNWRAPPED" && view != "GROUPDELAY")) {
+        host().beep();
+        return;
+    }
+    panel.lblm[t].caption = view;
+    redraw(*this);
+}
+
 void Analyzer::cmdsecond_click() {
     actscreen = 1;
     panel.ledsecond.colour = colours::lampOn;

@@ -2,6 +2,7 @@
 // position, its unit and the yellow cursor lines crossing at the plotted point.
 #include "core/analyzer.h"
 #include "core/number_text.h"
+#include "files/frame_rows.h"
 
 #include <cmath>
 #include <optional>
@@ -66,13 +67,32 @@ double finitePhase(double re, double im) {
     return HUGE_VAL;
 }
 
+// Whether screen i reads the values its saved file holds (as the renderer draws them): a
+// smoothed spectrum, or a view only those values have.
+bool readsValues(const Analyzer& a, const std::string& mode, const std::string& view) {
+    if (mode != "SPEC" && mode != "CRSP" && mode != "XFER") return false;
+    if (view == "UNWRAPPED" || view == "GROUPDELAY") return true;
+    const bool bands = mode == "SPEC" && view == "MAG" && a.ylog && a.octave == 1;
+    return a.smoothing > 0 && !bands;
+}
+
+std::optional<Reading> valueReading(Analyzer& a, int i, const std::string& mode,
+                                    const std::string& view) {
+    const FrameColumns table = frameColumns(a.shownframe(i));
+    if (table.columns.empty()) return std::nullopt;
+    const FrameCell& c = table.columns[0][static_cast<std::size_t>(a.searchline)];
+    Reading r{Axis::line, c.inputsValid ? c.x : std::nan(""), c.divisor, c.divides};
+    return view == "MAG" ? scaled(r, a.ylog, mode == "XFER" ? 20 : 10) : r;
+}
+
 // The value of screen i at the cursor, or nothing for a mode, channel and view that the
 // screen cannot show (the readout then leaves that screen alone).
-std::optional<Reading> reading(const Analyzer& a, int i) {
+std::optional<Reading> reading(Analyzer& a, int i) {
     const auto u = static_cast<std::size_t>(i);
     const std::string& mode = a.dispmode[u];
     const std::string& view = a.panel.lblm[u].caption;
     const int c = a.dispch[u];
+    if (readsValues(a, mode, view)) return valueReading(a, i, mode, view);
     const int p = a.searchpos;
     const int l = a.searchline;
     const int half = a.npoint / 2;

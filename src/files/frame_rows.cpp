@@ -2,8 +2,10 @@
 
 #include "core/analyzer.h"
 #include "files/frame_writer.h"
+#include "measure/group_delay.h"
 
 #include <cmath>
+#include <complex>
 #include <initializer_list>
 #include <limits>
 
@@ -116,6 +118,21 @@ FrameColumns frameColumns(const FrameData& d) {
             fill(head, [&](std::size_t r) { return ratio(crsre[r], pa[r], {crsre[r], pa[r]}); });
         else if (v == "IMAG")
             fill(head, [&](std::size_t r) { return ratio(crsim[r], pa[r], {crsim[r], pa[r]}); });
+        else if (v == "UNWRAPPED" || v == "GROUPDELAY") {
+            std::vector<std::complex<double>> h(static_cast<std::size_t>(last) + 1);
+            for (std::size_t r = 0; r < h.size(); ++r)
+                h[r] = std::complex<double>(crsre[r], crsim[r]) / pa[r];
+            GroupDelay g;
+            g.update(h.data(), static_cast<std::size_t>(last), d.df);
+            if (v == "UNWRAPPED")
+                fill(head + "[deg]", [&](std::size_t r) {
+                    return FrameCell{g.phaseDegrees()[r], 1, false, g.phaseValid(r)};
+                });
+            else
+                fill(head + "[ms]", [&](std::size_t r) {
+                    return FrameCell{g.delayMs()[r], 1, false, g.delayValid(r)};
+                });
+        }
     } else if (mode == "COH" && cross) {
         const double* pa = d.pwrsp[0];
         const double* pb = d.pwrsp[1];

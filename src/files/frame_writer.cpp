@@ -94,7 +94,7 @@ void Analyzer::saveframe(int s) {
         if (!retry(code)) return;
     }
 
-    const FrameData data = screenFrameData(*this, s);
+    const FrameData data = smoothsave ? shownframe(s) : screenFrameData(*this, s);
     outrows = frameRows(data);
     std::string text = frameFileHead(data);
     for (const auto& row : outrows) text += row + kLineEnd;
@@ -103,7 +103,7 @@ void Analyzer::saveframe(int s) {
 }
 
 void Analyzer::framerows(int s) {
-    outrows = frameRows(screenFrameData(*this, s));
+    outrows = frameRows(smoothsave ? shownframe(s) : screenFrameData(*this, s));
 }
 
 } // namespace tavo

@@ -4,6 +4,7 @@
 #include "audio/audio_devices.h"
 #include "core/analyzer.h"
 #include "files/sound_file.h"
+#include "measure/octave_smoothing.h"
 #include "ui/delay_controls.h"
 #include "ui/frm_main.h"
 #include "ui/input_meters.h"
@@ -29,6 +30,8 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #ifndef TAVO_VERSION
 #define TAVO_VERSION "0"
@@ -162,6 +165,7 @@ void MainWindow::buildViewMenu() {
         for (QAction* item : thresholds->actions())
             item->setChecked(item->data().toDouble() == form_->analyzer().cohblank);
     });
+    buildSmoothingMenu();
     meters_ = new InputMeters(*form_, statusBar());
     delay_ = new DelayControls(*this, *form_, statusBar());
     measurements_ = new MeasurementsPanel(*this, *form_);
@@ -173,6 +177,48 @@ void MainWindow::buildViewMenu() {
     viewMenu_->addAction(measurements);
     // Only the user's choice counts: the panel also hides when the window closes.
     connect(measurements, &QAction::triggered, this, &MainWindow::measurementsShown);
+}
+
+void MainWindow::buildSmoothingMenu() {
+    // Fractional-octave smoothing of SPEC, CRSP and XFER, and whether SAVE writes it.
+    QMenu* smoothing = viewMenu_->addMenu(QString());
+    smoothing->setObjectName(QStringLiteral("mnuSmoothing"));
+    addText(smoothing, QStringLiteral("スムージング(&O)"));
+    auto* fractions = new QActionGroup(smoothing);
+    std::vector<int> choices{0};
+    for (const int b : OctaveSmoothing::kFractions) choices.push_back(b);
+    for (const int b : choices) {
+        QAction* item = smoothing->addAction(QString());
+        addText(item, b == 0 ? QStringLiteral("なし") : QStringLiteral("1/%1 オクターブ").arg(b));
+        item->setCheckable(true);
+        item->setData(b);
+        fractions->addAction(item);
+        connect(item, &QAction::triggered, this,
+                [this, b] { form_->act([this, b] { form_->analyzer().setsmoothing(b); }); });
+    }
+    smoothing->addSeparator();
+    QAction* save = smoothing->addAction(QString());
+    save->setObjectName(QStringLiteral("mnuSaveSmoothed"));
+    addText(save, QStringLiteral("SAVEもスムージングする(&S)"));
+    save->setCheckable(true);
+    connect(save, &QAction::toggled, this, [this](bool on) { form_->analyzer().smoothsave = on; });
+    connect(smoothing, &QMenu::aboutToShow, this, [this, fractions, save] {
+        for (QAction* item : fractions->actions())
+            item->setChecked(item->data().toInt() == form_->analyzer().smoothing);
+        save->setChecked(form_->analyzer().smoothsave);
+    });
+
+    // The transfer function's views beyond the view buttons, on the active screen.
+    for (const auto& [view, text] :
+         {std::pair{"UNWRAPPED", QStringLiteral("XFERの位相を連続表示(&U)")},
+          std::pair{"GROUPDELAY", QStringLiteral("XFERの群遅延(&G)")}}) {
+        QAction* item = viewMenu_->addAction(QString());
+        item->setObjectName(QStringLiteral("mnu%1").arg(QString::fromLatin1(view)));
+        addText(item, text);
+        const std::string v = view;
+        connect(item, &QAction::triggered, this,
+                [this, v] { form_->act([this, v] { form_->analyzer().setxferview(v); }); });
+    }
 }
 
 SpectrogramWindow& MainWindow::spectrogram() {

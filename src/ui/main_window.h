@@ -89,12 +89,13 @@ class MainWindow : public QMainWindow {
 
   private:
     // Each menu is filled in the file named after what it holds.
-    void buildFileMenu();     // main_menus.cpp
-    void buildViewMenu();     // main_menus.cpp
-    void buildHelpMenu();     // main_menus.cpp
-    void buildAnalysisMenu(); // analysis_menu.cpp
-    void buildInputMenu();    // live_menus.cpp
-    void buildOutputMenu();   // live_menus.cpp
+    void buildFileMenu();      // main_menus.cpp
+    void buildViewMenu();      // main_menus.cpp
+    void buildSmoothingMenu(); // main_menus.cpp
+    void buildHelpMenu();      // main_menus.cpp
+    void buildAnalysisMenu();  // analysis_menu.cpp
+    void buildInputMenu();     // live_menus.cpp
+    void buildOutputMenu();    // live_menus.cpp
 
     void showTexts();
     void exportPicture();
