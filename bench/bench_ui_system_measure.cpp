@@ -3,7 +3,8 @@
 // tick (ChB the same noise 1 ms later), both screens XFER. The measuring window compensates
 // the delay (1 ms), smooths over 1/3 octave and shows the group delay on one screen and the
 // smoothed magnitude on the other; the plain one shows the phase and the magnitude. The
-// counter is what the aids add to a tick, as a share of the plain tick.
+// counter is what the aids add to a tick, as a share of the plain tick; the argument says which
+// aids are on.
 #include "core/analyzer.h"
 #include "ui/frm_main.h"
 
@@ -24,12 +25,15 @@ namespace {
 using tavo::Analyzer;
 using Clock = std::chrono::steady_clock;
 
+constexpr int kCompensation = 1, kSmoothing = 2, kGroupDelay = 4;
+
 struct LiveWindow {
     tavo::ui::FrmMain frm{2.0};
     FedInput input;
     QTimer* timer = nullptr;
 
-    LiveWindow(bool measuring) {
+    // aids: kCompensation | kSmoothing | kGroupDelay.
+    explicit LiveWindow(int aids) {
         Analyzer& a = frm.analyzer();
         frm.act([&] {
             a.setframelength(16384);
@@ -39,12 +43,10 @@ struct LiveWindow {
             a.cmdspect_click(1);
             a.cmdsecond_click();
             a.cmdxfer_click();
-            if (measuring) {
-                a.setdelaycomp(1.0);
-                a.setsmoothing(3);
-                a.actscreen = 0;
-                a.setxferview("GROUPDELAY");
-            }
+            if (aids & kCompensation) a.setdelaycomp(1.0);
+            if (aids & kSmoothing) a.setsmoothing(3);
+            a.actscreen = 0;
+            if (aids & kGroupDelay) a.setxferview("GROUPDELAY");
         });
         frm.sync();
         timer = frm.findChild<QTimer*>("timlive");
@@ -58,7 +60,7 @@ struct LiveWindow {
 };
 
 void BM_MeasuringLiveTick(benchmark::State& state) {
-    LiveWindow plain(false), measuring(true);
+    LiveWindow plain(0), measuring(static_cast<int>(state.range(0)));
     std::mt19937 rng(1);
     std::normal_distribution<double> noise(0, 4000);
     std::vector<double> history(48, 0.0);
@@ -88,7 +90,14 @@ void BM_MeasuringLiveTick(benchmark::State& state) {
     state.counters["measuring_tick_us"] = with / static_cast<double>(state.iterations()) * 1e6;
     state.counters["added_share"] = with / without - 1;
 }
-BENCHMARK(BM_MeasuringLiveTick)->Unit(benchmark::kMicrosecond)->MinTime(3);
+// All three aids, then each alone.
+BENCHMARK(BM_MeasuringLiveTick)
+    ->Arg(kCompensation | kSmoothing | kGroupDelay)
+    ->Arg(kCompensation)
+    ->Arg(kSmoothing)
+    ->Arg(kGroupDelay)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3);
 
 } // namespace
 

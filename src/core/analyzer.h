@@ -181,6 +181,10 @@ class Analyzer {
     void setsmoothing(int fraction);
     // What screen s shows: its buffers, the spectra smoothed when a smoothing is on.
     FrameData shownframe(int s);
+    // The values screen s was last drawn from when it was drawn as the saved file holds them
+    // (the smoothed spectra, the further views of XFER); no columns otherwise. The cursor
+    // reads them.
+    std::array<FrameColumns, 2> shownvalues;
     // The active screen's transfer function in one of the views beyond the view buttons:
     // "UNWRAPPED" (the phase continuous across ±180°) or "GROUPDELAY" (ms). Beeps where the
     // screen does not show XFER.

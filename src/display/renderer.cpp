@@ -463,7 +463,8 @@ bool drawnFromValues(const Screen& sc) {
 // One value per line, NaN where the file would hold an error text or the blanking hides it.
 std::vector<double> shownValues(Screen& sc) {
     Analyzer& a = sc.a;
-    const FrameColumns table = frameColumns(a.shownframe(sc.s));
+    FrameColumns& table = a.shownvalues[static_cast<std::size_t>(sc.s)];
+    table = frameColumns(a.shownframe(sc.s));
     std::vector<double> values(static_cast<std::size_t>(a.nline) + 1, kNaN);
     if (!table.columns.empty())
         for (std::size_t i = 0; i < values.size(); ++i)
@@ -489,6 +490,7 @@ void drawScreen(Analyzer& a, int s) {
     const int ch = a.dispch[si];
     const Branch branch = branchOf(a.dispmode[si], ch);
     const View view = viewOf(a.panel.lblm[si].caption);
+    a.shownvalues[si].columns.clear();
     const bool viewed = branch == Branch::Spec || branch == Branch::Crsp || branch == Branch::Xfer;
     // A spectral function without a view it knows how to show is left as it was, like any
     // other combination the table does not list.

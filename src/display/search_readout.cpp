@@ -76,10 +76,11 @@ bool readsValues(const Analyzer& a, const std::string& mode, const std::string& 
     return a.smoothing > 0 && !bands;
 }
 
-std::optional<Reading> valueReading(Analyzer& a, int i, const std::string& mode,
+std::optional<Reading> valueReading(const Analyzer& a, int i, const std::string& mode,
                                     const std::string& view) {
-    const FrameColumns table = frameColumns(a.shownframe(i));
-    if (table.columns.empty()) return std::nullopt;
+    const FrameColumns& table = a.shownvalues[static_cast<std::size_t>(i)];
+    if (table.columns.empty() || table.columns[0].size() <= static_cast<std::size_t>(a.searchline))
+        return std::nullopt;
     const FrameCell& c = table.columns[0][static_cast<std::size_t>(a.searchline)];
     Reading r{Axis::line, c.inputsValid ? c.x : std::nan(""), c.divisor, c.divides};
     return view == "MAG" ? scaled(r, a.ylog, mode == "XFER" ? 20 : 10) : r;
@@ -87,7 +88,7 @@ std::optional<Reading> valueReading(Analyzer& a, int i, const std::string& mode,
 
 // The value of screen i at the cursor, or nothing for a mode, channel and view that the
 // screen cannot show (the readout then leaves that screen alone).
-std::optional<Reading> reading(Analyzer& a, int i) {
+std::optional<Reading> reading(const Analyzer& a, int i) {
     const auto u = static_cast<std::size_t>(i);
     const std::string& mode = a.dispmode[u];
     const std::string& view = a.panel.lblm[u].caption;

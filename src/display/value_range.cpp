@@ -8,10 +8,13 @@ namespace tavo {
 ValueRange roundRange(std::vector<double> values, bool robust, bool withZero, double fallback) {
     std::erase_if(values, [](double v) { return !std::isfinite(v); });
     if (values.empty()) return {-fallback, fallback};
-    std::sort(values.begin(), values.end());
-    std::size_t cut = robust ? values.size() / 50 : 0;
-    double lo = values[cut];
-    double hi = values[values.size() - 1 - cut];
+    const std::size_t cut = robust ? values.size() / 50 : 0;
+    const auto low = values.begin() + static_cast<std::ptrdiff_t>(cut);
+    const auto high = values.end() - 1 - static_cast<std::ptrdiff_t>(cut);
+    std::nth_element(values.begin(), low, values.end());
+    double lo = *low;
+    std::nth_element(low, high, values.end());
+    double hi = *high;
     if (withZero) {
         lo = std::min(lo, 0.0);
         hi = std::max(hi, 0.0);

@@ -47,9 +47,8 @@ FrameColumns frameColumns(const FrameData& d) {
 
     // Each cell is computed on its own, so one failed value costs only its own cell.
     auto column = [&](auto value) {
-        std::vector<FrameCell> cells;
-        cells.reserve(static_cast<std::size_t>(last) + 1);
-        for (long long r = 0; r <= last; ++r) cells.push_back(value(static_cast<std::size_t>(r)));
+        std::vector<FrameCell> cells(static_cast<std::size_t>(last) + 1);
+        for (std::size_t r = 0; r < cells.size(); ++r) cells[r] = value(r);
         out.columns.push_back(std::move(cells));
     };
     auto fill = [&](const std::string& heading, auto value) {

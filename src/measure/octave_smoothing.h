@@ -37,8 +37,17 @@ class OctaveSmoothing {
                        std::complex<double>* out);
 
   private:
+    // The bands of lines 1 … lines (index k − 1) and the reciprocal of their widths, formed
+    // once for each number of lines.
+    void prepareBands(std::size_t lines);
+    template <typename T>
+    void slidingMeans(const T* in, std::size_t lines, T* out, std::vector<T>& suffix);
+
     int fraction_;
     double up_; // 2^(1/(2b))
+    std::size_t bandLines_ = 0;
+    std::vector<std::size_t> first_, last_;
+    std::vector<double> perWidth_;
     std::vector<double> powers_, suffix_;
     std::vector<std::complex<double>> complexSuffix_;
 };

@@ -6,8 +6,9 @@
 // function as the root of the mean square); the phase is that of the complex mean. Line 0 is
 // kept as it is, and a line whose band holds a value that is not a number is not a number.
 //
-// The smoothed values are written into the object's own buffers; the FrameData returned points
-// into them and stays valid until the next apply.
+// Only what d's view shows is formed (a level alone for MAG, a direction alone for the phases),
+// so the FrameData returned holds d's view: it points into the object's own buffers and stays
+// valid until the next apply.
 
 #include "files/frame_rows.h"
 #include "measure/octave_smoothing.h"
@@ -30,6 +31,8 @@ class SmoothedFrame {
   private:
     void smoothSpectrum(const FrameData& d, OctaveSmoothing& s, FrameData& out);
     void smoothCross(const FrameData& d, OctaveSmoothing& s, bool transfer, FrameData& out);
+    // The levels and complex means of values_ and levels_, each only where the view reads it.
+    void smoothParts(OctaveSmoothing& s, std::size_t lines, bool levels, bool directions);
 
     std::optional<OctaveSmoothing> smoothing_;
     std::vector<std::complex<double>> values_, means_;
