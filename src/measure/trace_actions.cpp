@@ -125,6 +125,21 @@ bool exportTraceFile(Analyzer& a, int slot, const std::string& path) {
     });
 }
 
+void showTrace(Analyzer& a, int slot, bool shown) {
+    a.references.setShown(slot, shown);
+    a.drawscreens();
+}
+
+void differenceTo(Analyzer& a, int slot) {
+    a.references.setDifference(slot);
+    a.drawscreens();
+}
+
+void removeTrace(Analyzer& a, int slot) {
+    a.references.remove(slot);
+    a.drawscreens();
+}
+
 bool renameTrace(Analyzer& a, int slot) {
     if (!a.references.used(slot)) return false;
     const std::optional<std::string> name =

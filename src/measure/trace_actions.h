@@ -46,6 +46,13 @@ int importTraceFile(Analyzer& a, const std::string& path);
 // and asks Retry or Cancel with "Error " and its number, as SAVE does. True when written.
 bool exportTraceFile(Analyzer& a, int slot, const std::string& path);
 
+// Shows or hides slot's trace, and draws the screens with it.
+void showTrace(Analyzer& a, int slot, bool shown);
+// Makes slot's trace the divisor of the live screen (−1: none), and draws the screens.
+void differenceTo(Analyzer& a, int slot);
+// Frees slot, and draws the screens without its trace.
+void removeTrace(Analyzer& a, int slot);
+
 // Asks for a new name of slot's trace; an empty answer keeps the old name with a beep.
 // True when renamed.
 bool renameTrace(Analyzer& a, int slot);

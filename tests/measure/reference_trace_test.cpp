@@ -7,8 +7,12 @@
 #include "measure/reference_traces.h"
 #include "measure/trace_actions.h"
 #include "support/analyzer_fixture.h"
+#include "support/small_disk.h"
+
+#include "files/save_chooser.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -292,6 +296,70 @@ TEST(ReferenceTrace, ImportTellsWhyAFileIsRefusedAndStoresNothing) {
         EXPECT_EQ(b.host.messages[0].text, c.said);
         EXPECT_EQ(b.host.messages[0].title, tracetext::kTitle);
     }
+}
+
+TEST(ReferenceTrace, AFailedExportIsToldAsSaveTellsItAndKeepsTheOldFile) {
+    TempDir folder;
+    std::filesystem::create_directory(folder.file("folder"));
+    const struct {
+        std::string path, said;
+    } cases[] = {
+        {folder.file("no/such/folder/t.csv"), "Error 76"},
+        {folder.file("folder"), "Error 75"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Bench b;
+        b.a.references.store(handMade());
+        b.host.answers = {MessageAnswer::Cancel};
+        EXPECT_FALSE(exportTraceFile(b.a, 0, c.path));
+        ASSERT_EQ(b.host.messages.size(), 1u);
+        EXPECT_EQ(b.host.messages[0].text, c.said);
+        EXPECT_EQ(b.host.messages[0].title, SaveChooser::caption);
+        EXPECT_EQ(b.host.messages[0].buttons, MessageButtons::RetryCancel);
+    }
+
+    SmallDisk disk(folder.path() / "disk", "1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a small file system needs root: " << std::strerror(disk.error());
+    const std::string old = "the old trace\r\n";
+    const std::string target = disk.file("trace.csv");
+    writeAll(target, old);
+    disk.fill();
+    // More lines than a block holds, so the new file needs room the disk no longer has.
+    ReferenceTrace longer = handMade();
+    longer.values.assign(10000, 0.333333333333333);
+    longer.faults.assign(10000, ValueFault::None);
+    Bench b;
+    b.a.references.store(longer);
+    // Retry while the disk is still full, then Cancel.
+    b.host.answers = {MessageAnswer::Retry, MessageAnswer::Cancel};
+    EXPECT_FALSE(exportTraceFile(b.a, 0, target));
+    ASSERT_EQ(b.host.messages.size(), 2u);
+    EXPECT_EQ(b.host.messages[1].text, "Error 61");
+    EXPECT_EQ(readAll(target), old);
+    std::filesystem::remove(disk.file("filler"));
+    EXPECT_TRUE(exportTraceFile(b.a, 0, target));
+    EXPECT_EQ(readAll(target), traceFileText(longer));
+    EXPECT_FALSE(exportTraceFile(b.a, 3, target)); // a free slot writes nothing
+}
+
+TEST(ReferenceTrace, RenamingAsksForTheNameAndKeepsItWhenTheAnswerIsBlank) {
+    Bench b;
+    b.a.references.store(handMade());
+    b.host.inputs = {std::string("after"), std::string("   "), std::nullopt};
+    EXPECT_TRUE(renameTrace(b.a, 0));
+    EXPECT_EQ(b.a.references.trace(0).name, "after");
+    ASSERT_EQ(b.host.prompts.size(), 1u);
+    EXPECT_EQ(b.host.prompts[0], tracetext::kRenamePrompt);
+    EXPECT_EQ(b.host.inputDefaults[0], "before");
+    EXPECT_FALSE(renameTrace(b.a, 0));
+    EXPECT_EQ(b.host.beeps, 1);
+    EXPECT_FALSE(renameTrace(b.a, 0));
+    EXPECT_EQ(b.host.beeps, 1);
+    EXPECT_EQ(b.a.references.trace(0).name, "after");
+    EXPECT_FALSE(renameTrace(b.a, 1));
+    EXPECT_EQ(b.host.prompts.size(), 3u);
 }
 
 ReferenceTrace named(const std::string& name) {
