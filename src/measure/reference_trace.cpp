@@ -143,7 +143,7 @@ ParsedTrace parseTraceFile(std::string_view text) {
         return out;
     };
     constexpr std::size_t kHead = 6; // title, //f[Hz], df, //K[line], //K, heading
-    if (lines.size() > 1 && (lines[1] == "//sampling[Hz]")) return refuse(TraceFileFault::TimeFile);
+    if (lines.size() > 1 && lines[1] == "//sampling[Hz]") return refuse(TraceFileFault::TimeFile);
     if (lines.size() < kHead || lines[1] != "//f[Hz]" || lines[3] != "//K[line]" ||
         !lines[4].starts_with("//"))
         return refuse(TraceFileFault::NotAFrame);

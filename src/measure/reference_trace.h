@@ -61,8 +61,9 @@ struct ParsedTrace {
     bool ok() const { return fault == TraceFileFault::None; }
 };
 
-// The longest trace: the lines of the longest frame.
-inline constexpr long long kMostTraceLines = 32768 + 1;
+// The longest trace a file may give: lines 0 … N/2 of the longest frame (65536 points), more
+// than any frame has.
+inline constexpr long long kMostTraceLines = 65536 / 2 + 1;
 
 // Reads the text of a saved frame file of a frequency-domain screen (CR LF or LF lines,
 // blanks around a line ignored); the trace's name is left empty.
