@@ -1,5 +1,6 @@
 // TAVO: a two-channel FFT analyzer.
 #include "app/command_line.h"
+#include "app/kept_traces.h"
 #include "app/settings.h"
 #include "core/analyzer.h"
 #include "measure/calibration.h"
@@ -147,6 +148,8 @@ int main(int argc, char* argv[]) {
         settings.setAmplitudeCorrection(on);
         settings.sync();
     });
+    // The reference traces as they were left.
+    app::keepTraces(window, settings);
     window.show();
     ui::startLiveIfAsked(commandLine.parser(), window);
     // The files open once the window is up, so their messages stand over it.

@@ -16,6 +16,9 @@ const QString kZoom = QStringLiteral("view/zoom");
 const QString kLanguage = QStringLiteral("view/language");
 const QString kWhole = QStringLiteral("analysis/whole");
 const QString kCorrection = QStringLiteral("analysis/amplitudecorrection");
+QString traceKey(int slot) {
+    return QStringLiteral("traces/slot%1").arg(slot + 1);
+}
 QString folderKey(const QString& dialog) {
     return QStringLiteral("folders/") + dialog;
 }
@@ -85,6 +88,19 @@ bool Settings::amplitudeCorrection() const {
 
 void Settings::setAmplitudeCorrection(bool on) {
     store_.setValue(kCorrection, on);
+}
+
+QString Settings::trace(int slot) const {
+    if (!readable()) return {};
+    const QVariant text = store_.value(traceKey(slot));
+    return text.typeId() == QMetaType::QString ? text.toString() : QString();
+}
+
+void Settings::setTrace(int slot, const QString& text) {
+    if (text.isEmpty())
+        store_.remove(traceKey(slot));
+    else
+        store_.setValue(traceKey(slot), text);
 }
 
 QVariant Settings::value(const QString& key, const QVariant& fallback) const {

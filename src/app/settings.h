@@ -33,6 +33,10 @@ class Settings {
     // "Amplitude correction" of the Analysis menu: off unless it was turned on.
     bool amplitudeCorrection() const;
     void setAmplitudeCorrection(bool on);
+    // The text of reference trace slot (0 … 3) as the engine's traces give it; empty when the
+    // slot was free. Setting an empty text forgets the slot.
+    QString trace(int slot) const;
+    void setTrace(int slot, const QString& text);
     // Any other remembered choice (sound cards, ...), or fallback.
     QVariant value(const QString& key, const QVariant& fallback = {}) const;
     void setValue(const QString& key, const QVariant& value);

@@ -11,6 +11,7 @@
 #include "core/panel.h"
 #include "files/frame_rows.h"
 #include "live/silence_watch.h"
+#include "measure/reference_traces.h"
 
 #include <array>
 #include <cstdint>
@@ -150,6 +151,10 @@ class Analyzer {
     void setdelaycomp(double ms);
     // The file's points from start on as recorded, circularly (fileframe compensates them).
     bool filespan(std::int64_t start, std::int64_t n, double* a, double* b);
+
+    // ---- Reference traces --------------------------------------------------------------------
+    // The stored traces drawn over the screens, and the one the live screen may be divided by.
+    ReferenceTraces references;
 
     // ---- Trigger ------------------------------------------------------------------------
     std::string trigstate = "OFF", trigmode = "REPEAT";

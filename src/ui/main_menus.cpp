@@ -12,6 +12,7 @@
 #include "ui/picture_export.h"
 #include "ui/picture_name.h"
 #include "ui/spectrogram_window.h"
+#include "ui/traces_menu.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -177,6 +178,10 @@ void MainWindow::buildViewMenu() {
     viewMenu_->addAction(measurements);
     // Only the user's choice counts: the panel also hides when the window closes.
     connect(measurements, &QAction::triggered, this, &MainWindow::measurementsShown);
+    QMenu* traces = viewMenu_->addMenu(QString());
+    traces->setObjectName(QStringLiteral("mnuTraces"));
+    addText(traces, QStringLiteral("基準トレース(&T)"));
+    traces_ = new TracesMenu(*this, *form_, traces);
 }
 
 void MainWindow::buildSmoothingMenu() {

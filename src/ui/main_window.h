@@ -23,6 +23,7 @@ class DelayControls;
 class InputMeters;
 class MeasurementsPanel;
 class SpectrogramWindow;
+class TracesMenu;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -67,6 +68,8 @@ class MainWindow : public QMainWindow {
     InputMeters& meters() { return *meters_; }
     // Finding and compensating ChB's delay (status bar and Input menu).
     DelayControls& delay() { return *delay_; }
+    // View ▸ Reference traces.
+    TracesMenu& traces() { return *traces_; }
     // Zooms the View menu offers, in per cent.
     static const std::vector<int>& zoomSteps();
 
@@ -112,6 +115,7 @@ class MainWindow : public QMainWindow {
     MeasurementsPanel* measurements_ = nullptr;
     InputMeters* meters_ = nullptr;
     DelayControls* delay_ = nullptr;
+    TracesMenu* traces_ = nullptr;
     QActionGroup* zoomGroup_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
     QString pictureFolder_;
