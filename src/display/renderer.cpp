@@ -3,11 +3,14 @@
 #include "core/analyzer.h"
 #include "core/number_text.h"
 #include "core/surface.h"
+#include "display/clip_line.h"
 #include "display/decade_marks.h"
 #include "display/octave_bands.h"
 #include "display/value_range.h"
 #include "files/frame_rows.h"
+#include "measure/reference_traces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -422,6 +425,7 @@ void coherencePoints(Screen& sc) {
 // The height of a value of the screen's view, the value in the saved file's unit.
 double valueY(const Screen& sc, double v) {
     const Analyzer& a = sc.a;
+    if (sc.branch == Branch::Coh) return sc.sh - sc.sh * v;
     const int scaleCh = sc.branch == Branch::Spec ? sc.ch : sc.branch == Branch::Xfer ? 2 : 3;
     const double range = a.vrange[static_cast<std::size_t>(scaleCh)];
     switch (sc.view) {
@@ -448,6 +452,74 @@ double valueY(const Screen& sc, double v) {
     return kNaN;
 }
 
+// ---- Reference traces ----------------------------------------------------------------------
+
+// Whether a stored trace shows what screen s shows: the same function and view.
+bool matches(const ReferenceTrace& t, const Analyzer& a, int s) {
+    const auto u = static_cast<std::size_t>(s);
+    return t.caption == a.panel.lblmode[u].caption && t.view == a.panel.lblm[u].caption;
+}
+
+// The trace the screen is shown as a difference to, or null: the chosen one, when it matches
+// the screen line for line.
+const ReferenceTrace* divisorOf(const Screen& sc) {
+    const Analyzer& a = sc.a;
+    const int slot = a.references.difference();
+    const bool spectral =
+        sc.branch == Branch::Spec || sc.branch == Branch::Crsp || sc.branch == Branch::Xfer;
+    if (!spectral || slot < 0 || !a.references.used(slot)) return nullptr;
+    const ReferenceTrace& t = a.references.trace(slot);
+    const bool sameLines = t.lastLine() == a.nline && std::abs(t.df - a.df) <= 1e-9 * a.df;
+    return matches(t, a, sc.s) && sameLines ? &t : nullptr;
+}
+
+// The live value against the stored one: their ratio for a magnitude (0 dB where they agree),
+// the difference for every other view (a phase difference wrapped to ±180°).
+double against(View view, double live, double stored) {
+    switch (view) {
+    case View::Mag:
+        return live / stored;
+    case View::Phase:
+        return std::remainder(live - stored, 360.0);
+    default:
+        return live - stored;
+    }
+}
+
+// The shown traces that match the screen, in their colours, over the live trace.
+void drawReferences(const Screen& sc, Surface& surface) {
+    const Analyzer& a = sc.a;
+    const int row = a.xlog == 1 ? 1 : 0;
+    auto xAt = [&](double line) {
+        const int k = std::min(static_cast<int>(line), a.nline - 1);
+        const double part = line - k;
+        return a.plotxl(row, k) + part * (a.plotxl(row, k + 1) - a.plotxl(row, k));
+    };
+    for (int slot = 0; slot < ReferenceTraces::kSlots; ++slot) {
+        if (!a.references.used(slot) || !a.references.shown(slot)) continue;
+        const ReferenceTrace& t = a.references.trace(slot);
+        if (!matches(t, a, sc.s) || !(t.df > 0)) continue;
+        const Rgb colour = a.references.colour(slot);
+        bool joined = false;
+        double x0 = 0, y0 = 0;
+        for (std::size_t j = 1; j < t.values.size(); ++j) {
+            const double line = static_cast<double>(j) * t.df / a.df;
+            if (line > a.nline) break;
+            const double x = xAt(line);
+            const double y = valueY(sc, t.values[j]);
+            const bool here = std::isfinite(y) && std::isfinite(x);
+            if (here && joined) {
+                Segment seg{x0, y0, x, y};
+                if (clipLine(seg, 0, 0, sc.sw - 10, sc.sh - 10))
+                    surface.line(seg.x1, seg.y1, seg.x2, seg.y2, colour);
+            }
+            joined = here;
+            x0 = x;
+            y0 = y;
+        }
+    }
+}
+
 // Whether the screen is drawn from the values its saved file would hold (smoothed when a
 // smoothing is on) rather than from the analysis buffers directly: the smoothed spectra and the
 // views only those values have. Octave bands sum the lines as analysed.
@@ -455,7 +527,7 @@ bool drawnFromValues(const Screen& sc) {
     const Analyzer& a = sc.a;
     if (sc.branch != Branch::Spec && sc.branch != Branch::Crsp && sc.branch != Branch::Xfer)
         return false;
-    if (sc.view == View::Unwrapped || sc.view == View::GroupDelay) return true;
+    if (sc.view == View::Unwrapped || sc.view == View::GroupDelay || divisorOf(sc)) return true;
     const bool bands = sc.branch == Branch::Spec && sc.view == View::Mag && a.ylog && a.octave == 1;
     return a.smoothing > 0 && !bands;
 }
@@ -469,6 +541,14 @@ std::vector<double> shownValues(Screen& sc) {
     if (!table.columns.empty())
         for (std::size_t i = 0; i < values.size(); ++i)
             values[i] = frameCellNumber(table.columns[0][i]);
+    if (const ReferenceTrace* divisor = divisorOf(sc)) {
+        // The cursor reads the difference too: it is what the screen shows.
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = against(sc.view, values[i], divisor->values[i]);
+            if (!table.columns.empty())
+                table.columns[0][i] = FrameCell{values[i], 1, false, std::isfinite(values[i])};
+        }
+    }
     if (sc.branch == Branch::Xfer)
         for (int i = 0; i <= a.nline; ++i)
             if (a.lineblanked(i)) values[static_cast<std::size_t>(i)] = kNaN;
@@ -563,6 +643,8 @@ void drawScreen(Analyzer& a, int s) {
     if (branch != Branch::Coh && view != View::Mag)
         surface.line(0, sc.yc, sc.sw, sc.yc, colours::grey);
     for (const auto& d : decades) surface.line(d.x, 0, d.x, sc.sh - 10, colours::grey);
+    // Stored traces lie under the live one, and make no sense over a difference.
+    if (!divisorOf(sc)) drawReferences(sc, surface);
     a.plotfreq(s);
 }
 

@@ -85,7 +85,7 @@ int storeScreenTrace(Analyzer& a, std::string_view namePattern) {
     if (refusedWhenFull(a)) return -1;
     const int slot = a.references.freeSlot();
     std::optional<ReferenceTrace> t =
-        traceOf(screenFrameData(a, a.actscreen), replaced(namePattern, {std::to_string(slot + 1)}));
+        traceOf(a.shownframe(a.actscreen), replaced(namePattern, {std::to_string(slot + 1)}));
     if (!t) {
         tell(a, tracetext::kNotSpectral);
         return -1;

@@ -3,6 +3,8 @@
 #include "audio_fixture.h"
 #include "measure/source_delay.h"
 
+#include <QPixmap>
+
 #include "support/analyzer_fixture.h"
 #include <deque>
 #include <memory>
@@ -169,6 +171,23 @@ TEST_F(LiveWindowTest, ADelayedSystemReadsUnbiasedOnceItsDelayIsTakenOut) {
         a, [](double) { return 0.1; }, [](double) { return 1.0; });
     // The coherence is above 0.99 over the band the noise covers (nearly every line).
     EXPECT_GT(compared, a.nline * 9 / 10);
+
+    // With TAVO_MEASURE_SCREENSHOT naming a file (scripts/measure_screenshot.sh, on a virtual
+    // display) the form is kept there as a picture: the transfer function smoothed over 1/6
+    // octave above, the coherence below.
+    const QString wanted = qEnvironmentVariable("TAVO_MEASURE_SCREENSHOT");
+    if (!wanted.isEmpty()) {
+        frm.act([&] {
+            a.setsmoothing(6);
+            a.cmdsecond_click();
+            a.cmdxfer_click();
+            a.actscreen = 0;
+            a.cmdcoh_click(2);
+        });
+        frm.sync();
+        runEvents(200);
+        ASSERT_TRUE(frm.grab().save(wanted));
+    }
 }
 
 TEST_F(LiveWindowTest, SingleTriggerCapturesABurstAtThePositionAndHoldsIt) {
