@@ -174,15 +174,15 @@ TEST_F(LiveWindowTest, ADelayedSystemReadsUnbiasedOnceItsDelayIsTakenOut) {
 
     // With TAVO_MEASURE_SCREENSHOT naming a file (scripts/measure_screenshot.sh, on a virtual
     // display) the form is kept there as a picture: the transfer function smoothed over 1/6
-    // octave above, the coherence below.
+    // octave above, the coherence below, on a logarithmic frequency axis.
     const QString wanted = qEnvironmentVariable("TAVO_MEASURE_SCREENSHOT");
     if (!wanted.isEmpty()) {
         frm.act([&] {
             a.setsmoothing(6);
+            a.cmdxlog_click();
+            a.cmdcoh_click(2);
             a.cmdsecond_click();
             a.cmdxfer_click();
-            a.actscreen = 0;
-            a.cmdcoh_click(2);
         });
         frm.sync();
         runEvents(200);
