@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -316,12 +317,36 @@ void MainWindow::exportPicture() {
     const QString png = shown(kPngZoom) + QStringLiteral(" (*.png)");
     const QString png2 = shown(kPng2x) + QStringLiteral(" (*.png)");
     const QString svg = shown(kSvg) + QStringLiteral(" (*.svg)");
-    QString filter = png;
-    QString path = QFileDialog::getSaveFileName(
-        this, shown(QStringLiteral("画像を書き出す")),
-        QFileInfo(pictureFolder_, QStringLiteral("tavo.png")).filePath(),
-        png + QStringLiteral(";;") + png2 + QStringLiteral(";;") + svg, &filter);
-    if (path.isEmpty()) return;
+    QFileDialog dialog(this, shown(QStringLiteral("画像を書き出す")),
+                       QFileInfo(pictureFolder_, QStringLiteral("tavo.png")).filePath(),
+                       png + QStringLiteral(";;") + png2 + QStringLiteral(";;") + svg);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectNameFilter(png);
+    // A typed picture extension chooses its file type, as choosing a type renames the file
+    // (the toolkit's own dialog; a desktop's native one keeps to its own ways).
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (edit && types) {
+        connect(edit, &QLineEdit::textEdited, &dialog, [&dialog, png, svg](const QString& text) {
+            const QString suffix = QFileInfo(text).suffix().toLower();
+            const bool isSvg = dialog.selectedNameFilter() == svg;
+            if (suffix == QLatin1String("svg") && !isSvg)
+                dialog.selectNameFilter(svg);
+            else if (suffix == QLatin1String("png") && isSvg)
+                dialog.selectNameFilter(png);
+        });
+        connect(types, &QComboBox::currentIndexChanged, &dialog, [&dialog, edit, svg] {
+            const QString name = edit->text();
+            const QString suffix = QFileInfo(name).suffix().toLower();
+            if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) return;
+            const QString wanted =
+                dialog.selectedNameFilter() == svg ? QStringLiteral("svg") : QStringLiteral("png");
+            if (suffix != wanted) edit->setText(name.left(name.size() - 3) + wanted);
+        });
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    QString path = dialog.selectedFiles().constFirst();
+    const QString filter = dialog.selectedNameFilter();
     const PictureType chosen = filter == svg    ? PictureType::Svg
                                : filter == png2 ? PictureType::Png2x
                                                 : PictureType::PngZoom;
