@@ -50,18 +50,14 @@ TEST_F(ScreenSmoothing, AConstantSpectrumIsDrawnAlikeSmoothedOrNot) {
     // path scales its values exactly as the screens always have, in every view and scale.
     struct Mode {
         const char* name;
-        void (Analyzer::*choose)(int);
-        int index;
+        void (*choose)(Analyzer&);
     };
-    for (const Mode m : {Mode{"SPEC", &Analyzer::cmdspec_click, 1},
-                         {"CRSP", &Analyzer::cmdcrsp_click, 2},
-                         {"XFER", nullptr, 0}}) {
+    for (const Mode m : {Mode{"SPEC", [](Analyzer& x) { x.cmdspec_click(1); }},
+                         {"CRSP", [](Analyzer& x) { x.cmdcrsp_click(2); }},
+                         {"XFER", [](Analyzer& x) { x.cmdxfer_click(); }}}) {
         for (int view = 0; view < 4; ++view) {
             for (const bool ylog : {true, false}) {
-                if (m.choose)
-                    (a.*m.choose)(m.index);
-                else
-                    a.cmdxfer_click();
+                m.choose(a);
                 if (view > 0) a.cmdspect_click(view);
                 if (a.ylog != ylog) a.cmdylog_click();
                 fillConstant();
