@@ -1,6 +1,7 @@
 #include "ui/frm_main.h"
 #include "ui/wide_vector_state.h"
 
+#include "help/help_text.h"
 #include "ui/fit_label.h"
 #include "ui/flat_button.h"
 #include "ui/window_fonts.h"
@@ -10,9 +11,12 @@
 #include <QFocusFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QToolTip>
+#include <QWhatsThis>
 
 #include <algorithm>
 
@@ -593,6 +597,41 @@ void FrmMain::buildFilePanel(QWidget* parent) {
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ToolTip || type == QEvent::QueryWhatsThis || type == QEvent::WhatsThis) {
+        // The control's right-click help is also its tooltip and its "What's This?" text.
+        const auto it = names_.find(watched);
+        if (it == names_.end()) return QWidget::eventFilter(watched, event);
+        const std::optional<std::string> text =
+            helptext(analyzer_->panel, it->second.base, it->second.index);
+        if (!text) return QWidget::eventFilter(watched, event);
+        if (type == QEvent::QueryWhatsThis) {
+            event->accept();
+            return true;
+        }
+        const auto* help = static_cast<QHelpEvent*>(event);
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (type == QEvent::ToolTip)
+            QToolTip::showText(help->globalPos(), host_->shown(*text), control);
+        else
+            QWhatsThis::showText(help->globalPos(), host_->shown(*text), control);
+        return true;
+    }
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        // F1 shows the focused control's help as a right click does, until the next key or
+        // click.
+        const auto it = names_.find(watched);
+        if (it != names_.end()) {
+            const ControlName& n = it->second;
+            run([this, &n] { analyzer_->help_mousedown(n.base, n.index, 2); });
+            return true;
+        }
+    }
+    if (type == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        names_.count(watched)) {
+        run([this] { analyzer_->help_mouseup(); });
+        return true;
+    }
     if (type == QEvent::KeyPress) {
         // Enter presses the focused button as Space does (a push button outside a dialog
         // only knows Space).

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QWhatsThis>
 #include <QtGlobal>
 
 #include <cmath>
@@ -245,6 +246,11 @@ void MainWindow::showSpectrogram() {
 
 void MainWindow::buildHelpMenu() {
     addText(helpMenu_, QStringLiteral("ヘルプ(&H)"));
+    // Shift+F1, then a click on a control: its help, as a right click shows it.
+    QAction* whatsThis = QWhatsThis::createAction(this);
+    whatsThis->setObjectName(QStringLiteral("mnuWhatsThis"));
+    addText(whatsThis, QStringLiteral("これは何？(&W)"));
+    helpMenu_->addAction(whatsThis);
     QMenu* languages = helpMenu_->addMenu(QString());
     addText(languages, QStringLiteral("言語"));
     languageGroup_ = new QActionGroup(this);
