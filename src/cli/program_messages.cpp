@@ -28,7 +28,7 @@ const std::vector<Form>& forms() {
         {filetext::kChannelsBefore + "%1"s + filetext::kChannelsAfter + "\n" +
              filetext::kTwoChannelsAtMost,
          "this file has %1 channels; at most two can be read"},
-        {filetext::kBadFrequency + " (%1Hz)"s, "the sampling frequency is not valid (%1 Hz)"},
+        {filetext::kBadFrequency + " (%1Hz)"s, "the sampling rate is not valid (%1 Hz)"},
         {filetext::kNumberTooLarge + " (%1行目)"s, "a number is too large (line %1)"},
         {filetext::kNumberTooLarge, "a number is too large"},
         {"Data < %1", "fewer than %1 points, not one whole frame (Data < %1)"},

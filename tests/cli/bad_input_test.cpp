@@ -49,7 +49,7 @@ TEST_F(BadInput, StereoFileForOneChannel) {
 
 TEST_F(BadInput, TextWithoutUsableFrequency) {
     const std::string zero = dir.write("zero.txt", textData(0, ramp(300)));
-    expectRefused(quoted(zero), zero, "the sampling frequency is not valid (0 Hz)");
+    expectRefused(quoted(zero), zero, "the sampling rate is not valid (0 Hz)");
     const std::string empty = dir.write("empty.txt", "// only a note\r\n");
     expectRefused(quoted(empty), empty, "fewer than 256 points, not one whole frame (Data < 256)");
 }
