@@ -2,10 +2,12 @@
 #include "ui/wide_vector_state.h"
 
 #include "help/help_text.h"
+#include "ui/control_names.h"
 #include "ui/fit_label.h"
 #include "ui/flat_button.h"
 #include "ui/window_fonts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusFrame>
@@ -13,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
@@ -113,6 +116,41 @@ FrmMain::FrmMain(double zoom, QWidget* parent)
 
     analyzer_->load();
     sync();
+    nameControls();
+}
+
+namespace {
+
+// Whether a control shows words of its own that name it (a caption, a frame's title).
+bool showsWords(const QWidget* w) {
+    QString text;
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        text = b->text();
+    else if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        text = g->title();
+    else if (const auto* l = qobject_cast<const QLabel*>(w))
+        text = l->text();
+    for (const QChar c : text)
+        if (c.isLetterOrNumber()) return true;
+    return false;
+}
+
+} // namespace
+
+void FrmMain::nameControls() {
+    for (const auto& [object, n] : names_) {
+        auto* w = qobject_cast<QWidget*>(const_cast<QObject*>(object));
+        if (!w) continue;
+        const std::optional<std::string> help = helptext(analyzer_->panel, n.base, n.index);
+        const QString described = help ? host_->shown(*help) : QString();
+        w->setAccessibleDescription(described);
+        QString name = controlName(n.base, n.index);
+        if (!name.isEmpty())
+            name = host_->shown(name.toStdString());
+        else if (!showsWords(w))
+            name = described.section(QLatin1Char('\n'), 0, 0);
+        w->setAccessibleName(name);
+    }
 }
 
 FrmMain::~FrmMain() {

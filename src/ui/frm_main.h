@@ -42,6 +42,9 @@ class FrmMain : public QWidget {
     // Pushes the panel model into the widgets (signals blocked), re-times the timers and
     // repaints the plotting areas that were drawn on.
     void sync();
+    // Gives every control its name and description for assistive tools, in the current
+    // language: a control without words of its own is named by the table or its help text.
+    void nameControls();
     // The labels as a timer tick leaves them: pushed at most once per display refresh (the
     // pictures are shown no more often), always in their last state.
     RefreshPacer& labelPacer() { return labelsShown_; }

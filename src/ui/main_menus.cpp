@@ -295,6 +295,7 @@ void MainWindow::setLanguage(Language language) {
         if (!toolkitJapanese_.isEmpty()) QCoreApplication::installTranslator(&toolkitJapanese_);
     }
     form_->host().setEnglish(language == Language::English ? &english_ : nullptr);
+    form_->nameControls();
     showTexts();
     if (languageGroup_)
         for (QAction* a : languageGroup_->actions())
