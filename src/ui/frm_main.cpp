@@ -639,8 +639,12 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
         // The control's right-click help is also its tooltip and its "What's This?" text.
         const auto it = names_.find(watched);
         if (it == names_.end()) return QWidget::eventFilter(watched, event);
-        const std::optional<std::string> text =
+        std::optional<std::string> text =
             helptext(analyzer_->panel, it->second.base, it->second.index);
+        // A lamp or scroll bar without help says at least what it is.
+        if (const QString name = controlName(it->second.base, it->second.index);
+            !text && !name.isEmpty())
+            text = name.toStdString();
         if (!text) return QWidget::eventFilter(watched, event);
         if (type == QEvent::QueryWhatsThis) {
             event->accept();

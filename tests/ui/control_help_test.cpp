@@ -30,6 +30,14 @@ TEST(ControlHelp, TooltipWhatsThisAndF1ShowTheRightClickHelp) {
     EXPECT_TRUE(QToolTip::text().startsWith(expected)) << QToolTip::text().toStdString();
     QToolTip::hideText();
 
+    // A scroll bar without help of its own says what it is.
+    auto* bar = window.form().findChild<QWidget*>(QStringLiteral("hsavg"));
+    ASSERT_NE(bar, nullptr);
+    QHelpEvent barTip(QEvent::ToolTip, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(bar, &barTip);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Number of averages"));
+    QToolTip::hideText();
+
     // "What's This?" mode asks the control whether it has a text before a click shows it.
     QHelpEvent query(QEvent::QueryWhatsThis, at, power->mapToGlobal(at));
     query.ignore();
