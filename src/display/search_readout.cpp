@@ -67,20 +67,12 @@ double finitePhase(double re, double im) {
     return HUGE_VAL;
 }
 
-// Whether screen i reads the values its saved file holds (as the renderer draws them): a
-// smoothed spectrum, or a view only those values have.
-bool readsValues(const Analyzer& a, const std::string& mode, const std::string& view) {
-    if (mode != "SPEC" && mode != "CRSP" && mode != "XFER") return false;
-    if (view == "UNWRAPPED" || view == "GROUPDELAY") return true;
-    const bool bands = mode == "SPEC" && view == "MAG" && a.ylog && a.octave == 1;
-    return a.smoothing > 0 && !bands;
-}
-
+// The value of a screen drawn from the values its saved file holds (a smoothed spectrum, a
+// view only those values have, a difference to a stored trace): what it was drawn from.
 std::optional<Reading> valueReading(const Analyzer& a, int i, const std::string& mode,
                                     const std::string& view) {
     const FrameColumns& table = a.shownvalues[static_cast<std::size_t>(i)];
-    if (table.columns.empty() || table.columns[0].size() <= static_cast<std::size_t>(a.searchline))
-        return std::nullopt;
+    if (table.columns[0].size() <= static_cast<std::size_t>(a.searchline)) return std::nullopt;
     const FrameCell& c = table.columns[0][static_cast<std::size_t>(a.searchline)];
     Reading r{Axis::line, c.inputsValid ? c.x : std::nan(""), c.divisor, c.divides};
     return view == "MAG" ? scaled(r, a.ylog, mode == "XFER" ? 20 : 10) : r;
@@ -93,7 +85,7 @@ std::optional<Reading> reading(const Analyzer& a, int i) {
     const std::string& mode = a.dispmode[u];
     const std::string& view = a.panel.lblm[u].caption;
     const int c = a.dispch[u];
-    if (readsValues(a, mode, view)) return valueReading(a, i, mode, view);
+    if (!a.shownvalues[u].columns.empty()) return valueReading(a, i, mode, view);
     const int p = a.searchpos;
     const int l = a.searchline;
     const int half = a.npoint / 2;

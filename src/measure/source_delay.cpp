@@ -1,6 +1,7 @@
 #include "measure/source_delay.h"
 
 #include "core/analyzer.h"
+#include "core/text_pattern.h"
 #include "live/audio_input.h"
 #include "live/sample_ring.h"
 
@@ -24,13 +25,6 @@ std::string fixed(double x, int decimals) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
     return buffer;
-}
-
-std::string fill(std::string pattern, const std::string& one, const std::string& two,
-                 const std::string& three) {
-    for (const auto& [mark, text] : {std::pair{"%1", one}, {"%2", two}, {"%3", three}})
-        pattern.replace(pattern.find(mark), 2, text);
-    return pattern;
 }
 
 } // namespace
@@ -73,7 +67,7 @@ std::string delayMessage(const DelayFound& d) {
     const std::string samples = fixed(std::abs(d.samples), 2);
     const std::string metres = fixed(std::abs(d.metres), 3);
     std::string text =
-        fill(d.samples >= 0 ? delaytext::kLags : delaytext::kLeads, ms, samples, metres);
+        filledPattern(d.samples >= 0 ? delaytext::kLags : delaytext::kLeads, {ms, samples, metres});
     if (d.inverted) text += std::string("\n") + delaytext::kInverted;
     return text + "\n" + delaytext::kOffer;
 }

@@ -1,30 +1,18 @@
 #include "measure/trace_actions.h"
 
 #include "core/analyzer.h"
+#include "core/text_pattern.h"
 #include "files/frame_writer.h"
 #include "files/input_file.h"
 #include "files/save_chooser.h"
 #include "files/save_target.h"
 
 #include <filesystem>
-#include <initializer_list>
 #include <optional>
 
 namespace tavo {
 
 namespace {
-
-// The pattern with %1, %2, … replaced by the pieces in their order.
-std::string replaced(std::string_view pattern, std::initializer_list<std::string> pieces) {
-    std::string text(pattern);
-    int n = 1;
-    for (const std::string& piece : pieces) {
-        const std::string marker = "%" + std::to_string(n++);
-        if (const std::size_t at = text.find(marker); at != std::string::npos)
-            text.replace(at, marker.size(), piece);
-    }
-    return text;
-}
 
 void tell(Analyzer& a, const std::string& text) {
     a.host().message(text, tracetext::kTitle, MessageIcon::Warning, MessageButtons::Ok);
@@ -43,10 +31,10 @@ std::string whyRefused(const ParsedTrace& p) {
     case TraceFileFault::NyquistFile:
         return tracetext::kNyquistFile;
     case TraceFileFault::LineCount:
-        return replaced(tracetext::kLineCount,
-                        {std::to_string(p.found), std::to_string(p.expected)});
+        return filledPattern(tracetext::kLineCount,
+                             {std::to_string(p.found), std::to_string(p.expected)});
     case TraceFileFault::BadValue:
-        return replaced(tracetext::kBadValue, {std::to_string(p.line)});
+        return filledPattern(tracetext::kBadValue, {std::to_string(p.line)});
     case TraceFileFault::TooLarge:
         return tracetext::kTooLarge;
     case TraceFileFault::NotAFrame:
@@ -85,7 +73,7 @@ int storeScreenTrace(Analyzer& a, std::string_view namePattern) {
     if (refusedWhenFull(a)) return -1;
     const int slot = a.references.freeSlot();
     std::optional<ReferenceTrace> t =
-        traceOf(a.shownframe(a.actscreen), replaced(namePattern, {std::to_string(slot + 1)}));
+        traceOf(a.shownframe(a.actscreen), filledPattern(namePattern, {std::to_string(slot + 1)}));
     if (!t) {
         tell(a, tracetext::kNotSpectral);
         return -1;
