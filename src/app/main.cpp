@@ -9,6 +9,7 @@
 #include "ui/live_options.h"
 #include "ui/main_window.h"
 #include "ui/measurements_panel.h"
+#include "ui/recent_files_menu.h"
 
 #include <QCommandLineParser>
 
@@ -150,6 +151,13 @@ int main(int argc, char* argv[]) {
     });
     // The reference traces as they were left.
     app::keepTraces(window, settings);
+    // File ▸ Open Recent as it was left, remembered with every load.
+    window.recentFiles().setEntries(settings.recentFiles());
+    QObject::connect(&window.recentFiles(), &ui::RecentFilesMenu::changed,
+                     [&settings](const QList<QStringList>& entries) {
+                         settings.setRecentFiles(entries);
+                         settings.sync();
+                     });
     window.show();
     ui::startLiveIfAsked(commandLine.parser(), window);
     // The files open once the window is up, so their messages stand over it.

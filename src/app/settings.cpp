@@ -19,6 +19,7 @@ const QString kCorrection = QStringLiteral("analysis/amplitudecorrection");
 QString traceKey(int slot) {
     return QStringLiteral("traces/slot%1").arg(slot + 1);
 }
+const QString kRecent = QStringLiteral("recent");
 QString folderKey(const QString& dialog) {
     return QStringLiteral("folders/") + dialog;
 }
@@ -101,6 +102,28 @@ void Settings::setTrace(int slot, const QString& text) {
         store_.remove(traceKey(slot));
     else
         store_.setValue(traceKey(slot), text);
+}
+
+QList<QStringList> Settings::recentFiles() const {
+    QList<QStringList> entries;
+    if (!readable()) return entries;
+    // recent/1 … recent/8, each a list of one or two names.
+    for (int i = 1; i <= 8; ++i) {
+        const QVariant v = store_.value(kRecent + QStringLiteral("/%1").arg(i));
+        QStringList files;
+        if (v.typeId() == QMetaType::QStringList)
+            files = v.toStringList();
+        else if (v.typeId() == QMetaType::QString)
+            files = QStringList{v.toString()};
+        if (files.size() == 1 || files.size() == 2) entries << files;
+    }
+    return entries;
+}
+
+void Settings::setRecentFiles(const QList<QStringList>& entries) {
+    store_.remove(kRecent);
+    for (qsizetype i = 0; i < entries.size() && i < 8; ++i)
+        store_.setValue(kRecent + QStringLiteral("/%1").arg(i + 1), entries[i]);
 }
 
 QVariant Settings::value(const QString& key, const QVariant& fallback) const {

@@ -5,6 +5,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -37,6 +38,10 @@ class Settings {
     // slot was free. Setting an empty text forgets the slot.
     QString trace(int slot) const;
     void setTrace(int slot, const QString& text);
+    // File ▸ Open Recent, newest first: each entry the one or two files of a load; entries
+    // that are not lists of names are left out.
+    QList<QStringList> recentFiles() const;
+    void setRecentFiles(const QList<QStringList>& entries);
     // Any other remembered choice (sound cards, ...), or fallback.
     QVariant value(const QString& key, const QVariant& fallback = {}) const;
     void setValue(const QString& key, const QVariant& value);

@@ -220,6 +220,8 @@ class Analyzer {
     // ---- File dialog bookkeeping --------------------------------------------------------
     std::array<std::string, 3> infile, inbase;
     int inslot = -1;
+    // The files the loaded data came from (full names; ChA's first), set by every load.
+    std::vector<std::string> loadedfiles;
     std::array<std::string, 2> outfile;
     std::array<bool, 2> outsel{false, false};
     bool outcancel = false;
@@ -379,6 +381,17 @@ class Analyzer {
     void openfiledialog();
     // After the dialog: runs the reader inslot names and settles the source on its result.
     void readchosen();
+    // Reads ChA's file and ChB's, each by its own kind (wave: a sound file, else text), as
+    // the dialog reads one file of that kind into that channel, and loads them together:
+    // 0 loaded, 1 refused with the loaded data as it was (the reader has said why).
+    int readmixed(const std::array<std::string, 2>& paths, const std::array<bool, 2>& wave);
+    // Settles the source on a reader's result (0, 1 or 2 as the readers give it); a load
+    // (0) sets loadedfiles from inslot and infile.
+    void settleread(int result);
+    // What the window's title names as the source: the loaded files' names while the file
+    // source is on ("a.txt" or "a.txt, b.wav"), the input device's name while live, and
+    // nothing for the generators.
+    std::string sourcename() const;
     // The file source's panel and timers (SOURCE's set-up before it looks for a file).
     void filesourcepanel();
     void hsadress_change();

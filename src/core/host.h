@@ -22,6 +22,14 @@ class Host {
     // Shows a modal message box and returns the button pressed.
     virtual MessageAnswer message(const std::string& text, const std::string& title,
                                   MessageIcon icon, MessageButtons buttons) = 0;
+    // The same box for a message about one file whose text does not name it (a save's
+    // "Error 70"): the host names the file beside the text, which stays as given.
+    virtual MessageAnswer fileMessage(const std::string& file, const std::string& text,
+                                      const std::string& title, MessageIcon icon,
+                                      MessageButtons buttons) {
+        (void)file;
+        return message(text, title, icon, buttons);
+    }
     // Shows a modal input box; nullopt when cancelled.
     virtual std::optional<std::string> input(const std::string& prompt, const std::string& title,
                                              const std::string& defaultText) = 0;

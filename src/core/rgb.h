@@ -27,6 +27,15 @@ inline constexpr Rgb cyan{0, 255, 255};
 inline constexpr Rgb grey{128, 128, 128};
 inline constexpr Rgb magenta{255, 0, 255};
 inline constexpr Rgb yellow{255, 255, 0};
+
+// A toggle button shows itself on by its back colour (a toggle that is on, the active input).
+constexpr bool showsOn(Rgb back) {
+    return back == toggleOn || back == activeInput;
+}
+// A lamp is lit in any colour but its dark grey.
+constexpr bool lampLit(Rgb colour) {
+    return colour != lampOff;
+}
 } // namespace colours
 
 } // namespace tavo

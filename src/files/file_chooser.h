@@ -19,6 +19,8 @@ class FileChooser {
     static constexpr const char* kCaption = "ファイルの選択";
     static constexpr const char* kTextPattern = "*.txt;*.prn;*.csv;*.dat;*.out;*.asc";
     static constexpr const char* kWavePattern = "*.wav";
+    // The caption of the text-file option.
+    static constexpr const char* kTextCaption = "ASCII";
     // The third file type beside ASCII and WAVE: the other sound files libsndfile reads,
     // listed by soundFilePatterns() and read as WAVE files are.
     static constexpr const char* kSoundCaption = "他の音声ファイル";

@@ -11,6 +11,9 @@ inline constexpr const char* kWaveInvalid = "このWAVEファイルは無効で�
 inline constexpr const char* kWaveStereo = "このWAVEファイルはステレオです";
 inline constexpr const char* kWaveStereoSlot = "[ChA, ChB]に読み込んで下さい";
 inline constexpr const char* kSoundStereo = "このファイルはステレオです";
+// A stereo file named beside another one outside the dialog.
+inline constexpr const char* kSoundStereoPaired =
+    "このファイルはステレオです。ChAとChBの両方になるので、1つだけで開いて下さい";
 inline constexpr const char* kFormatUnsupported = "この形式のファイルは読み込めません";
 // "このファイルは" + the channel count + "チャンネルです", then kTwoChannelsAtMost.
 inline constexpr const char* kChannelsBefore = "このファイルは";
@@ -19,6 +22,8 @@ inline constexpr const char* kTwoChannelsAtMost = "読み込めるのは2チャ�
 inline constexpr const char* kBadFrequency = "サンプリング周波数が正しくありません";
 inline constexpr const char* kNumberTooLarge = "数値が大きすぎます";
 inline constexpr const char* kPairLinesSkipped = "ChA,ChBの組にならない行を読み飛ばしました";
+// Beneath "Data < N" for a text file that holds no number at all.
+inline constexpr const char* kNoNumbers = "数値が1つもありません";
 inline constexpr const char* kColumnsDiffer = "行によって列の数が違います";
 // Named on the command line beyond the two a frame takes (ChA and ChB): the count follows.
 inline constexpr const char* kTwoFilesAtMost =

@@ -70,10 +70,10 @@ void Analyzer::saveframe(int s) {
     const std::string& name = outfile[static_cast<std::size_t>(s)];
     if (name.empty() || name.back() == '/') return;
 
-    auto retry = [this](int code) {
-        return host().message("Error " + std::to_string(code), SaveChooser::caption,
-                              MessageIcon::Warning,
-                              MessageButtons::RetryCancel) == MessageAnswer::Retry;
+    auto retry = [this, &name](int code) {
+        return host().fileMessage(name, "Error " + std::to_string(code), SaveChooser::caption,
+                                  MessageIcon::Warning,
+                                  MessageButtons::RetryCancel) == MessageAnswer::Retry;
     };
     // Only a plain file is worth the overwrite question; a folder, a pipe or a device in the
     // name's place is reported at once and left alone.

@@ -110,7 +110,17 @@ void Analyzer::readchosen() {
                        MessageIcon::Warning, MessageButtons::Ok);
         result = 2;
     }
+    settleread(result);
+}
+
+void Analyzer::settleread(int result) {
     if (result == 0) {
+        // The dialog's layout code names the slots that were read.
+        const int layout = inslot % 10;
+        loadedfiles.clear();
+        if (layout == 0 || layout == 2) loadedfiles.push_back(infile[0]);
+        if (layout == 1 || layout == 2) loadedfiles.push_back(infile[1]);
+        if (layout == 5) loadedfiles.push_back(infile[2]);
         nofile = false;
         rectime = npoint / filefs;
         settiming();

@@ -32,6 +32,7 @@ constexpr long long kReadNumbers = 2LL * (filetext::kMaxLast + 1) + 4;
 struct Kind {
     bool wave = false;
     bool twoChannels = false;
+    bool stereo = false;         // a sound file of two channels
     bool cancelled = false;      // the user stopped the look at the file
     std::int64_t differLine = 0; // a text file whose lines disagree: the first that does
 };
@@ -48,12 +49,13 @@ Kind kindOf(const std::string& path, Host& host, bool columns) {
         k.wave = true;
         WaveInfo info;
         if (parseWave(bytes, info) == WaveParse::Ok) {
-            k.twoChannels = info.chans == 2;
+            k.twoChannels = k.stereo = info.chans == 2;
             return k;
         }
         // A file nothing reads goes to the both-channel slot, whose check reports it.
         const SoundFile sound(bytes, path);
         k.twoChannels = sound.status() != SoundOpen::Ok || sound.info().chans != 1;
+        k.stereo = sound.status() == SoundOpen::Ok && sound.info().chans == 2;
         return k;
     }
     if (!bytes.isOpen()) {
@@ -124,24 +126,38 @@ void Analyzer::openfiles(const std::vector<std::string>& paths) {
         const fs::path abs = fs::absolute(p, ec);
         full.push_back(ec ? p : abs.lexically_normal().string());
     }
-    Kind first;
+    // Each file's kind: a text file and a sound file are each read by their own reader.
+    std::vector<Kind> kinds;
     {
         // A long text file takes a while to look at; Esc stops it and changes nothing.
         BusyPointer busy(host());
-        first = kindOf(full[0], host(), full.size() == 1);
+        for (const std::string& path : full) {
+            kinds.push_back(kindOf(path, host(), full.size() == 1));
+            if (kinds.back().cancelled) return;
+        }
     }
-    if (first.cancelled) return;
+    const Kind& first = kinds[0];
 
     // SOURCE (or SELECT while the file source is on) brings up the dialog.
     filesourcepanel();
     runpause();
     inslot = -1;
+    const auto stereo =
+        std::find_if(kinds.begin(), kinds.end(), [](const Kind& k) { return k.stereo; });
     if (first.differLine != 0) {
         // Neither one column nor pairs: the user is told which line breaks the pattern, and
         // nothing is read, as after a dialog that was cancelled.
         host().message(full[0] + "\n" + filetext::kColumnsDiffer + " (" +
                            std::to_string(first.differLine) + "行目)",
                        filetext::kReadTitle, MessageIcon::Warning, MessageButtons::Ok);
+    } else if (full.size() == 2 && stereo != kinds.end()) {
+        // A stereo file feeds both channels by itself; beside another file it has no slot.
+        host().message(full[static_cast<std::size_t>(stereo - kinds.begin())] + "\n" +
+                           filetext::kSoundStereoPaired,
+                       filetext::kChooseTitle, MessageIcon::Warning, MessageButtons::Ok);
+    } else if (full.size() == 2 && kinds[0].wave != kinds[1].wave) {
+        settleread(readmixed({full[0], full[1]}, {kinds[0].wave, kinds[1].wave}));
+        return;
     } else {
         FileChooser chooser(*this);
         chooser.load();

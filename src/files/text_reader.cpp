@@ -301,7 +301,9 @@ int Analyzer::readtext() {
             warn(name + "\n" + filetext::kTooMany + "\n" + filetext::kFirstOnly);
             last = kMaxLast;
         } else if (last < lastpt) {
-            warn(name + "\nData < " + std::to_string(npoint));
+            // A file without a single number is said to be one, beneath the count.
+            warn(name + "\nData < " + std::to_string(npoint) +
+                 (c.numbers == 0 ? std::string("\n") + filetext::kNoNumbers : std::string()));
             return 1;
         }
         if (c.overflowAt >= 0 && c.overflowAt < numbersNeeded(last)) {

@@ -3,6 +3,7 @@
 #include "files/file_error.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -105,6 +106,31 @@ class SpoolPart : public WholeRecording::Part {
     std::int64_t points_;
 };
 
+// One column of another recording, read through it a piece at a time.
+class ColumnPart : public WholeRecording::Part {
+  public:
+    ColumnPart(std::shared_ptr<WholeRecording> source, int from, int column, std::string name)
+        : Part(column, std::move(name)), source_(std::move(source)), from_(from) {}
+    std::int64_t points() const override { return source_->points(); }
+    bool stereo() const override { return false; }
+    int read(std::int64_t start, std::int64_t n, double* a, double* b) override {
+        const auto count = static_cast<std::size_t>(n);
+        if (pieces_[0].size() < count) {
+            pieces_[0].resize(count);
+            pieces_[1].resize(count);
+        }
+        if (!source_->read(start, n, pieces_[0].data(), pieces_[1].data())) return source_->error();
+        const std::vector<double>& piece = pieces_[from_ == 1 ? 1 : 0];
+        std::copy_n(piece.begin(), count, first(a, b));
+        return 0;
+    }
+
+  private:
+    std::shared_ptr<WholeRecording> source_;
+    int from_;
+    std::array<std::vector<double>, 2> pieces_;
+};
+
 } // namespace
 
 WholeRecording::WholeRecording(double rate) : rate_(rate) {}
@@ -124,6 +150,11 @@ void WholeRecording::addSound(std::unique_ptr<ByteSource> bytes, std::unique_ptr
 void WholeRecording::addSpool(std::unique_ptr<MappedFile> map, std::int64_t points,
                               const std::string& name) {
     parts_.push_back(std::make_unique<SpoolPart>(std::move(map), points, name));
+}
+
+void WholeRecording::addColumn(std::shared_ptr<WholeRecording> source, int from, int column,
+                               const std::string& name) {
+    parts_.push_back(std::make_unique<ColumnPart>(std::move(source), from, column, name));
 }
 
 std::int64_t WholeRecording::points() const {

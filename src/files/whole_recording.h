@@ -34,6 +34,10 @@ class WholeRecording {
                   const std::string& name);
     // A mapped SampleSpool of `points` points: both columns.
     void addSpool(std::unique_ptr<MappedFile> map, std::int64_t points, const std::string& name);
+    // Column `from` of another recording (two files of different kinds, each read on its
+    // own) feeds `column`; name names it in failures.
+    void addColumn(std::shared_ptr<WholeRecording> source, int from, int column,
+                   const std::string& name);
 
     // Points of the shortest file: the recording's length.
     std::int64_t points() const;

@@ -106,10 +106,10 @@ int importTraceFile(Analyzer& a, const std::string& path) {
 
 bool exportTraceFile(Analyzer& a, int slot, const std::string& path) {
     if (!a.references.used(slot)) return false;
-    return writeTarget(path, traceFileText(a.references.trace(slot)), [&a](int code) {
-        return a.host().message("Error " + std::to_string(code), SaveChooser::caption,
-                                MessageIcon::Warning,
-                                MessageButtons::RetryCancel) == MessageAnswer::Retry;
+    return writeTarget(path, traceFileText(a.references.trace(slot)), [&a, &path](int code) {
+        return a.host().fileMessage(path, "Error " + std::to_string(code), SaveChooser::caption,
+                                    MessageIcon::Warning,
+                                    MessageButtons::RetryCancel) == MessageAnswer::Retry;
     });
 }
 

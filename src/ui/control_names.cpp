@@ -22,6 +22,8 @@ QString controlName(const std::string& base, int index) {
     if (base == "ledgs")
         return index == 0 ? QStringLiteral("発振器Aの電源ランプ")
                           : QStringLiteral("発振器Bの電源ランプ");
+    if (base == "picback")
+        return index == 0 ? QStringLiteral("下の画面") : QStringLiteral("上の画面");
     if (base == "vsvrange")
         return index == 0 ? QStringLiteral("ChAの縦軸の範囲") : QStringLiteral("ChBの縦軸の範囲");
     const auto it = names.find(base);

@@ -119,7 +119,7 @@ FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
     cmdCancel_->setAutoDefault(false);
     connect(cmdCancel_, &QPushButton::clicked, this, &FrmFile::reject);
 
-    optascii_ = new QRadioButton("ASCII", this);
+    optascii_ = new QRadioButton(FileChooser::kTextCaption, this);
     optascii_->setObjectName("optascii");
     optascii_->setGeometry(scale_.rect(3600, 3840, 732, 180));
     optwave_ = new QRadioButton("WAVE", this);
@@ -149,8 +149,9 @@ FrmFile::FrmFile(FileChooser& chooser, QWidget* parent, double zoom)
     sync();
 }
 
-void FrmFile::setSoundCaption(const QString& caption) {
-    optsound_->setText(caption);
+void FrmFile::setTypeCaptions(const QString& text, const QString& sound) {
+    optascii_->setText(text);
+    optsound_->setText(sound);
     fitButtonCaptions(*this);
 }
 

@@ -30,8 +30,9 @@ class FrmFile : public QDialog {
 
     // Esc and the close box run the chooser's Cancel.
     void reject() override;
-    // The caption of the other-sound-files option, in the window's language.
-    void setSoundCaption(const QString& caption);
+    // The captions of the text option ("ASCII") and the other-sound-files option, in the
+    // window's language.
+    void setTypeCaptions(const QString& text, const QString& sound);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,6 @@
 #include "ui/frm_main.h"
+
+#include "display/screen_description.h"
 #include "ui/wide_vector_state.h"
 
 #include "help/help_text.h"
@@ -223,6 +225,13 @@ void FrmMain::syncControls() {
 void FrmMain::syncLabels() {
     for (auto& m : labels_) m.push();
     keepFileStripClear();
+    // Each screen tells assistive tools what it shows, as its labels do.
+    for (std::size_t s = 0; s < picback_.size(); ++s) {
+        const QString described =
+            host_->shown(screenDescription(analyzer_->panel, static_cast<int>(s)));
+        if (picback_[s]->accessibleDescription() != described)
+            picback_[s]->setAccessibleDescription(described);
+    }
 }
 
 void FrmMain::keepFileStripClear() {
@@ -297,6 +306,8 @@ QPushButton* FrmMain::button(QWidget* parent, const std::string& base, int index
     // Tab reaches every button in the order they are built; Space or Enter presses it.
     b->setFocusPolicy(Qt::StrongFocus);
     if (look == Look::Arrow) setFontPoints(b, kGothic, kCaptionPoints);
+    // A toggle tells assistive tools its state as a checked button (the mirror sets it).
+    b->setCheckable(look == Look::Toggle);
     connect(b, &QPushButton::clicked, this, [this, click] { run(click); });
     buttons_.emplace_back(model, b);
     return b;
@@ -304,7 +315,7 @@ QPushButton* FrmMain::button(QWidget* parent, const std::string& base, int index
 
 QWidget* FrmMain::lamp(QWidget* parent, const std::string& base, int index, const Rect& r,
                        const Lamp* model) {
-    auto* w = new QWidget(parent);
+    auto* w = new LampWidget(parent);
     name(w, base, index);
     place(w, r);
     w->setAutoFillBackground(true);
@@ -347,7 +358,7 @@ QScrollBar* FrmMain::bar(QWidget* parent, const std::string& base, int index, Qt
 
 QWidget* FrmMain::panelWidget(QWidget* parent, const std::string& base, int index, const Rect& r,
                               Rgb colour) {
-    auto* w = new QWidget(parent);
+    auto* w = new LampWidget(parent);
     name(w, base, index);
     place(w, r);
     w->setAutoFillBackground(true);
@@ -611,6 +622,9 @@ void FrmMain::buildGenerator(QWidget* parent, int i) {
     button(
         gene, "cmdgs", i, {60, 1380, 720, 252}, p.cmdgs[u], [&a, i] { a.cmdgs_click(i); },
         Look::Toggle);
+    // The power button's colour says whether the generators are the source; its lamp says
+    // whether this one is on.
+    buttons_.back().checkedBy(&p.ledgs[u]);
     lamp(gene, "ledgs", i, {870, 1440, 132, 132}, &p.ledgs[u]);
 }
 

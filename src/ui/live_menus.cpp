@@ -1,5 +1,6 @@
 // The Input and Output menus: the three input sources and the generators played out.
 #include "audio/audio_devices.h"
+#include "core/analyzer.h"
 #include "live/live_messages.h"
 #include "ui/delay_controls.h"
 #include "ui/frm_main.h"
@@ -10,6 +11,7 @@
 #include "ui/stimulus_dialog.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QSettings>
 
@@ -18,17 +20,17 @@ namespace tavo::ui {
 void MainWindow::buildInputMenu() {
     auto* live = new LiveControl(*form_, this);
     addText(inputMenu_, QStringLiteral("入力(&I)"));
-    QAction* gene = inputMenu_->addAction(QStringLiteral("発振器"));
+    QAction* gene = inputMenu_->addAction(QStringLiteral("発振器(&G)"));
     addText(gene, gene->text());
     gene->setObjectName("actionGenerators");
     connect(gene, &QAction::triggered, this,
             [this] { form_->act([this] { form_->analyzer().mnugene_click(); }); });
-    QAction* file = inputMenu_->addAction(QStringLiteral("データファイル…"));
+    QAction* file = inputMenu_->addAction(QStringLiteral("データファイル(&F)…"));
     addText(file, file->text());
     file->setObjectName("actionDataFile");
     connect(file, &QAction::triggered, this,
             [this] { form_->act([this] { form_->analyzer().openfiledialog(); }); });
-    QAction* card = inputMenu_->addAction(QStringLiteral("サウンドカード…"));
+    QAction* card = inputMenu_->addAction(QStringLiteral("サウンドカード(&S)…"));
     addText(card, card->text());
     card->setObjectName("actionSoundCard");
     QAction* none = inputMenu_->addAction(QString::fromUtf8(livetext::kNoDevices));
@@ -38,6 +40,18 @@ void MainWindow::buildInputMenu() {
     none->setVisible(false);
     connect(inputMenu_, &QMenu::aboutToShow, this,
             [none] { none->setVisible(audio::inputDevices().isEmpty()); });
+    // The source in use is the checked one of the three.
+    auto* sources = new QActionGroup(inputMenu_);
+    for (QAction* item : {gene, file, card}) {
+        item->setCheckable(true);
+        sources->addAction(item);
+    }
+    connect(inputMenu_, &QMenu::aboutToShow, this, [this, gene, file, card] {
+        const Analyzer& a = form_->analyzer();
+        gene->setChecked(a.source == "gene");
+        file->setChecked(a.source == "file");
+        card->setChecked(a.source == "live");
+    });
     inputMenu_->addSeparator();
     QAction* find = inputMenu_->addAction(QString());
     find->setObjectName(QStringLiteral("actionFindDelay"));
@@ -62,7 +76,7 @@ void MainWindow::buildInputMenu() {
 void MainWindow::buildOutputMenu() {
     auto* live = findChild<LiveControl*>("LiveControl");
     addText(outputMenu_, QStringLiteral("出力(&O)"));
-    QAction* play = outputMenu_->addAction(QStringLiteral("発振器を再生"));
+    QAction* play = outputMenu_->addAction(QStringLiteral("発振器を再生(&P)"));
     addText(play, play->text());
     play->setObjectName("actionPlayGenerators");
     play->setCheckable(true);

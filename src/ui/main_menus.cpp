@@ -11,6 +11,7 @@
 #include "ui/measurements_panel.h"
 #include "ui/picture_export.h"
 #include "ui/picture_name.h"
+#include "ui/recent_files_menu.h"
 #include "ui/spectrogram_window.h"
 #include "ui/traces_menu.h"
 
@@ -96,6 +97,8 @@ void MainWindow::buildFileMenu() {
     open->setShortcut(QKeySequence::Open);
     connect(open, &QAction::triggered, this,
             [f] { f->act([f] { f->analyzer().openfiledialog(); }); });
+    recent_ = new RecentFilesMenu(*this, *fileMenu_);
+    connect(form_, &FrmMain::handled, this, &MainWindow::followSource);
 
     QAction* save = fileMenu_->addAction(QString());
     addText(save, QStringLiteral("フレームを保存(&S)…"));

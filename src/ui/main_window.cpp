@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "ui/frm_main.h"
+#include "ui/menu_mnemonics.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -41,6 +42,8 @@ MainWindow::MainWindow(double zoom, QWidget* parent) : QMainWindow(parent) {
         m->menuAction()->setVisible(!m->isEmpty());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
+    // Items without a key of their own get one each time their menu opens.
+    keepMnemonics(*this);
 }
 
 MainWindow::~MainWindow() = default;

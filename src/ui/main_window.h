@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ class FrmMain;
 class DelayControls;
 class InputMeters;
 class MeasurementsPanel;
+class RecentFilesMenu;
 class SpectrogramWindow;
 class TracesMenu;
 
@@ -70,6 +72,8 @@ class MainWindow : public QMainWindow {
     DelayControls& delay() { return *delay_; }
     // View ▸ Reference traces.
     TracesMenu& traces() { return *traces_; }
+    // File ▸ Open Recent.
+    RecentFilesMenu& recentFiles() { return *recent_; }
     // Zooms the View menu offers, in per cent.
     static const std::vector<int>& zoomSteps();
 
@@ -101,6 +105,9 @@ class MainWindow : public QMainWindow {
     void buildOutputMenu();    // live_menus.cpp
 
     void showTexts();
+    // After every handler: the title names the source (window_title.cpp) and a new load
+    // goes to the top of File ▸ Open Recent.
+    void followSource();
     void exportPicture();
     void about();
 
@@ -116,6 +123,10 @@ class MainWindow : public QMainWindow {
     InputMeters* meters_ = nullptr;
     DelayControls* delay_ = nullptr;
     TracesMenu* traces_ = nullptr;
+    RecentFilesMenu* recent_ = nullptr;
+    // What followSource last saw.
+    QString titleSource_;
+    std::vector<std::string> lastLoaded_;
     QActionGroup* zoomGroup_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
     QString pictureFolder_;

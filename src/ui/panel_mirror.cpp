@@ -32,6 +32,13 @@ template <class T, class U> bool changed(std::optional<T>& last, U T::*field, co
 
 void ButtonMirror::push() {
     const Button& m = *model_;
+    if (widget_->isCheckable()) {
+        const bool on = lamp_ ? colours::lampLit(lamp_->colour) : colours::showsOn(m.back);
+        if (widget_->isChecked() != on) {
+            const QSignalBlocker block(widget_);
+            widget_->setChecked(on);
+        }
+    }
     if (last_ && last_->caption == m.caption && last_->back == m.back &&
         last_->enabled == m.enabled && last_->visible == m.visible)
         return;
@@ -49,7 +56,10 @@ void LampMirror::push() {
     if (last_ && last_->colour == m.colour && last_->visible == m.visible &&
         last_->enabled == m.enabled)
         return;
-    if (changed(last_, &Lamp::colour, m.colour)) setColour(widget_, QPalette::Window, m.colour);
+    if (changed(last_, &Lamp::colour, m.colour)) {
+        setColour(widget_, QPalette::Window, m.colour);
+        widget_->setLit(colours::lampLit(m.colour));
+    }
     if (changed(last_, &Lamp::visible, m.visible)) widget_->setVisible(m.visible);
     if (changed(last_, &Lamp::enabled, m.enabled)) widget_->setEnabled(m.enabled);
     last_ = m;

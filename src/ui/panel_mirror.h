@@ -4,6 +4,7 @@
 // since the last push (the window pushes after every timer tick).
 
 #include "core/panel.h"
+#include "ui/lamp_widget.h"
 #include "ui/layout_scale.h"
 
 #include <QGroupBox>
@@ -24,22 +25,26 @@ class ButtonMirror {
         : model_(&model), widget_(widget), followVisible_(followVisible) {}
     void push();
     QPushButton* widget() const { return widget_; }
+    // A checkable button (a toggle) is checked when its back colour shows it on, or, given a
+    // lamp, when that lamp is lit (the generators' power).
+    void checkedBy(const Lamp* lamp) { lamp_ = lamp; }
 
   private:
     const Button* model_;
     QPushButton* widget_;
     bool followVisible_;
     std::optional<Button> last_;
+    const Lamp* lamp_ = nullptr;
 };
 
 class LampMirror {
   public:
-    LampMirror(const Lamp& model, QWidget* widget) : model_(&model), widget_(widget) {}
+    LampMirror(const Lamp& model, LampWidget* widget) : model_(&model), widget_(widget) {}
     void push();
 
   private:
     const Lamp* model_;
-    QWidget* widget_;
+    LampWidget* widget_;
     std::optional<Lamp> last_;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/picture_export.h"
 
+#include "files/file_error.h"
 #include "files/save_target.h"
 #include "ui/frm_main.h"
 
@@ -69,8 +70,11 @@ bool exportScreensPng(FrmMain& form, const QString& path, int factor, int* error
     if (error) *error = 0;
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !screensImage(form, factor).save(&buffer, "PNG"))
+    // Encoding into memory fails only when memory runs short.
+    if (!buffer.open(QIODevice::WriteOnly) || !screensImage(form, factor).save(&buffer, "PNG")) {
+        if (error) *error = fileerror::kOutOfMemory;
         return false;
+    }
     buffer.close();
     return writePicture(path, bytes, error);
 }
@@ -80,7 +84,11 @@ bool exportScreensSvg(FrmMain& form, const QString& path, int* error) {
     QWidget& block = screens(form);
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly)) return false;
+    const auto shortOfMemory = [error] {
+        if (error) *error = fileerror::kOutOfMemory;
+        return false;
+    };
+    if (!buffer.open(QIODevice::WriteOnly)) return shortOfMemory();
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
     svg.setSize(block.size());
@@ -89,9 +97,9 @@ bool exportScreensSvg(FrmMain& form, const QString& path, int* error) {
     svg.setDescription(QStringLiteral("TAVO screens"));
     const AsDrawing lines(form);
     QPainter painter;
-    if (!painter.begin(&svg)) return false;
+    if (!painter.begin(&svg)) return shortOfMemory();
     block.render(&painter, {}, {}, QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    if (!painter.end()) return false;
+    if (!painter.end()) return shortOfMemory();
     buffer.close();
     return writePicture(path, bytes, error);
 }

@@ -101,8 +101,15 @@ void QtHost::beep() {
 
 MessageAnswer QtHost::message(const std::string& text, const std::string& title, MessageIcon icon,
                               MessageButtons buttons) {
+    return fileMessage({}, text, title, icon, buttons);
+}
+
+MessageAnswer QtHost::fileMessage(const std::string& file, const std::string& text,
+                                  const std::string& title, MessageIcon icon,
+                                  MessageButtons buttons) {
     mirrorPanel();
     QMessageBox box(qicon(icon), shown(title), shown(text), qbuttons(buttons), window_);
+    if (!file.empty()) box.setInformativeText(qtext(file));
     box.setFont(scale_.zoomed(box.font()));
     if (const auto pixmap = qpixmap(icon)) {
         // The icon grows with the text.
@@ -155,7 +162,7 @@ void QtHost::chooseInputFiles(FileChooser& chooser) {
     FrmFile dlg(chooser, window_, scale_.zoom());
     placeDialog(dlg, *window_);
     dlg.setWindowTitle(shown(FileChooser::kCaption));
-    dlg.setSoundCaption(shown(FileChooser::kSoundCaption));
+    dlg.setTypeCaptions(shown(FileChooser::kTextCaption), shown(FileChooser::kSoundCaption));
     dlg.exec();
 }
 

@@ -28,6 +28,10 @@ class QtHost : public Host {
     void beep() override;
     MessageAnswer message(const std::string& text, const std::string& title, MessageIcon icon,
                           MessageButtons buttons) override;
+    // The file goes under the text as the box's second line of text.
+    MessageAnswer fileMessage(const std::string& file, const std::string& text,
+                              const std::string& title, MessageIcon icon,
+                              MessageButtons buttons) override;
     std::optional<std::string> input(const std::string& prompt, const std::string& title,
                                      const std::string& defaultText) override;
     void setBusy(bool busy) override;

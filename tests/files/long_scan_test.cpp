@@ -2,6 +2,7 @@
 // then nothing changes, whichever pass was running.
 #include "file_fixtures.h"
 #include "files/file_chooser.h"
+#include "files/file_messages.h"
 #include "files/text_file_scan.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"
@@ -77,7 +78,7 @@ TEST_F(LongScan, WithoutEscTheWholeFileIsReadAndJudged) {
     a.cmdfileselect_click();
     EXPECT_EQ(host.cancelQuestions, 2); // one question per stretch
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, p + "\nData < 256");
+    EXPECT_EQ(host.messages[0].text, p + "\nData < 256\n" + filetext::kNoNumbers);
     EXPECT_EQ(host.busyChanges, (std::vector<bool>{true, false}));
     expectOldInUse();
 }

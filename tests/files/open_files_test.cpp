@@ -76,12 +76,6 @@ const Case kCases[] = {
     {"short text", {{"s.txt", Content::ShortText}}, 0, false, 1, "Data < 256"},
     {"missing file", {{"gone.txt", Content::Missing}}, 5, false, 1, "Error 53"},
     {"no wave inside", {{"bad.wav", Content::NotWave}}, -1, false, 1, "このWAVEファイルは無効です"},
-    {"stereo beside mono",
-     {{"a.wav", Content::Mono}, {"b.wav", Content::Stereo}},
-     -1,
-     false,
-     1,
-     "このWAVEファイルはステレオです"},
 };
 
 class OpenFiles : public ::testing::TestWithParam<Case> {
@@ -261,6 +255,145 @@ TEST(OpenFileDialog, ReachesTheDialogFromEitherSource) {
     EXPECT_EQ(dialogs, 3);
     EXPECT_EQ(b.a.inslot, 5);
     EXPECT_EQ(b.a.source, "file");
+}
+
+} // namespace
+} // namespace tavo::test
+
+namespace tavo::test {
+namespace {
+
+// A text file and a sound file named together: each is read by its own reader, as the dialog
+// reads that file alone into its channel, and the pair loads as ChA and ChB.
+struct MixedCase {
+    const char* what;
+    Content a, b;
+    bool whole; // read as a whole recording
+};
+void PrintTo(const MixedCase& c, std::ostream* os) {
+    *os << c.what << (c.whole ? " (whole)" : "");
+}
+
+class OpenMixedFiles : public ::testing::TestWithParam<MixedCase> {
+  protected:
+    KeepCwd cwd;
+    TempDir dir;
+};
+
+// What the dialog loads for one file alone in one channel.
+struct Alone {
+    std::vector<double> samples;
+    double fs = 0;
+};
+Alone loadAlone(const std::string& path, bool wave, int ch, bool whole) {
+    Bench b;
+    b.a.wholerec = whole;
+    b.host.onChooseInput = [&](FileChooser& c) {
+        if (wave) c.optwave_click();
+        c.cmdch_click(2);
+        c.cmdch_click(ch);
+        c.txtFileName_change(ch, path);
+        c.cmdOK_click();
+    };
+    b.a.cmd_Source_click();
+    EXPECT_EQ(b.a.source, "file") << path;
+    Alone r;
+    r.fs = b.a.filefs;
+    const auto n = static_cast<std::int64_t>(b.a.filelast) + 1;
+    std::vector<double> a(static_cast<std::size_t>(n)), bb(static_cast<std::size_t>(n));
+    EXPECT_TRUE(b.a.fileframe(0, n, a.data(), bb.data()));
+    r.samples = ch == 0 ? a : bb;
+    return r;
+}
+
+TEST_P(OpenMixedFiles, EachFileIsReadByItsOwnKind) {
+    const MixedCase& c = GetParam();
+    const bool waveA = c.a == Content::Mono;
+    const std::string a = make(dir, waveA ? "a.wav" : "a.txt", c.a);
+    const std::string b = make(dir, waveA ? "b.txt" : "b.wav", c.b);
+
+    Bench opened;
+    opened.a.wholerec = c.whole;
+    opened.a.openfiles({a, b});
+    EXPECT_TRUE(opened.host.messages.empty())
+        << (opened.host.messages.empty() ? "" : opened.host.messages[0].text);
+    ASSERT_EQ(opened.a.source, "file");
+    EXPECT_FALSE(opened.a.nofile);
+    EXPECT_EQ(opened.a.infile[0], a);
+    EXPECT_EQ(opened.a.infile[1], b);
+    EXPECT_EQ(opened.a.panel.lblfilename.caption,
+              std::string("A←") + (waveA ? "a.wav\nB←b.txt" : "a.txt\nB←b.wav"));
+    const std::string& info = opened.a.panel.lblfile.caption;
+    EXPECT_EQ(info.find("NULL"), std::string::npos) << info;
+    EXPECT_LT(info.find("[ChA]"), info.find("[ChB]")) << info;
+    EXPECT_NE(info.find("Hz"), std::string::npos) << info; // the sound file's details
+
+    const Alone alone[2] = {loadAlone(a, waveA, 0, c.whole), loadAlone(b, !waveA, 1, c.whole)};
+    EXPECT_EQ(opened.a.filefs, alone[0].fs); // ChA's rate, as for two files of one kind
+    const std::size_t n = std::min(alone[0].samples.size(), alone[1].samples.size());
+    ASSERT_EQ(static_cast<std::size_t>(opened.a.filelast) + 1, n);
+    std::vector<double> got[2] = {std::vector<double>(n), std::vector<double>(n)};
+    ASSERT_TRUE(opened.a.fileframe(0, static_cast<std::int64_t>(n), got[0].data(), got[1].data()));
+    for (int ch = 0; ch < 2; ++ch)
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(got[ch][i], alone[ch].samples[i]) << "channel " << ch << " point " << i;
+    EXPECT_NE(got[0], got[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenMixedFiles,
+    ::testing::Values(MixedCase{"text then wave", Content::OneColumn, Content::Mono, false},
+                      MixedCase{"wave then text", Content::Mono, Content::OneColumn, false},
+                      MixedCase{"text then wave", Content::OneColumn, Content::Mono, true},
+                      MixedCase{"wave then text", Content::Mono, Content::OneColumn, true}));
+
+TEST(OpenMixedFilesRefused, AFileThatCannotBeReadKeepsWhatWasLoaded) {
+    KeepCwd cwd;
+    TempDir dir;
+    struct Refused {
+        Content text, wave;
+        bool waveFirst;
+        const char* line; // the message's line after the file name
+    };
+    for (const Refused r :
+         {Refused{Content::ShortText, Content::Mono, false, "Data < 256"},
+          Refused{Content::ShortText, Content::Mono, true, "Data < 256"},
+          Refused{Content::OneColumn, Content::NotWave, true, "このWAVEファイルは無効です"},
+          Refused{Content::Missing, Content::Mono, true, "Error 53"}}) {
+        Bench b;
+        const std::string kept = make(dir, "kept.txt", Content::TwoColumns);
+        b.a.openfiles({kept});
+        ASSERT_EQ(b.a.source, "file");
+        const auto last = b.a.filelast;
+        const auto caption = b.a.panel.lblfilename.caption;
+        const std::string text = make(dir, std::string("t-") + r.line + ".txt", r.text);
+        const std::string wave = make(dir, std::string("w-") + r.line + ".wav", r.wave);
+        b.a.openfiles(r.waveFirst ? std::vector{wave, text} : std::vector{text, wave});
+        ASSERT_EQ(b.host.messages.size(), 1u) << r.line;
+        const std::string& said = b.host.messages[0].text;
+        EXPECT_NE(said.find(r.line), std::string::npos) << said;
+        EXPECT_EQ(b.a.source, "file") << r.line;
+        EXPECT_FALSE(b.a.nofile);
+        EXPECT_EQ(b.a.filelast, last);
+        EXPECT_EQ(b.a.panel.lblfilename.caption, caption);
+        EXPECT_EQ(b.a.infile[2], kept);
+    }
+}
+
+// A stereo file feeds both channels alone: beside a second file it is refused, with a message
+// that names what to do outside the dialog.
+TEST(OpenFilesStereoPaired, AStereoFileBesideAnotherIsRefusedWithItsReason) {
+    KeepCwd cwd;
+    TempDir dir;
+    for (const Content other : {Content::Mono, Content::OneColumn}) {
+        Bench b;
+        const std::string stereo = make(dir, "s.wav", Content::Stereo);
+        b.a.openfiles({make(dir, other == Content::Mono ? "m.wav" : "m.txt", other), stereo});
+        ASSERT_EQ(b.host.messages.size(), 1u);
+        EXPECT_EQ(b.host.messages[0].text, stereo + "\n" + filetext::kSoundStereoPaired);
+        EXPECT_EQ(b.a.source, "gene");
+        EXPECT_TRUE(b.a.nofile);
+    }
 }
 
 } // namespace

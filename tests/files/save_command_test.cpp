@@ -202,6 +202,7 @@ TEST_F(SaveFailure, AFileThatCannotBeCreatedAsksRetryOrCancel) {
     for (const auto& m : host.messages) {
         EXPECT_EQ(m.text, "Error 76"); // the folder does not exist
         EXPECT_EQ(m.buttons, MessageButtons::RetryCancel);
+        EXPECT_EQ(m.file, a.outfile[0]); // named beside the text
     }
     EXPECT_TRUE(folder.entries().empty());
 }
@@ -215,6 +216,7 @@ TEST_F(SaveFailure, AFolderInTheTargetsPlaceIsReportedWithoutTheOverwriteQuestio
 
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Error 75");
+    EXPECT_EQ(host.messages[0].file, frame1);
     EXPECT_EQ(host.messages[0].buttons, MessageButtons::RetryCancel);
     EXPECT_EQ(readAll(frame1 + "/inside.txt"), "kept");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"frame1.csv"});

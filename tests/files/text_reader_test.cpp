@@ -1,6 +1,7 @@
 #include "chosen_files.h"
 #include "core/number_text.h"
 #include "file_fixtures.h"
+#include "files/file_messages.h"
 #include "files/text_encoding.h"
 #include "other_user.h"
 #include "support/analyzer_fixture.h"
@@ -286,7 +287,7 @@ TEST_F(TextReader, LinesOfAnyShapeAndLength) {
     const std::string noSeparator = dir.write("x.txt", std::string(5000000, 'x'));
     EXPECT_EQ(read(0, {noSeparator}), 1);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, noSeparator + "\nData < 256");
+    EXPECT_EQ(host.messages[0].text, noSeparator + "\nData < 256\n" + filetext::kNoNumbers);
 
     host.messages.clear();
     const std::string digits = dir.write("digits.txt", std::string(5000000, '5'));

@@ -15,6 +15,7 @@ struct ShownMessage {
     std::string text, title;
     MessageIcon icon;
     MessageButtons buttons;
+    std::string file = {}; // the file a file message names beside its text
 };
 
 class ScriptedHost : public Host {
@@ -22,6 +23,13 @@ class ScriptedHost : public Host {
     void beep() override { ++beeps; }
     MessageAnswer message(const std::string& text, const std::string& title, MessageIcon icon,
                           MessageButtons buttons) override;
+    MessageAnswer fileMessage(const std::string& file, const std::string& text,
+                              const std::string& title, MessageIcon icon,
+                              MessageButtons buttons) override {
+        const MessageAnswer answer = message(text, title, icon, buttons);
+        messages.back().file = file;
+        return answer;
+    }
     std::optional<std::string> input(const std::string& prompt, const std::string& title,
                                      const std::string& defaultText) override;
     void setBusy(bool busy) override { busyChanges.push_back(busy); }

@@ -3,6 +3,8 @@
 #include "ui/frm_main.h"
 #include "ui/main_window.h"
 
+#include "core/analyzer.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QScrollBar>
@@ -54,6 +56,89 @@ TEST(Accessibility, EveryControlIsNamedInBothLanguages) {
     ASSERT_NE(power, nullptr);
     EXPECT_TRUE(accessibleText(power, QAccessible::Description)
                     .startsWith(QStringLiteral("Switches function generator (oscillator) B")));
+}
+
+// Toggles and lamps tell their state: checkable, and checked while on or lit.
+TEST(Accessibility, TogglesAndLampsReportTheirState) {
+    MainWindow window{1.0};
+    window.show();
+    FrmMain& form = window.form();
+    Analyzer& a = form.analyzer();
+    auto state = [&form](const char* control) {
+        QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(control));
+        EXPECT_NE(w, nullptr) << control;
+        QAccessibleInterface* i = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+        EXPECT_NE(i, nullptr) << control;
+        return i ? i->state() : QAccessible::State{};
+    };
+    struct Case {
+        const char* control;
+        bool checked;
+    };
+    // At start: YLOG on, XLOG off, both generators off, running.
+    for (const Case c : {Case{"cmdylog", true},
+                         {"cmdxlog", false},
+                         {"cmdseaon", false},
+                         {"cmdgs(0)", false},
+                         {"cmdgs(1)", false},
+                         {"ledgs(0)", false},
+                         {"ledgs(1)", false},
+                         {"ledstart", true},
+                         {"ledpause", false}}) {
+        const QAccessible::State s = state(c.control);
+        EXPECT_TRUE(s.checkable) << c.control;
+        EXPECT_EQ(static_cast<bool>(s.checked), c.checked) << c.control;
+    }
+
+    // Turned over by their own handlers, the states follow.
+    form.act([&a] {
+        a.cmdspec_click(0); // YLOG turns on a spectrum's screen
+        a.cmdylog_click();
+        a.cmdgs_click(1);
+    });
+    form.act([&a] { a.cmdpause_click(); });
+    ASSERT_TRUE(a.paused);
+    form.act([&a] { a.cmdavgon_click(); });
+    for (const Case c : {Case{"cmdylog", false},
+                         {"cmdavgon", true},
+                         {"cmdgs(1)", true},
+                         {"ledgs(1)", true},
+                         {"ledstart", false},
+                         {"ledpause", true}})
+        EXPECT_EQ(static_cast<bool>(state(c.control).checked), c.checked) << c.control;
+    // A push button stays a push button.
+    EXPECT_FALSE(state("cmdstart").checkable);
+}
+
+// Each screen says what it shows: its function and view and the ranges of its axes.
+TEST(Accessibility, EachScreenDescribesWhatItShows) {
+    MainWindow window{1.0};
+    window.show();
+    FrmMain& form = window.form();
+    Analyzer& a = form.analyzer();
+    window.setLanguage(Language::English);
+    form.act([&a] {
+        a.cmdsecond_click();
+        a.cmdspec_click(0);
+    });
+    QWidget* upper = form.findChild<QWidget*>(QStringLiteral("picback(1)"));
+    QWidget* lower = form.findChild<QWidget*>(QStringLiteral("picback(0)"));
+    ASSERT_TRUE(upper && lower);
+    EXPECT_EQ(accessibleText(upper, QAccessible::Name), QStringLiteral("Upper screen"));
+    const QString described = accessibleText(upper, QAccessible::Description);
+    EXPECT_TRUE(described.startsWith(QString::fromStdString(a.panel.lblmode[1].caption)))
+        << described.toStdString();
+    EXPECT_TRUE(described.contains(
+        QStringLiteral("\nVertical axis ") + QString::fromStdString(a.panel.lblmv[1].caption) +
+        QStringLiteral(" to ") + QString::fromStdString(a.panel.lblpv[1].caption)))
+        << described.toStdString();
+    EXPECT_TRUE(described.contains(QStringLiteral("\nHorizontal axis up to ") +
+                                   QString::fromStdString(a.panel.lblf[1].caption)))
+        << described.toStdString();
+    EXPECT_NE(described, accessibleText(lower, QAccessible::Description));
+    window.setLanguage(Language::Japanese);
+    form.act([] {});
+    EXPECT_TRUE(accessibleText(upper, QAccessible::Description).contains(QStringLiteral("縦軸")));
 }
 
 } // namespace

@@ -18,10 +18,10 @@ QMenu* submenu(QMenu* menu, const char* name) {
     return menu->findChild<QMenu*>(QString::fromLatin1(name));
 }
 
-// The item of menu whose text is text.
+// The item of menu whose text is text, its mnemonic's mark aside.
 QAction* item(QMenu* menu, const QString& text) {
     for (QAction* a : menu->actions())
-        if (a->text() == text) return a;
+        if (QString(a->text()).remove(QLatin1Char('&')) == text) return a;
     return nullptr;
 }
 

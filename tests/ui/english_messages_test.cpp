@@ -2,10 +2,12 @@
 // Japanese in English mode: each case drives a real path and every message, title and prompt it
 // raises goes through the table as the window shows it.
 #include "files/file_fixtures.h"
+#include "files/file_messages.h"
 #include "files/save_chooser.h"
 #include "files/wave_reader.h"
 #include "japanese_text.h"
 #include "support/analyzer_fixture.h"
+#include "support/keep_cwd.h"
 #include "ui/english.h"
 
 #include <filesystem>
@@ -70,6 +72,22 @@ const Case kCases[] = {
          };
          b.a.cmdsave_click();
      }},
+    {"a text file without a number",
+     [](Bench& b, const TempDir& d) { readText(b.a, d.write("words.txt", "no\nnumbers\n")); }},
+    {"a stereo file named beside another",
+     [](Bench& b, const TempDir& d) {
+         WaveSpec w;
+         w.chans = 2;
+         w.data.assign(4096, 0);
+         b.a.openfiles(
+             {d.write("a.txt", "1000\n" + samples(300)), d.write("stereo.wav", makeWave(w))});
+     }},
+    {"a text file and a short WAVE file together",
+     [](Bench& b, const TempDir& d) {
+         WaveSpec w;
+         w.data.assign(40, 0);
+         b.a.openfiles({d.write("a.txt", "1000\n" + samples(300)), d.write("b.wav", makeWave(w))});
+     }},
     {"an unsuitable normalizing unit",
      [](Bench& b, const TempDir&) {
          b.host.inputs = {std::string("abc")};
@@ -80,6 +98,8 @@ const Case kCases[] = {
 TEST(EnglishMessages, EveryMessageARealPathShowsIsEnglish) {
     const ui::EnglishText english;
     for (const Case& c : kCases) {
+        // Files opened by name leave the working directory in their folder.
+        const KeepCwd cwd;
         Bench bench;
         const TempDir dir;
         c.run(bench, dir);
@@ -94,6 +114,37 @@ TEST(EnglishMessages, EveryMessageARealPathShowsIsEnglish) {
             const QString english_text = english.translate(QString::fromStdString(text));
             EXPECT_FALSE(hasJapanese(english_text)) << c.name << ": " << english_text.toStdString();
         }
+    }
+}
+
+// The error numbers keep their numbers and say what they mean; the short-data message says how
+// short; a file without numbers says so.
+TEST(EnglishMessages, ErrorNumbersSayWhatTheyMean) {
+    const ui::EnglishText english;
+    struct Case {
+        const char* shown;
+        const char* english;
+    };
+    for (const Case c : {Case{"/x/a.csv\nError 53", "/x/a.csv\nError 53 (file not found)"},
+                         {"Error 75", "Error 75 (a folder, device or pipe — not a file)"},
+                         {"Error 76", "Error 76 (folder not found)"},
+                         {"Error 70", "Error 70 (permission denied)"},
+                         {"Error 61", "Error 61 (disk full)"},
+                         {"Error 62", "Error 62 (the file ends before its data)"},
+                         {"Error 6", "Error 6 (a number is too large)"},
+                         {"a.txt\nData < 512", "a.txt\nData < 512 (fewer than 512 points)"},
+                         {"a.txt\nData < 256\n数値が1つもありません",
+                          "a.txt\nData < 256 (fewer than 256 points)\nThe file holds no numbers"}})
+        EXPECT_EQ(english.translate(QString::fromUtf8(c.shown)).toStdString(), c.english);
+
+    // The reader adds the line only when the file holds no number at all.
+    for (const bool none : {true, false}) {
+        Bench bench;
+        const TempDir dir;
+        readText(bench.a, dir.write("f.txt", none ? std::string("words\n") : "1000\n1\n2\n"));
+        ASSERT_EQ(bench.host.messages.size(), 1u);
+        EXPECT_EQ(bench.host.messages[0].text.find(filetext::kNoNumbers) != std::string::npos,
+                  none);
     }
 }
 

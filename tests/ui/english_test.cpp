@@ -97,7 +97,7 @@ TEST(English, LinesArePutIntoEnglishWholeOrWithTheirPiece) {
     const EnglishText english;
     const Line lines[] = {
         {"/a/b.txt", "/a/b.txt"},
-        {"Data < 256", "Data < 256"},
+        {"Data < 256", "Data < 256 (fewer than 256 points)"},
         {"このWAVEファイルはステレオです", "This WAVE file is stereo"},
         {"数値が大きすぎます (7行目)", "A number is too large (line 7)"},
         {"数値が大きすぎます", "A number is too large"},

@@ -66,7 +66,7 @@ TEST_F(FrmFileSound, ThirdTypeListsTheOtherSoundFilesBesideAsciiAndWave) {
     EXPECT_LE(sound->geometry().bottom(), ascii->geometry().top());
     EXPECT_TRUE(dlg.rect().contains(sound->geometry()));
 
-    dlg.setSoundCaption("Other sound files");
+    dlg.setTypeCaptions("Text", "Other sound files");
     EXPECT_EQ(sound->text(), "Other sound files");
 }
 

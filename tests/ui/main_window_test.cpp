@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, EnglishShowsMessagesInEnglishAndJapaneseAsGiven) {
     Boxes boxes = answeringBoxes([&] { window.openFiles({path}); });
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.texts[0], QDir::cleanPath(path) + "\nThis WAVE file is not valid");
-    EXPECT_EQ(boxes.titles[0], "Select files");
+    EXPECT_EQ(boxes.titles[0], "Choose data files");
 
     window.setLanguage(Language::Japanese);
     boxes = answeringBoxes([&] { window.openFiles({path}); });

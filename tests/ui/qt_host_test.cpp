@@ -1,8 +1,12 @@
 // The platform side of the engine: beeps, busy pointer and the help window.
+#include "ui/english.h"
 #include "ui/frmhelp.h"
 #include "ui/qt_host.h"
 
+#include "modal_script.h"
+
 #include <QApplication>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 namespace tavo::ui {
@@ -50,6 +54,29 @@ TEST(QtHost, BeepsAreCounted) {
     host.beep();
     host.beep();
     EXPECT_EQ(host.beeps(), 2);
+}
+
+// A message about a file names the file beneath its text, which stays as the engine gave it;
+// the error number says what it means in English.
+TEST(QtHost, AFileMessageNamesItsFile) {
+    QWidget window;
+    QtHost host(&window, LayoutScale(1));
+    const EnglishText english;
+    host.setEnglish(&english);
+    QString text, informative, title;
+    test::ModalScript script({[&](QWidget& modal) {
+        auto& box = dynamic_cast<QMessageBox&>(modal);
+        text = box.text();
+        informative = box.informativeText();
+        title = box.windowTitle();
+        box.reject();
+    }});
+    host.fileMessage("/no/such/folder/frame1.csv", "Error 76", "ファイル名を付けて保存",
+                     MessageIcon::Warning, MessageButtons::RetryCancel);
+    EXPECT_EQ(script.done(), 1u);
+    EXPECT_EQ(text, QStringLiteral("Error 76 (folder not found)"));
+    EXPECT_EQ(informative, QStringLiteral("/no/such/folder/frame1.csv"));
+    EXPECT_EQ(title, QStringLiteral("Save as"));
 }
 
 } // namespace

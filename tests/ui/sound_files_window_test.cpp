@@ -52,7 +52,7 @@ TEST_F(SoundFilesWindow, UnsupportedFormatInBothLanguages) {
     QStringList seen = answeringBoxes([&] { window.openFiles({path}); });
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0], QDir::cleanPath(path) + "\nThis file format is not supported");
-    EXPECT_EQ(seen[1], "Select files");
+    EXPECT_EQ(seen[1], "Choose data files");
 
     window.setLanguage(Language::Japanese);
     seen = answeringBoxes([&] { window.openFiles({path}); });
