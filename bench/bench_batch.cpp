@@ -28,7 +28,7 @@ void run(benchmark::State& state, BatchEngine& e, long long n) {
         state.PauseTiming();
         fill(e, n);
         state.ResumeTiming();
-        averager.analyse(e);
+        averager.analyze(e);
         benchmark::ClobberMemory();
     }
     state.counters["frames/s"] =

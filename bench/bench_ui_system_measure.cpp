@@ -76,7 +76,7 @@ void BM_MeasuringLiveTick(benchmark::State& state) {
         plain.input.ring_.write(block.data(), 480, 2, {});
         measuring.input.ring_.write(block.data(), 480, 2, {});
     };
-    // A full frame first, so every timed tick analyses one.
+    // A full frame first, so every timed tick analyzes one.
     for (int i = 0; i < 40; ++i) feed();
     double without = 0, with = 0;
     for (auto _ : state) {

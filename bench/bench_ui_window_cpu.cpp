@@ -1,6 +1,6 @@
 // The real window at the shortest frame time (1 ms timer) with N = 1024, both generators on
 // and both screens shown, left running for a few seconds: the share of one core the process
-// uses, and how many frames were analysed and how often each plotting area and the readouts
+// uses, and how many frames were analyzed and how often each plotting area and the readouts
 // under them were painted.
 // bench/window_cpu.sh runs it on a virtual display (Xvfb) as a user would see the window.
 #include "core/analyzer.h"

@@ -1,5 +1,5 @@
 // Opening an hour of 48 kHz 16-bit stereo WAVE (690 MB) as a whole recording at N = 65536:
-// the reader, the mapping and the first frame analysed and drawn. The time per open is set
+// the reader, the mapping and the first frame analyzed and drawn. The time per open is set
 // beside its limit of one second (counter ratio_to_1s, below 1 passes), and the resident
 // memory the open and 100 playback steps added is shown in MB.
 #include "core/analyzer.h"

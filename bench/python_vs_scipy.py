@@ -15,11 +15,11 @@ Build the Release tree first: BUILD_DIR=build-rel BUILD_TYPE=Release ./scripts/b
                       H1 = csd / welch(a) and the coherence from the three
    Each side runs in its own process that first loads the .npy (the Python sides) and is
    timed by its CPU seconds around the analysis alone (tavo-analyze: the whole commands);
-   peak memory is the process's largest resident size while it analyses (the recording
+   peak memory is the process's largest resident size while it analyzes (the recording
    loaded, the interpreter and the analysis; tavo-analyze: the whole command, reading the
    WAVE piece by piece), given beside the recording's size.
    The last column is the largest relative difference from scipy's values.
-2. F recordings of S seconds (48 kHz stereo float WAVE) analysed by
+2. F recordings of S seconds (48 kHz stereo float WAVE) analyzed by
    tavo.dask.analyze_many on a LocalCluster of one and then two worker processes (one thread
    each), one recording per task and eight per task, timed by the wall clock from the first
    task to the last row (the cluster started beforehand), R times; the ratio is the throughput

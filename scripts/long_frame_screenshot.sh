@@ -1,5 +1,5 @@
 #!/bin/sh
-# Renders the window analysing two live tones 5 Hz apart at N = 32768 (through a private
+# Renders the window analyzing two live tones 5 Hz apart at N = 32768 (through a private
 # PulseAudio server's pipe source) on a virtual 1920x1080 display into
 # docs/long-frame-screenshot.png.
 set -eu

@@ -28,7 +28,7 @@ case "$version" in
 "tavo $(dpkg-deb -f "$deb" Version) ("*")") ;;
 *) echo "the installed program says another version: $version" >&2; exit 1 ;;
 esac
-# The Python module imports from Debian's python3 and analyses.
+# The Python module imports from Debian's python3 and analyzes.
 /usr/bin/python3 -c "import tavo, numpy; r = tavo.analyze(numpy.ones(1024), fs=1000.0); assert r.frames == 4"
 # An unknown option is refused with a usage line and exit code 2.
 set +e

@@ -1,6 +1,6 @@
 #pragma once
 // The measurement readings of the frame a batch engine holds, as one line of JSON: first the
-// keys that say what was analysed and how (inputs, sampling rate, N, line spacing, window,
+// keys that say what was analyzed and how (inputs, sampling rate, N, line spacing, window,
 // method), then keys of the caller's (the frames averaged, or the frame's number and time),
 // then the readings with the digits the window's panel shows (null where not measurable).
 

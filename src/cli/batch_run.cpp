@@ -217,7 +217,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
         sayRead(o.input + "\n" + filetext::kBadFrequency + " (" + gtext(rate) + "Hz)", language);
         return kExitInput;
     }
-    // Two recordings analysed as one pair must share their time base.
+    // Two recordings analyzed as one pair must share their time base.
     if (in.second && in.second->rate() != rate) {
         say("tavo-analyze: " + shownInputName(o.input, language) + " is sampled at " + gtext(rate) +
             " Hz but " + shownInputName(o.input2, language) + " at " + gtext(in.second->rate()) +
@@ -293,7 +293,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
                            : !lines->add(count, time, *engine))
                 break;
         } else {
-            averager.analyse(*engine);
+            averager.analyze(*engine);
         }
         ++count;
         const double done = expected > 0

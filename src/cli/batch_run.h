@@ -1,5 +1,5 @@
 #pragma once
-// One run of tavo-analyze over one recording (or pair): read it, analyse every frame, average,
+// One run of tavo-analyze over one recording (or pair): read it, analyze every frame, average,
 // and write the result as a saved-frame CSV, .npz or JSON, one file per output with
 // --out-dir (and the screen picture as a PNG).
 

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of tavo-analyze: what to read, how to analyse it and where the result
+// The command line of tavo-analyze: what to read, how to analyze it and where the result
 // goes, checked completely before any file is opened.
 
 #include "cli/frame_averager.h"
@@ -35,7 +35,7 @@ struct Options {
     AverageMode average = AverageMode::Power;
     long long hop = 0;     // points between frame starts
     long long start = 0;   // first point of the first frame
-    long long frames = -1; // frames to analyse at most; -1 all
+    long long frames = -1; // frames to analyze at most; -1 all
     bool pairs = false;    // a single text file holds ChA, ChB pairs
     bool skipBad = false;  // drop text lines with a bad field instead of refusing the file
     std::string out = "-"; // "-" is the standard output

@@ -34,7 +34,7 @@ FrameAverager::FrameAverager(AverageMode mode, long long npoint, long long nline
     }
 }
 
-void FrameAverager::analyse(BatchEngine& engine) {
+void FrameAverager::analyze(BatchEngine& engine) {
     ++count_;
     const auto n = static_cast<double>(count_);
     if (mode_ == AverageMode::Time)

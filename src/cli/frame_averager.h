@@ -15,10 +15,10 @@ enum class AverageMode { None, Time, Power, Fourier };
 class FrameAverager {
   public:
     FrameAverager(AverageMode mode, long long npoint, long long nline);
-    // Analyses the frame the engine holds and folds it into the averages; afterwards the
+    // Analyzes the frame the engine holds and folds it into the averages; afterwards the
     // engine's buffers hold the averaged results (the frame's own with mode None).
-    void analyse(BatchEngine& engine);
-    // Frames analysed so far.
+    void analyze(BatchEngine& engine);
+    // Frames analyzed so far.
     long long count() const { return count_; }
 
   private:

@@ -1,6 +1,6 @@
 #pragma once
-// The readings of every analysed frame on its own (never averaged) as JSON Lines: one record
-// per frame with its number (0 the first analysed) and the time of its first point. Written
+// The readings of every analyzed frame on its own (never averaged) as JSON Lines: one record
+// per frame with its number (0 the first analyzed) and the time of its first point. Written
 // as the frames come, so a recording of any length gives its lines in bounded memory.
 
 #include "cli/batch_readings.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The spectrogram of a whole recording as comma-separated text: one line per analysed frame
+// The spectrogram of a whole recording as comma-separated text: one line per analyzed frame
 // with that frame's own levels (never averaged), timed by its first point. Written as the
 // frames come, so a recording of any length gives its table in bounded memory.
 

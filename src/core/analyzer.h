@@ -37,7 +37,7 @@ inline constexpr double kPlotHeight = 1512;
 // the longer kTwoPiTable).
 inline constexpr double kTwoPi = 6.283185307;
 inline constexpr double kTwoPiTable = 6.28318530718;
-// The longest frame of the geometry cycle; longer frames (up to kLongestFrame) are analysed
+// The longest frame of the geometry cycle; longer frames (up to kLongestFrame) are analyzed
 // by the FFT method only, and their tables for the direct transforms are never built.
 inline constexpr int kLongestTabled = 1024;
 inline constexpr int kLongestFrame = 65536;
@@ -65,16 +65,16 @@ class Analyzer {
     std::int16_t pfact = 8, pfactm1 = 7;
     std::int16_t msub = 32, msubm1 = 31;
     // The method chosen with the method buttons or the Analysis menu: "Fast", "Normal" or
-    // "FFT". Frames longer than kLongestTabled are analysed by "FFT" whatever is chosen.
+    // "FFT". Frames longer than kLongestTabled are analyzed by "FFT" whatever is chosen.
     std::string method = "Fast";
     const std::string& framemethod() const;
-    // Whether a method can analyse frames of the current length (only FFT beyond 1024).
+    // Whether a method can analyze frames of the current length (only FFT beyond 1024).
     bool methodusable(const std::string& name) const { return !longframe() || name == "FFT"; }
     bool longframe() const { return npoint > kLongestTabled; }
     std::string source = "gene";
     bool paused = false;
     std::int16_t winidx = 0;
-    // The Analysis menu's windows beyond the panel's three: winidx 3 analyses with wintab
+    // The Analysis menu's windows beyond the panel's three: winidx 3 analyzes with wintab
     // column 3, which holds winshape (winbeta is Kaiser's β) for the current N.
     WindowShape winshape = WindowShape::Hamming;
     double winbeta = 8.6;
@@ -179,7 +179,7 @@ class Analyzer {
 
     // ---- Smoothing and further views of the spectra ----------------------------------------
     // SPEC, CRSP and XFER are shown smoothed over 1/smoothing octave (1, 3, 6, 12, 24, 48);
-    // 0: as analysed. smoothsave: SAVE writes them as shown, smoothed.
+    // 0: as analyzed. smoothsave: SAVE writes them as shown, smoothed.
     int smoothing = 0;
     bool smoothsave = false;
     // Sets the smoothing (0 off) and draws the screens with it.
@@ -195,8 +195,8 @@ class Analyzer {
     // screen does not show XFER.
     void setxferview(const std::string& view);
 
-    // ---- Frames analysed ------------------------------------------------------------------
-    // Frames analyseframe has analysed since start-up, and the time of the last one's first
+    // ---- Frames analyzed ------------------------------------------------------------------
+    // Frames analyseframe has analyzed since start-up, and the time of the last one's first
     // point on its source's own clock in seconds (generator time, file address over its rate,
     // live input since it was opened): what views beside the screens follow the frames by.
     std::uint64_t framecount = 0;
@@ -239,7 +239,7 @@ class Analyzer {
     // Step the frame geometry up or down the (N, K, P) cycle and redo the frame.
     void cmdPup_click();
     void cmdPdown_click();
-    // Chooses "Fast" (0) or "Normal" (1) for the next analysed frame.
+    // Chooses "Fast" (0) or "Normal" (1) for the next analyzed frame.
     void cmdmethod_click(int index);
     // The Analysis menu: any frame length of kFrameLengths (K = 100·N/256, the N buttons'
     // steps after it as for a change of N) and any of the three methods.
@@ -247,7 +247,7 @@ class Analyzer {
     void setmethod(const std::string& name);
 
     // ==== Sampling cycle, generators and run control =====================================
-    // One tick of the generator timer: trigger, fill, analyse, draw, advance time.
+    // One tick of the generator timer: trigger, fill, analyze, draw, advance time.
     void timsmp_timer();
     static double squarewave(double x);
     static double trianglewave(double x);
@@ -289,7 +289,7 @@ class Analyzer {
     void forcewindow();
     void forcemarks();
     void cmdwin_click(int index);
-    // The name of the window frames are analysed with: a panel button's caption or the
+    // The name of the window frames are analyzed with: a panel button's caption or the
     // menu window's name ("Hamming", "Kaiser 8.6").
     std::string windowname() const;
     // The Analysis menu's window shape (beta for Kaiser): wintab column 3 takes it, winidx
@@ -418,7 +418,7 @@ class Analyzer {
     void timlive_timer();
     // Searches ring starts from..to for the trigger crossing at trigpos; the start or -1.
     std::int64_t trigseeklive(std::int64_t from, std::int64_t to);
-    // Cuts the frame starting at ring position start into wave, analyses and draws it.
+    // Cuts the frame starting at ring position start into wave, analyzes and draws it.
     void livecut(std::int64_t start);
     // Stops the input and gives the file panel its texts back (nothing when not live).
     void liveleave();
@@ -470,7 +470,7 @@ class Analyzer {
     std::vector<double> alignscratch_;
     // The samples a trigger search through the file looks at, both channels.
     std::array<std::vector<double>, 2> filescan_;
-    // The label of the method readout: N and the method the frames are analysed by.
+    // The label of the method readout: N and the method the frames are analyzed by.
     void methodlabel();
 };
 

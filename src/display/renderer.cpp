@@ -522,7 +522,7 @@ void drawReferences(const Screen& sc, Surface& surface) {
 
 // Whether the screen is drawn from the values its saved file would hold (smoothed when a
 // smoothing is on) rather than from the analysis buffers directly: the smoothed spectra and the
-// views only those values have. Octave bands sum the lines as analysed.
+// views only those values have. Octave bands sum the lines as analyzed.
 bool drawnFromValues(const Screen& sc) {
     const Analyzer& a = sc.a;
     if (sc.branch != Branch::Spec && sc.branch != Branch::Crsp && sc.branch != Branch::Xfer)
@@ -558,7 +558,7 @@ std::vector<double> shownValues(Screen& sc) {
 void valuePoints(Screen& sc, const std::vector<double>& values) {
     Analyzer& a = sc.a;
     for (int i = 0; i <= a.nline; ++i) sc.point(i, valueY(sc, values[static_cast<std::size_t>(i)]));
-    // The overall value is the total of the lines as analysed, smoothed or not.
+    // The overall value is the total of the lines as analyzed, smoothed or not.
     if (sc.branch == Branch::Spec && sc.view == View::Mag) {
         a.ovall = 0;
         for (int i = 0; i <= a.nline; ++i) a.ovall += a.pwrsp(i, sc.ch);

@@ -2,7 +2,7 @@
 // A fractional delay between the two channels of a stream, applied block by block: a positive
 // delay holds ChB back relative to ChA, a negative one holds ChA back instead (by whole
 // samples, ChB taking the fraction, so ChA's values always stay the recorded ones). It aligns a
-// system's output with its input before they are analysed together: a ChB found to lag by d
+// system's output with its input before they are analyzed together: a ChB found to lag by d
 // is compensated by a delay of −d.
 //
 // The delayed channel is interpolated between samples by a Kaiser-windowed sinc, flat to

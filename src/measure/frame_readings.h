@@ -1,5 +1,5 @@
 #pragma once
-// The readings of an analysed frame for both channels and the pair: each channel's levels from
+// The readings of an analyzed frame for both channels and the pair: each channel's levels from
 // its samples and its fundamental, distortion and noise from its power spectrum, as
 // signal_readings defines them; for the pair, ChB's phase relative to ChA at ChA's fundamental
 // and ChB's delay after ChA: the lag at which their cross-correlation peaks, found from the

@@ -24,7 +24,7 @@ loadedRecordingSpectrogram(Analyzer& a, SpectrogramSignal signal, int columns) {
     frames.nline = a.nline;
     const double* w = a.wintab.column(a.winidx);
     frames.window.assign(w, w + a.npoint);
-    // Amplitude correction, as the analysed frames have it.
+    // Amplitude correction, as the analyzed frames have it.
     const double gain = coherentGain(w, static_cast<std::size_t>(a.npoint));
     if (a.ampcorr && gain > 0)
         for (double& v : frames.window) v /= gain;

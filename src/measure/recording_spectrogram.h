@@ -32,11 +32,11 @@ class RecordingSpectrogram {
     // At most columns columns (fewer when the recording holds fewer frame starts).
     RecordingSpectrogram(FrameReader read, Frames frames, SpectrogramSignal signal, int columns);
 
-    // Analyses up to count more frames; false when a read failed (the columns made so far
+    // Analyzes up to count more frames; false when a read failed (the columns made so far
     // stay; done() stays false).
     bool step(int count);
     bool done() const { return column_ == columns_; }
-    // Frames analysed over frames in all, 0 … 1.
+    // Frames analyzed over frames in all, 0 … 1.
     double progress() const;
     std::int64_t totalFrames() const { return total_; }
 

@@ -1,17 +1,17 @@
 #pragma once
-// The numbers a measurement reads off one analysed frame: levels from the time samples, and
+// The numbers a measurement reads off one analyzed frame: levels from the time samples, and
 // the fundamental, distortion and noise from the power spectrum, as the usual standards define
 // them (IEC 60268-3 / AES17 for THD, THD+N and SINAD, IEEE 1241 for ENOB):
 // - RMS, peak (largest |x|), crest factor (peak / RMS) and DC (mean) of the frame's samples;
 // - the fundamental: the strongest line above the DC lobe; its frequency refined to far below
 //   a line by the peak of the frame's Blackman-Harris-weighted Fourier transform; its level
 //   the RMS of its lobe's lines;
-// - THD: RMS of harmonics 2 … 10 (those within the analysed band) over the fundamental's RMS;
+// - THD: RMS of harmonics 2 … 10 (those within the analyzed band) over the fundamental's RMS;
 //   THD+N: RMS of everything in the band but DC and the fundamental over the RMS of all in the
 //   band but DC; SINAD = −20·log10(THD+N); SNR: the fundamental's power over the noise's
 //   (everything but DC, fundamental and harmonics); SFDR: the fundamental over the strongest
 //   other line; ENOB = (SINAD − 1.76) / 6.02.
-// The band is the analysed lines 0 … K. A line's power stands for the mean square
+// The band is the analyzed lines 0 … K. A line's power stands for the mean square
 // P / (2·mean(w²)) of the signal's part it holds, so a component's lines sum to its power
 // whatever the window. A component takes its window's lobe and the skirt beyond it that keeps
 // falling away from it; lines taken by DC, the fundamental or the harmonics hold no noise

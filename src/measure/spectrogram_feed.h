@@ -1,5 +1,5 @@
 #pragma once
-// A spectrogram that follows the analyzer: a column of values for every frame it analyses,
+// A spectrogram that follows the analyzer: a column of values for every frame it analyzes,
 // made from the spectra the SPEC screen shows at that moment (averaged ones when averaging is on),
 // timed by the frame's start on its source's clock.
 
@@ -19,7 +19,7 @@ class SpectrogramFeed {
     // The signal of the columns to come; the ring restarts when it changes.
     void setSignal(SpectrogramSignal signal);
     SpectrogramSignal signal() const { return signal_; }
-    // Takes the analyzer's newest frame if it analysed one since the last call; true when a
+    // Takes the analyzer's newest frame if it analyzed one since the last call; true when a
     // column was added. The ring restarts when the frame's lines or their spacing change.
     bool follow(const Analyzer& a);
     // Forgets every column (the next frame starts a new ring).

@@ -185,7 +185,7 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
     cli::FrameAverager averager(o.average, o.n, nline);
     long long count = 0;
     while ((o.frames < 0 || count < o.frames) && cutter.next(engine->wave(0), engine->wave(1))) {
-        averager.analyse(*engine);
+        averager.analyze(*engine);
         ++count;
     }
     if (const std::string failure = cutter.failure(); !failure.empty()) {
@@ -223,7 +223,7 @@ Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
         if (p->n != last.n || p->fs != last.fs || q.method != o.method || q.window != o.window ||
             q.forceLeft != o.forceLeft || q.forceRight != o.forceRight || q.average != o.average ||
             q.hop != o.hop)
-            refuse("the parts were analysed with different settings");
+            refuse("the parts were analyzed with different settings");
         frames += p->frames;
     }
     std::unique_ptr<Workbench> bench;

@@ -27,7 +27,7 @@ struct AnalysisError : std::runtime_error {
 
 struct Analysis {
     long long n = 0, k = 0;                     // points per frame, lines 0 … k
-    long long frames = 0;                       // frames analysed
+    long long frames = 0;                       // frames analyzed
     double fs = 0, df = 0;                      // sampling frequency and line spacing, Hz
     cli::Options options;                       // what was asked (mode, view and outputs unused)
     std::vector<double> wave[2];                // the time frame (its average with TIME)
@@ -46,14 +46,14 @@ cli::Options analysisSettings(long long n, const std::string& method, const std:
                               const std::string& average, long long hop, long long start,
                               long long frames);
 
-// Analyses first (and second for ChB, when given) with the settings. names: the files'
+// Analyzes first (and second for ChB, when given) with the settings. names: the files'
 // names, empty for arrays. Throws AnalysisError: Read when a file fails or holds no complete
 // frame, Value for settings and for arrays.
 Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
                           const cli::Options& o, const std::string& name = {},
                           const std::string& name2 = {});
 
-// One analysis of the frames of several parts of a recording (each analysed with the same
+// One analysis of the frames of several parts of a recording (each analyzed with the same
 // settings, in their order): the averages are the frame-weighted means of the parts' averages,
 // the mean of all their frames, and what stays a single frame's comes from the last part.
 Analysis combineAnalyses(const std::vector<const Analysis*>& parts);

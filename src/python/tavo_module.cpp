@@ -261,7 +261,7 @@ cli::Options withDelay(cli::Options o, const py::object& delay) {
 } // namespace
 
 PYBIND11_MODULE(_tavo, m) {
-    m.doc() = "The TAVO analyzer's engine: reading recordings and analysing them.";
+    m.doc() = "The TAVO analyzer's engine: reading recordings and analyzing them.";
 
     py::register_exception_translator([](std::exception_ptr p) {
         try {

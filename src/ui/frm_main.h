@@ -58,7 +58,7 @@ class FrmMain : public QWidget {
 
   signals:
     // A handler ran (a control, a menu, a timer tick) and the panel shows its result: views
-    // beside the form look whether the analyzer analysed a frame.
+    // beside the form look whether the analyzer analyzed a frame.
     void handled();
 
   protected:

@@ -260,7 +260,7 @@ TEST_P(AveragingCountReached, StopsAtOrPastTheCount) {
     EXPECT_TRUE(a.paused);
     EXPECT_EQ(host.beeps, 1);
     EXPECT_EQ(a.panel.lblavg.caption, c.label);
-    // Held: further frames are analysed raw and leave the count alone.
+    // Held: further frames are analyzed raw and leave the count alone.
     analyseCosine(1);
     EXPECT_EQ(a.panel.lblavg.caption, c.label);
     // The complete average refuses PAUSE.

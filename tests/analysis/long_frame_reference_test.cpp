@@ -1,4 +1,4 @@
-// Long frames against an independent computation: the analyzer analyses four noisy frames at
+// Long frames against an independent computation: the analyzer analyzes four noisy frames at
 // N = 4096 and 65536 (FFT method, Hann window, power spectra averaged), writes its raw frames
 // and every quantity the screens show, and numpy recomputes them from the frames
 // (long_frame_reference.py beside this file), within 1e-9 of full scale.

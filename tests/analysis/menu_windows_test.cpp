@@ -1,5 +1,5 @@
 // The Analysis menu's windows: choosing one fills wintab column 3 for the frame, names it on
-// the panel, and every method and frame length analyses with it; the panel's buttons return.
+// the panel, and every method and frame length analyzes with it; the panel's buttons return.
 #include "analysis/spectral_support.h"
 #include "analysis/window_shapes.h"
 #include "support/analyzer_fixture.h"

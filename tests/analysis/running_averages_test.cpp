@@ -65,7 +65,7 @@ TEST_F(RunningAverages, PeakHoldKeepsEachLinesLargestPower) {
     EXPECT_EQ(a.avgname(), "PEAK");
     EXPECT_EQ(a.panel.lblavg.caption, "AVG : PEAK 0");
     start(2);
-    // The same frames analysed without averaging on a second analyzer give each frame's own
+    // The same frames analyzed without averaging on a second analyzer give each frame's own
     // spectra, from which the held ones are picked.
     Bench plain;
     std::mt19937 rng(5);

@@ -19,7 +19,7 @@ std::string geometryName(const ::testing::TestParamInfo<Geometry>& info) {
 constexpr Geometry kGeometries[] = {{256, "Fast"},   {512, "Fast"},   {1024, "Fast"},
                                     {256, "Normal"}, {512, "Normal"}, {1024, "Normal"}};
 
-// A frame analysed by one method at one N (RECT unless a test chooses another window).
+// A frame analyzed by one method at one N (RECT unless a test chooses another window).
 class Transform : public ::testing::TestWithParam<Geometry> {
   protected:
     void SetUp() override {
@@ -27,7 +27,7 @@ class Transform : public ::testing::TestWithParam<Geometry> {
         a.cmdmethod_click(std::string(GetParam().method) == "Fast" ? 0 : 1);
         ASSERT_EQ(a.method, GetParam().method);
     }
-    void analyse() {
+    void analyze() {
         if (a.method == "Fast")
             a.dftfast();
         else
@@ -55,7 +55,7 @@ TEST_P(Transform, TenPeriodSineGivesItsAmplitudeOnLineTen) {
     const int n = a.npoint;
     fillChannel(a, 0, [&](int i) { return sineAt(i, 10, n); });
     fillChannel(a, 1, [&](int i) { return 0.5 * cosineAt(i, 10, n); });
-    analyse();
+    analyze();
     EXPECT_NEAR(a.specim(10, 0), 1, kTol);
     EXPECT_NEAR(a.specre(10, 0), 0, kTol);
     EXPECT_NEAR(a.pwrsp(10, 0), 1, kTol);
@@ -72,7 +72,7 @@ TEST_P(Transform, HannWindowSpreadsASineOverThreeLines) {
     for (int k0 : {2, 10, a.nline - 1}) {
         fillChannel(a, 0, [&](int i) { return sineAt(i, k0, n); });
         fillChannel(a, 1, [&](int i) { return 2 * sineAt(i, k0, n); });
-        analyse();
+        analyze();
         EXPECT_NEAR(a.specim(k0, 0), 0.5, kTol) << "k0 " << k0;
         EXPECT_NEAR(a.specim(k0 - 1, 0), -0.25, kTol) << "k0 " << k0;
         EXPECT_NEAR(a.specim(k0 + 1, 0), -0.25, kTol) << "k0 " << k0;
@@ -86,7 +86,7 @@ TEST_P(Transform, HannWindowSpreadsASineOverThreeLines) {
 TEST_P(Transform, ConstantIsNotDoubledOnLineZero) {
     fillChannel(a, 0, [](int) { return 2.0; });
     fillChannel(a, 1, [](int) { return -0.5; });
-    analyse();
+    analyze();
     EXPECT_NEAR(a.specre(0, 0), 2, 1e-12);
     EXPECT_NEAR(a.specim(0, 0), 0, 1e-12);
     EXPECT_NEAR(a.pwrsp(0, 0), 4, 1e-12);
@@ -104,7 +104,7 @@ TEST_P(Transform, ForceWindowCountsOnlyThePointsBetweenItsLimits) {
     a.panel.hsforceleft.setValue(10);
     ASSERT_EQ(a.panel.hsforceleft.value(), 10);
     ASSERT_EQ(a.panel.hsforceright.value(), 20);
-    analyse();
+    analyze();
     std::vector<double> x(static_cast<std::size_t>(a.npoint)), w(x.size(), 0.0);
     for (int i = 0; i <= a.lastpt; ++i) x[static_cast<std::size_t>(i)] = a.wave(i, 0);
     for (int i = 10; i <= 20; ++i) w[static_cast<std::size_t>(i)] = 1;
@@ -117,7 +117,7 @@ TEST_P(Transform, ForceWindowCountsOnlyThePointsBetweenItsLimits) {
     const double re5 = a.specre(5, 0), im5 = a.specim(5, 0);
     a.wave(9, 0) = 100;
     a.wave(21, 0) = -100;
-    analyse();
+    analyze();
     EXPECT_EQ(a.specre(5, 0), re5);
     EXPECT_EQ(a.specim(5, 0), im5);
 }
@@ -126,12 +126,12 @@ TEST_P(Transform, ForceWindowOverTheWholeFrameEqualsRect) {
     std::mt19937 rng(11);
     fillNoise(a, rng, 3);
     a.cmdwin_click(0);
-    analyse();
+    analyze();
     const Array2D<double> re = a.specre, im = a.specim;
     a.cmdwin_click(2);
     ASSERT_EQ(a.panel.hsforceleft.value(), 0);
     ASSERT_EQ(a.panel.hsforceright.value(), a.lastpt);
-    analyse();
+    analyze();
     for (int ch = 0; ch < 2; ++ch)
         for (int k = 0; k <= a.nline; ++k) {
             EXPECT_EQ(a.specre(k, ch), re(k, ch));
@@ -145,7 +145,7 @@ TEST_P(Transform, IdenticalChannelsHaveARealCrossSpectrumEqualToThePower) {
     fillChannel(a, 1, [&](int i) { return a.wave(i, 0); });
     for (int w = 0; w < 3; ++w) {
         a.cmdwin_click(w);
-        analyse();
+        analyze();
         for (int k = 0; k <= a.nline; ++k) {
             EXPECT_EQ(a.crsim(k), 0) << "window " << w << " line " << k;
             EXPECT_DOUBLE_EQ(a.crsre(k), a.pwrsp(k, 0)) << "window " << w << " line " << k;
@@ -165,7 +165,7 @@ TEST_P(Transform, MatchesAPlainComplexDft) {
             a.panel.hsforceright.setValue(a.npoint / 2);
         }
         fillNoise(a, rng, amplitude);
-        analyse();
+        analyze();
         std::vector<double> weight(static_cast<std::size_t>(a.npoint));
         for (int i = 0; i <= a.lastpt; ++i)
             weight[static_cast<std::size_t>(i)] =

@@ -1,4 +1,4 @@
-// Recordings far longer than the window's 32,768 points are analysed to their last frame.
+// Recordings far longer than the window's 32,768 points are analyzed to their last frame.
 #include "cli_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Command lines whose names would destroy a file or read one pipe twice, and inputs that
-// cannot be analysed as one pair, are refused with exit code 2 before anything is written.
+// cannot be analyzed as one pair, are refused with exit code 2 before anything is written.
 #include "cli_fixtures.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-// A frame analysed by tavo-analyze is the frame the window analyses and saves: the window
+// A frame analyzed by tavo-analyze is the frame the window analyzes and saves: the window
 // loads a recording through its dialog, shows one frame in a mode and view, and saves it;
 // the batch program, given the same frame, writes the same file byte for byte.
 #include "cli_fixtures.h"
@@ -85,7 +85,7 @@ TEST_P(WindowFrame, BatchWritesTheWindowsSavedFile) {
         a.panel.hsforceright.setValue(c.right);
     }
     chooseMode(a, c);
-    a.panel.hsadress.setValue(c.address); // cuts, analyses and draws the frame
+    a.panel.hsadress.setValue(c.address); // cuts, analyzes and draws the frame
     const std::string saved = dir.file("window.csv");
     a.outfile[0] = saved;
     a.saveframe(0);

@@ -1,4 +1,4 @@
-// Reference traces: stored from an analysed screen they export to the bytes SAVE writes, go
+// Reference traces: stored from an analyzed screen they export to the bytes SAVE writes, go
 // through their file unchanged, refuse files that are not such files, and live in four slots
 // that the settings keep.
 #include "measure/reference_trace.h"

@@ -3,7 +3,7 @@
 
 Makes a sine with its 2nd and 3rd harmonics and white noise, writes the samples (float64),
 and the numbers the standards define, computed from what was put in: the fundamental's and
-harmonics' powers from their amplitudes, the noise's from its own samples within the analysed
+harmonics' powers from their amplitudes, the noise's from its own samples within the analyzed
 band (Parseval over its Fourier transform), THD, THD+N (AES17: the residual over the total),
 SNR and SINAD.
 
@@ -24,7 +24,7 @@ for h, a in amplitudes.items():
     x += a * np.sin(2 * np.pi * h * f * t + 0.3 * h)
 x.astype('<f8').tofile(out + '/signal.bin')
 
-# The analysed band: lines 0 ... K = 100 N / 256, df = rate / N apart.
+# The analyzed band: lines 0 ... K = 100 N / 256, df = rate / N apart.
 top = 100 * n // 256 * rate / n
 spectrum = np.fft.rfft(noise)
 freqs = np.fft.rfftfreq(length, 1 / rate)

@@ -121,7 +121,7 @@ TEST(RecordingAnalysis, RefusesWhatTheBatchProgramRefuses) {
     const cli::Options o = analysisSettings(512, "fft", "RECT", "pwr", 0, 0, -1);
     try {
         analyzeRecording(shortOne, nullptr, o);
-        FAIL() << "a recording shorter than a frame was analysed";
+        FAIL() << "a recording shorter than a frame was analyzed";
     } catch (const AnalysisError& e) {
         EXPECT_EQ(e.kind, AnalysisError::Kind::Value);
         EXPECT_NE(std::string(e.what()).find("no complete frame of 512 points"), std::string::npos);

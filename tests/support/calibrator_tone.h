@@ -1,6 +1,6 @@
 #pragma once
 // A sound calibrator's tone as a microphone hands it to ChA: 1 kHz at the given RMS volts in
-// one 4096-point frame at 48 kHz, Hann window, ChB silent, analysed.
+// one 4096-point frame at 48 kHz, Hann window, ChB silent, analyzed.
 
 #include "core/analyzer.h"
 

@@ -1,6 +1,6 @@
 """TAVO's analysis engine for Python.
 
-Reads recordings with the analyzer's own readers and analyses them with the engine
+Reads recordings with the analyzer's own readers and analyzes them with the engine
 tavo-analyze runs, returning NumPy arrays::
 
     import tavo
@@ -60,7 +60,7 @@ def _channel(x):
 
 def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr", hop=None,
             start=0, frames=None, delay=None):
-    """Analyses ChA (and ChB) as tavo-analyze does, every frame of the recording.
+    """Analyzes ChA (and ChB) as tavo-analyze does, every frame of the recording.
 
     a, b: one channel each, float32 or float64 (any stride, not copied); or a alone with shape
     (2, points) for both channels; without b, ChB is silent.
@@ -86,7 +86,7 @@ def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr"
 
 def analyze_file(path, path2=None, *, columns=1, skip_bad=False, n=256, method="fast",
                  window="RECT", average="pwr", hop=None, start=0, frames=None, delay=None):
-    """Analyses a recording file (and a second one-channel file for ChB) as tavo-analyze
+    """Analyzes a recording file (and a second one-channel file for ChB) as tavo-analyze
     does, reading it piece by piece: memory stays small whatever the recording's length."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")
@@ -96,7 +96,7 @@ def analyze_file(path, path2=None, *, columns=1, skip_bad=False, n=256, method="
 
 
 def combine(results):
-    """One Result from the Results of consecutive parts of one recording, analysed with the
+    """One Result from the Results of consecutive parts of one recording, analyzed with the
     same settings (e.g. analyze_file with start and frames splitting its frames): the averages
     are the frame-weighted means of the parts' (the mean over all their frames, as one pass
     forms it, to rounding), the single-frame quantities the last part's."""

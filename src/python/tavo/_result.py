@@ -14,7 +14,7 @@ class Result:
     V^2) and ``correlation_normalized`` (as the screen and the saved file show them).
     The time frame ``time`` (2, N) at ``t`` (s). ``readings``: levels, frequency, THD, THD+N,
     SINAD, SNR, SFDR, ENOB of both channels (dict "a", "b") and ChB's phase (deg) and delay (s)
-    relative to ChA; None where not measurable. ``frames``: frames analysed."""
+    relative to ChA; None where not measurable. ``frames``: frames analyzed."""
 
     def __init__(self, analysis):
         self._analysis = analysis

@@ -5,7 +5,7 @@
 
 One task per recording (a path, or a pair of paths for ChA and ChB), or per part of a long
 recording (chunk_frames), the parts' averages combined into the recording's. Without a client the
-recordings are analysed on a LocalCluster on this machine; with ``client=Client("tcp://...")``
+recordings are analyzed on a LocalCluster on this machine; with ``client=Client("tcp://...")``
 on any cluster whose workers can import tavo and read the paths (a shared folder or a mount of
 an object store). Results come back as each task ends and only a bounded number of tasks is
 outstanding, so the client's memory stays bounded; a recording that cannot be read gives its
@@ -69,7 +69,7 @@ def analyze_one(index, item, analysis, arrays=True):
 
 
 def analyze_batch(batch, analysis, arrays=True):
-    """The rows of several recordings, (index, item) each, analysed one after the other in one
+    """The rows of several recordings, (index, item) each, analyzed one after the other in one
     task. Runs on a worker."""
     return [analyze_one(index, item, analysis, arrays) for index, item in batch]
 
@@ -87,7 +87,7 @@ def analyze_part(item, analysis):
 
 
 def combine_parts(index, item, parts, arrays=True):
-    """The row of a recording analysed in parts. Runs on a worker."""
+    """The row of a recording analyzed in parts. Runs on a worker."""
     for part in parts:
         if isinstance(part, tuple):
             return _row(index, item, error=part[0], code=part[1], arrays=arrays)
@@ -122,7 +122,7 @@ def iter_results(items, client=None, *, arrays=True, outstanding=None, chunk_fra
     """Yields the row of every recording as its task ends (in the order they end; each row's
     ``index`` is its place in items). At most ``outstanding`` recordings are in work at a time
     (default: four per worker thread). With chunk_frames, a recording of more frames is
-    analysed in parts of that many frames, one task each, combined as the averaging defines
+    analyzed in parts of that many frames, one task each, combined as the averaging defines
     (tavo.combine). per_task puts that many recordings into one task: for short recordings,
     whose analysis takes about as long as Dask's handling of a task."""
     items = list(items)
@@ -177,7 +177,7 @@ def iter_results(items, client=None, *, arrays=True, outstanding=None, chunk_fra
 
 def analyze_many(paths_or_pairs, client=None, *, arrays=True, outstanding=None,
                  chunk_frames=None, per_task=1, **analysis):
-    """Analyses every recording (a path, or a (ChA, ChB) pair of paths) with the settings of
+    """Analyzes every recording (a path, or a (ChA, ChB) pair of paths) with the settings of
     tavo.analyze_file (n, method, window, average, hop, start, frames, columns, skip_bad).
 
     Returns a table in the order of the recordings: a pandas DataFrame when pandas is
