@@ -13,6 +13,7 @@
 #include "ui/picture_name.h"
 #include "ui/spectrogram_window.h"
 #include "ui/traces_menu.h"
+#include "ui/zoom_steps.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -49,11 +50,6 @@ const QString kPng2x = QStringLiteral("PNG画像 (2倍)");
 const QString kSvg = QStringLiteral("SVG画像");
 
 } // namespace
-
-const std::vector<int>& MainWindow::zoomSteps() {
-    static const std::vector<int> steps{100, 125, 150, 200, 250, 300};
-    return steps;
-}
 
 void MainWindow::addText(QObject* item, const QString& japanese) {
     texts_.emplace_back(item, japanese);

@@ -70,8 +70,6 @@ class MainWindow : public QMainWindow {
     DelayControls& delay() { return *delay_; }
     // View ▸ Reference traces.
     TracesMenu& traces() { return *traces_; }
-    // Zooms the View menu offers, in per cent.
-    static const std::vector<int>& zoomSteps();
 
   signals:
     // The user chose these in the menus (to be remembered between runs).
