@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 
 #include "core/analyzer.h"
-#include "ui/main_window.h"
+#include "ui/english.h"
+#include "ui/zoom_steps.h"
 
 #include <QCoreApplication>
 
@@ -12,7 +13,9 @@ namespace tavo::app {
 
 CommandLine::CommandLine()
     : zoom_(QStringLiteral("zoom"),
-            QStringLiteral("Zoom of the window in per cent: 100, 125, 150, 200, 250 or 300."),
+            QStringLiteral("Zoom of the window in per cent: %1 (Ctrl++ and Ctrl+- step "
+                           "through them).")
+                .arg(ui::zoomStepList()),
             QStringLiteral("PERCENT")),
       lang_(QStringLiteral("lang"), QStringLiteral("Language of the texts: ja or en."),
             QStringLiteral("ja|en")),
@@ -86,9 +89,9 @@ CommandLineResult CommandLine::parse(const QStringList& arguments) {
         const QString text = parser_.value(zoom_);
         bool ok = false;
         const int percent = text.toInt(&ok);
-        const auto& steps = ui::MainWindow::zoomSteps();
-        if (!ok || std::find(steps.begin(), steps.end(), percent) == steps.end())
-            return refuse(QStringLiteral("unknown zoom: %1").arg(text));
+        if (!ok || !ui::isZoomStep(percent))
+            return refuse(
+                QStringLiteral("unknown zoom: %1 (one of %2)").arg(text, ui::zoomStepList()));
         r.zoom = percent / 100.0;
     }
     if (parser_.isSet(lang_)) {

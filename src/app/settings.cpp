@@ -1,13 +1,10 @@
 #include "app/settings.h"
 
 #include "ui/english.h"
-#include "ui/main_window.h"
+#include "ui/zoom_steps.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <algorithm>
-#include <cmath>
 
 namespace tavo::app {
 
@@ -44,13 +41,16 @@ std::optional<double> Settings::zoom() const {
     if (!readable()) return std::nullopt;
     bool ok = false;
     const int percent = store_.value(kZoom).toInt(&ok);
-    const auto& steps = ui::MainWindow::zoomSteps();
-    if (!ok || std::find(steps.begin(), steps.end(), percent) == steps.end()) return std::nullopt;
+    if (!ok || !ui::isZoomStep(percent)) return std::nullopt;
     return percent / 100.0;
 }
 
 void Settings::setZoom(double zoom) {
-    store_.setValue(kZoom, static_cast<int>(std::lround(zoom * 100)));
+    const int percent = ui::zoomPercent(zoom);
+    if (ui::isZoomStep(percent))
+        store_.setValue(kZoom, percent);
+    else
+        store_.remove(kZoom);
 }
 
 std::optional<QString> Settings::language() const {

@@ -18,8 +18,10 @@ class Settings {
     // folder follows QSettings::setPath, so tests can point it elsewhere.
     Settings();
 
-    // nullopt: not chosen yet (the window picks its zoom from the screen).
+    // One of the zoom steps; nullopt: not chosen yet (the window picks its zoom from the
+    // screen).
     std::optional<double> zoom() const;
+    // Remembers a zoom step; any other zoom (0) forgets the choice.
     void setZoom(double zoom);
     // "ja" or "en"; nullopt: follow the system's locale.
     std::optional<QString> language() const;

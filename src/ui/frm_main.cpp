@@ -80,6 +80,10 @@ FrmMain::FrmMain(double zoom, QWidget* parent)
         auto* area = new QtSurface(scale_.pixelsPerUnit(), picback_[static_cast<std::size_t>(s)]);
         name(area, "picfore", s);
         surfaces_[static_cast<std::size_t>(s)] = area;
+        // On another screen's device pixels the picture starts blank: drawn anew from what
+        // the last frame computed, once the event that moved the window is done.
+        connect(area, &QtSurface::pictureRatioChanged, this, &FrmMain::redrawScreens,
+                Qt::QueuedConnection);
     }
     analyzer_ = std::make_unique<Analyzer>(*host_, *surfaces_[0], *surfaces_[1]);
 
@@ -183,6 +187,10 @@ void FrmMain::run(const Handler& handler, bool fromTimer) {
         }
     }
     emit handled();
+    if (redrawDue_) {
+        redrawDue_ = false;
+        run([this] { analyzer_->drawscreens(); });
+    }
     // A tick that fell due meanwhile runs once now, unless the handler stopped its timer.
     for (TimerTick& t : ticks_) {
         if (!t.due) continue;
@@ -266,6 +274,16 @@ void FrmMain::setZoom(double zoom) {
     host_->setScale(scale_);
     for (QtSurface* s : surfaces_) s->setPixelsPerUnit(scale_.pixelsPerUnit());
     // The pictures are drawn anew at the new pixel size from what the last frame computed.
+    redrawScreens();
+}
+
+void FrmMain::redrawScreens() {
+    // Inside a handler (a window resized under its message box) the screens are drawn when
+    // it ends, never in the middle of it.
+    if (handlerRunning_) {
+        redrawDue_ = true;
+        return;
+    }
     run([this] { analyzer_->drawscreens(); });
 }
 

@@ -55,6 +55,9 @@ class FrmMain : public QWidget {
     // Lays every control, font and plotting area out again at another zoom and redraws the
     // screens; the analyzer and everything it holds stay as they are.
     void setZoom(double zoom);
+    // Draws the screens anew from what the last frame computed (their pictures were
+    // re-created); inside a running handler, once it has ended.
+    void redrawScreens();
 
   signals:
     // A handler ran (a control, a menu, a timer tick) and the panel shows its result: views
@@ -111,6 +114,7 @@ class FrmMain : public QWidget {
     // One tick of timer t (0 timsmp, 1 timred, 2 timlive).
     void tick(std::size_t t);
     bool handlerRunning_ = false;
+    bool redrawDue_ = false; // the screens are to be drawn anew when the handler ends
 
     struct TimerTick {
         QTimer* timer = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/layout_scale.h"
 
+#include "ui/zoom_steps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,17 +29,21 @@ QFont LayoutScale::zoomed(QFont font) const {
 }
 
 double LayoutScale::chooseZoom(QSize available, double width, double height) {
-    constexpr double step = 0.25;
     const double room = 0.9;
-    double zoom = 1;
-    while (true) {
-        const double next = zoom + step;
+    const auto& steps = zoomSteps();
+    double zoom = steps.front() / 100.0;
+    for (const int step : steps) {
+        const double next = step / 100.0;
         if (width * next / kUnitsPerPixel > room * available.width() ||
             height * next / kUnitsPerPixel > room * available.height())
             break;
         zoom = next;
     }
     return zoom;
+}
+
+double LayoutScale::fitZoom(QSize room, double width, double height) {
+    return std::min(room.width() * kUnitsPerPixel / width, room.height() * kUnitsPerPixel / height);
 }
 
 } // namespace tavo::ui

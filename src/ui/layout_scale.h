@@ -1,5 +1,5 @@
 #pragma once
-// Layout units (1/1440 inch) to pixels, under the one zoom factor the window chose at start-up.
+// Layout units (1/1440 inch) to pixels, under the one zoom factor the window is drawn at.
 
 #include "core/panel.h"
 
@@ -30,10 +30,13 @@ class LayoutScale {
     // A toolkit font (the dialogs' and message boxes' own) grown by the zoom.
     QFont zoomed(QFont font) const;
 
-    // The largest of 100 %, 125 %, 150 %, ... at which a window of the given size in layout
-    // units still fits 90 % of the available screen; never below 100 %.
+    // The largest of the zoom steps at which a window of the given size in layout units still
+    // fits 90 % of the available screen; never below the smallest step.
     static double chooseZoom(QSize available, double width = kWindowWidth,
                              double height = kWindowHeight);
+    // The largest zoom, steps or not, at which a window of the given size in layout units
+    // fits the room whole, keeping its proportions.
+    static double fitZoom(QSize room, double width = kWindowWidth, double height = kWindowHeight);
 
   private:
     double zoom_;

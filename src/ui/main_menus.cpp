@@ -6,6 +6,7 @@
 #include "files/sound_file.h"
 #include "measure/octave_smoothing.h"
 #include "ui/delay_controls.h"
+#include "ui/form_stage.h"
 #include "ui/frm_main.h"
 #include "ui/input_meters.h"
 #include "ui/measurements_panel.h"
@@ -14,6 +15,7 @@
 #include "ui/recent_files_menu.h"
 #include "ui/spectrogram_window.h"
 #include "ui/traces_menu.h"
+#include "ui/zoom_steps.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,11 +31,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWhatsThis>
 #include <QtGlobal>
 
-#include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -50,11 +54,6 @@ const QString kPng2x = QStringLiteral("PNG画像 (2倍)");
 const QString kSvg = QStringLiteral("SVG画像");
 
 } // namespace
-
-const std::vector<int>& MainWindow::zoomSteps() {
-    static const std::vector<int> steps{100, 125, 150, 200, 250, 300};
-    return steps;
-}
 
 void MainWindow::addText(QObject* item, const QString& japanese) {
     texts_.emplace_back(item, japanese);
@@ -141,12 +140,36 @@ void MainWindow::buildViewMenu() {
         a->setCheckable(true);
         a->setData(percent);
         zoomGroup_->addAction(a);
-        connect(a, &QAction::triggered, this, [this, percent] {
-            setZoom(percent / 100.0);
-            emit zoomChosen(percent / 100.0);
-        });
+        connect(a, &QAction::triggered, this, [this, percent] { chooseZoom(percent / 100.0); });
     }
-    setZoom(zoom()); // ticks the entry of the start zoom
+    viewMenu_->addSeparator();
+    // The zoom keys step through the same zooms; Ctrl+0 goes back to the one the window
+    // starts with on its screen.
+    zoomIn_ = viewMenu_->addAction(QString());
+    zoomIn_->setObjectName(QStringLiteral("mnuZoomIn"));
+    addText(zoomIn_, QStringLiteral("拡大(&I)"));
+    zoomIn_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(zoomIn_, &QAction::triggered, this, [this] { stepZoom(true); });
+    zoomOut_ = viewMenu_->addAction(QString());
+    zoomOut_->setObjectName(QStringLiteral("mnuZoomOut"));
+    addText(zoomOut_, QStringLiteral("縮小(&Z)"));
+    zoomOut_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(zoomOut_, &QAction::triggered, this, [this] { stepZoom(false); });
+    zoomReset_ = viewMenu_->addAction(QString());
+    zoomReset_->setObjectName(QStringLiteral("mnuZoomReset"));
+    addText(zoomReset_, QStringLiteral("標準の倍率(&R)"));
+    zoomReset_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(zoomReset_, &QAction::triggered, this, [this] { chooseZoom(0); });
+    fullScreen_ = viewMenu_->addAction(QString());
+    fullScreen_->setObjectName(QStringLiteral("mnuFullScreen"));
+    addText(fullScreen_, QStringLiteral("全画面表示(&F)"));
+    fullScreen_->setCheckable(true);
+    fullScreen_->setShortcut(Qt::Key_F11);
+    // Out of full screen the window goes back to what it was before, maximised or not.
+    connect(fullScreen_, &QAction::triggered, this,
+            [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
+    showZoomChoices(); // ticks the entry of the start zoom
     viewMenu_->addSeparator();
     QAction* spectrogram = viewMenu_->addAction(QString());
     spectrogram->setObjectName(QStringLiteral("mnuSpectrogram"));
@@ -177,6 +200,15 @@ void MainWindow::buildViewMenu() {
     measurements_ = new MeasurementsPanel(*this, *form_);
     addDockWidget(Qt::RightDockWidgetArea, measurements_);
     measurements_->hide();
+    // A normal window grows with the panel beside the form and shrinks when it goes.
+    const auto laidOut = [this] {
+        measurementsShown_ = measurements_->isVisibleTo(this) && !measurements_->isFloating();
+        QTimer::singleShot(0, this, &MainWindow::fitToForm);
+    };
+    connect(measurements_, &QDockWidget::visibilityChanged, this, [this, laidOut] {
+        if (measurements_->isVisibleTo(this) != measurementsShown_) laidOut();
+    });
+    connect(measurements_, &QDockWidget::topLevelChanged, this, laidOut);
     QAction* measurements = measurements_->toggleViewAction();
     measurements->setObjectName(QStringLiteral("mnuMeasurements"));
     addText(measurements, QStringLiteral("測定値(&M)"));
@@ -277,14 +309,43 @@ void MainWindow::buildHelpMenu() {
 }
 
 double MainWindow::zoom() const {
-    return form_->scale().zoom();
+    return stage_->chosenZoom();
+}
+
+double MainWindow::screenZoom() const {
+    const QScreen* s = screen();
+    return s ? LayoutScale::chooseZoom(s->availableGeometry().size()) : 1.0;
 }
 
 void MainWindow::setZoom(double zoom) {
-    form_->setZoom(zoom);
+    stage_->setChosenZoom(zoom);
+    fitToForm();
+    showZoomChoices();
+}
+
+void MainWindow::chooseZoom(double zoom) {
+    setZoom(zoom > 0 ? zoom : screenZoom());
+    emit zoomChosen(zoom);
+}
+
+void MainWindow::stepZoom(bool up) {
+    const std::optional<int> step = up ? zoomStepAbove(zoom()) : zoomStepBelow(zoom());
+    if (step) chooseZoom(*step / 100.0);
+}
+
+void MainWindow::showZoomChoices() {
     if (!zoomGroup_) return;
-    const int percent = static_cast<int>(std::lround(form_->scale().zoom() * 100));
-    for (QAction* a : zoomGroup_->actions()) a->setChecked(a->data().toInt() == percent);
+    // Maximised or full screen, the window's size decides the zoom.
+    const bool free = stage_->free();
+    const int percent = zoomPercent(zoom());
+    for (QAction* a : zoomGroup_->actions()) {
+        a->setChecked(a->data().toInt() == percent);
+        a->setEnabled(!free);
+    }
+    zoomIn_->setEnabled(!free && zoomStepAbove(zoom()));
+    zoomOut_->setEnabled(!free && zoomStepBelow(zoom()));
+    zoomReset_->setEnabled(!free);
+    fullScreen_->setChecked(isFullScreen());
 }
 
 void MainWindow::setLanguage(Language language) {

@@ -1,12 +1,16 @@
 #include "ui/main_window.h"
 
+#include "ui/form_stage.h"
 #include "ui/frm_main.h"
 #include "ui/menu_mnemonics.h"
+#include "ui/zoom_steps.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
 
 namespace tavo::ui {
 
@@ -14,14 +18,15 @@ MainWindow::MainWindow(double zoom, QWidget* parent) : QMainWindow(parent) {
     setObjectName("MainWindow");
     form_ = new FrmMain(zoom, this);
     // The form is a window of its own when it stands alone (the tests use it so); here it is
-    // the central part of this one.
+    // the central part of this one, on a stage that follows the window's size.
     form_->setWindowFlags(Qt::Widget);
-    setCentralWidget(form_);
+    stage_ = new FormStage(*form_, this);
+    setCentralWidget(stage_);
     setWindowTitle(form_->windowTitle());
     setWindowIcon(QIcon(QStringLiteral(":/packaging/tavo.svg")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     fileMenu_ = menuBar()->addMenu(tr("&File"));
     inputMenu_ = menuBar()->addMenu(tr("&Input"));
@@ -40,13 +45,30 @@ MainWindow::MainWindow(double zoom, QWidget* parent) : QMainWindow(parent) {
     // Empty menus stay off the bar.
     for (QMenu* m : {fileMenu_, inputMenu_, outputMenu_, viewMenu_, analysisMenu_, helpMenu_})
         m->menuAction()->setVisible(!m->isEmpty());
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The window is at least as large as the form at its chosen zoom (the stage asks for
+    // that much) and may be larger: maximised, full screen or dragged, the form grows with it.
     setAcceptDrops(true);
     // Items without a key of their own get one each time their menu opens.
     keepMnemonics(*this);
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::fitToForm() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    layout()->activate();
+    resize(sizeHint().expandedTo(minimumSize()));
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const bool free = (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    stage_->setFree(free);
+    showZoomChoices();
+    // Back to normal: the window its own size again (the system may restore another).
+    if (!free) QTimer::singleShot(0, this, &MainWindow::fitToForm);
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The form ends the analyzer and its timers as when it is closed on its own.

@@ -1,7 +1,8 @@
 #pragma once
 // The program's top-level window: the menu bar over the analyzer's front panel. The form
 // below the bar is FrmMain, unchanged; the menus only reach the engine through the same
-// handlers the panel's controls use.
+// handlers the panel's controls use. The window is the form's size at the chosen zoom, or
+// larger (maximised, full screen, dragged): then the form grows to fill it.
 
 #include "ui/english.h"
 
@@ -20,6 +21,7 @@ class QMenu;
 namespace tavo::ui {
 
 class FrmMain;
+class FormStage;
 class DelayControls;
 class InputMeters;
 class MeasurementsPanel;
@@ -47,9 +49,14 @@ class MainWindow : public QMainWindow {
     // The same for the files named on the command line: unusable ones leave the analyzer
     // running on the generators.
     void openStartFiles(const QStringList& paths);
-    // The zoom of the front panel: every control re-laid out, the screens redrawn.
+    // The chosen zoom of the front panel: every control re-laid out, the screens redrawn, and
+    // a window in its normal state made the form's size. A maximised or full-screen window
+    // keeps its size (its form shows the chosen zoom when it is normal again).
     void setZoom(double zoom);
+    // The chosen zoom (the form's own zoom, form().scale(), follows a larger window).
     double zoom() const;
+    // The zoom the window starts with on its screen when none was chosen.
+    double screenZoom() const;
     // The language texts are shown in; the engine's own texts stay Japanese underneath.
     void setLanguage(Language language);
     Language language() const { return language_; }
@@ -74,11 +81,10 @@ class MainWindow : public QMainWindow {
     TracesMenu& traces() { return *traces_; }
     // File ▸ Open Recent.
     RecentFilesMenu& recentFiles() { return *recent_; }
-    // Zooms the View menu offers, in per cent.
-    static const std::vector<int>& zoomSteps();
 
   signals:
-    // The user chose these in the menus (to be remembered between runs).
+    // The user chose these in the menus (to be remembered between runs); zoom 0: the zoom
+    // the screen gives (Ctrl+0), nothing to remember.
     void zoomChosen(double zoom);
     void languageChosen(tavo::ui::Language language);
     void pictureFolderChosen(const QString& folder);
@@ -90,6 +96,7 @@ class MainWindow : public QMainWindow {
     void amplitudeCorrectionChosen(bool on);
 
   protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override; // window_drop.cpp
     void dropEvent(QDropEvent* event) override;           // window_drop.cpp
@@ -108,10 +115,20 @@ class MainWindow : public QMainWindow {
     // After every handler: the title names the source (window_title.cpp) and a new load
     // goes to the top of File ▸ Open Recent.
     void followSource();
+    // The user's zoom: a step, or 0 for the screen's; applied and told (zoomChosen).
+    void chooseZoom(double zoom);
+    // One step up or down from the chosen zoom.
+    void stepZoom(bool up);
+    // The View menu's zoom entries as the chosen zoom and the window's state allow.
+    void showZoomChoices();
+    // A window in its normal state takes its own size: the form's at the chosen zoom, with
+    // the bars and panels around it.
+    void fitToForm();
     void exportPicture();
     void about();
 
     FrmMain* form_ = nullptr;
+    FormStage* stage_ = nullptr;
     EnglishText english_;
     // The toolkit's own texts (dialog buttons, the file dialog) in Japanese, installed while
     // the window shows Japanese.
@@ -128,6 +145,11 @@ class MainWindow : public QMainWindow {
     QString titleSource_;
     std::vector<std::string> lastLoaded_;
     QActionGroup* zoomGroup_ = nullptr;
+    QAction* zoomIn_ = nullptr;
+    QAction* zoomOut_ = nullptr;
+    QAction* zoomReset_ = nullptr;
+    QAction* fullScreen_ = nullptr;
+    bool measurementsShown_ = false; // the panel as last laid out beside the form
     QActionGroup* languageGroup_ = nullptr;
     QString pictureFolder_;
     QMenu* fileMenu_ = nullptr;

@@ -4,7 +4,9 @@
 #include "ui/thin_line.h"
 #include "ui/wide_vector_state.h"
 
+#include <QGuiApplication>
 #include <QPaintEvent>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -25,13 +27,29 @@ bool same(const QtSurface::OverlayLine& a, const QtSurface::OverlayLine& b) {
            a.line.y1 == b.line.y1 && a.line.x2 == b.line.x2 && a.line.y2 == b.line.y2;
 }
 
+// The device pixels across a line one pixel wide at a device pixel ratio.
+int lineWidthAt(double ratio) {
+    return std::max(1, static_cast<int>(std::lround(ratio)));
+}
+
 // Kept operations beyond this are rasterised at once and forgotten, so that drawing that is
 // never cleared (a hidden area) cannot grow the list without bound.
 constexpr std::size_t kMostPending = 1 << 16;
 } // namespace
 
-QtSurface::QtSurface(double pixelsPerUnit, QWidget* parent)
-    : QWidget(parent), pixelsPerUnit_(pixelsPerUnit) {
+QtSurface::QtSurface(double pixelsPerUnit, QWidget* parent, double ratio)
+    : QWidget(parent), pixelsPerUnit_(pixelsPerUnit), followsScreen_(ratio <= 0),
+      ratio_(ratio > 0 ? ratio : 1), lineWidth_(lineWidthAt(ratio_)) {
+    if (followsScreen_) {
+        // Until its window is shown the area knows no screen of its own: the window opens on
+        // the primary one.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (window()->windowHandle())
+            ratio_ = devicePixelRatioF();
+        else if (screen)
+            ratio_ = screen->devicePixelRatio();
+        lineWidth_ = lineWidthAt(ratio_);
+    }
     // The picture covers the widget, so Qt need not clear behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // A tick draws one or two thousand operations on a screen.
@@ -45,10 +63,16 @@ void QtSurface::setScaleSize(double width, double height) {
     rasterise();
     scaleWidth_ = width;
     scaleHeight_ = height;
-    const int w = std::max(1, static_cast<int>(std::lround(width * pixelsPerUnit_)));
-    const int h = std::max(1, static_cast<int>(std::lround(height * pixelsPerUnit_)));
-    if (image_.width() != w || image_.height() != h) {
+    // The widget's size in pixels, as the form places it, times the device pixels per pixel.
+    int w = std::max(1, static_cast<int>(std::lround(width * pixelsPerUnit_)));
+    int h = std::max(1, static_cast<int>(std::lround(height * pixelsPerUnit_)));
+    if (ratio_ != 1) {
+        w = std::max(1, static_cast<int>(std::lround(w * ratio_)));
+        h = std::max(1, static_cast<int>(std::lround(h * ratio_)));
+    }
+    if (image_.width() != w || image_.height() != h || image_.devicePixelRatio() != ratio_) {
         image_ = QImage(w, h, QImage::Format_RGB32);
+        image_.setDevicePixelRatio(ratio_);
         image_.fill(qcolour(backColour()));
         forget();
     }
@@ -60,6 +84,30 @@ void QtSurface::setScaleSize(double width, double height) {
 void QtSurface::setPixelsPerUnit(double pixelsPerUnit) {
     pixelsPerUnit_ = pixelsPerUnit;
     setScaleSize(scaleWidth_, scaleHeight_);
+}
+
+void QtSurface::setPictureRatio(double ratio) {
+    if (ratio <= 0 || ratio == ratio_) return;
+    ratio_ = ratio;
+    lineWidth_ = lineWidthAt(ratio_);
+    if (image_.isNull()) return; // not sized yet
+    // What was drawn lies in the old picture's pixels: the new one starts blank.
+    forget();
+    clearPending_ = false;
+    setScaleSize(scaleWidth_, scaleHeight_);
+    update();
+    emit pictureRatioChanged();
+}
+
+void QtSurface::followScreen() {
+    if (followsScreen_ && window()->windowHandle()) setPictureRatio(devicePixelRatioF());
+}
+
+bool QtSurface::event(QEvent* event) {
+    // A window opened or moved to another screen: its device pixels may differ.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+        followScreen();
+    return QWidget::event(event);
 }
 
 void QtSurface::forget() {
@@ -84,37 +132,67 @@ void QtSurface::record(const Operation& op) {
     }
 }
 
-void QtSurface::setPen(QPainter& g, Rgb colour) {
-    if (penSet_ && colour == penColour_) return;
-    g.setPen(QPen(qcolour(colour), 0));
+void QtSurface::setPen(QPainter& g, Rgb colour, int width) {
+    if (penSet_ && colour == penColour_ && width == penWidth_) return;
+    g.setPen(QPen(qcolour(colour), width == 1 ? 0 : width));
     penColour_ = colour;
+    penWidth_ = width;
     penSet_ = true;
 }
 
-void QtSurface::paint(QPainter& g, const Operation& op) {
+void QtSurface::paint(QPainter& g, const Operation& op, int width) {
     switch (op.kind) {
     case Operation::Kind::Point:
-        setPen(g, op.colour);
+        setPen(g, op.colour, width);
         g.drawPoint(QPoint(static_cast<int>(op.x1), static_cast<int>(op.y1)));
         break;
     case Operation::Kind::Line:
-        setPen(g, op.colour);
+        setPen(g, op.colour, width);
         g.drawLine(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2));
         break;
     case Operation::Kind::FilledRect:
         g.fillRect(QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)), qcolour(op.colour));
         break;
     case Operation::Kind::Rect:
-        setPen(g, op.colour);
+        setPen(g, op.colour, width);
         g.setBrush(Qt::NoBrush);
         g.drawRect(QRectF(QPointF(op.x1, op.y1), QPointF(op.x2, op.y2)));
         break;
     case Operation::Kind::Ellipse:
-        setPen(g, op.colour);
+        setPen(g, op.colour, width);
         g.setBrush(Qt::NoBrush);
         g.drawEllipse(QPointF(op.x1, op.y1), op.x2, op.y2);
         break;
     }
+}
+
+bool QtSurface::paintPixels(const PixelPicture& pixels, const Operation& op, int width) {
+    const std::uint32_t colour = 0xff000000u | std::uint32_t{op.colour.r} << 16 |
+                                 std::uint32_t{op.colour.g} << 8 | op.colour.b;
+    switch (op.kind) {
+    case Operation::Kind::Line:
+        drawThinLine(pixels, op.x1, op.y1, op.x2, op.y2, colour, width);
+        return true;
+    case Operation::Kind::Point: {
+        // The pixel the painter's point lights, width pixels square.
+        const int x = static_cast<int>(op.x1), y = static_cast<int>(op.y1);
+        for (int row = std::max(0, y); row < std::min(pixels.height, y + width); ++row)
+            for (int col = std::max(0, x); col < std::min(pixels.width, x + width); ++col)
+                pixels.pixels[static_cast<std::ptrdiff_t>(row) * pixels.stride + col] = colour;
+        return true;
+    }
+    case Operation::Kind::Rect:
+        // Four lines, each as wide as a line; the corners' pixels are the painter's outline's.
+        drawThinLine(pixels, op.x1, op.y1, op.x2, op.y1, colour, width);
+        drawThinLine(pixels, op.x1, op.y2, op.x2, op.y2, colour, width);
+        drawThinLine(pixels, op.x1, op.y1, op.x1, op.y2, colour, width);
+        drawThinLine(pixels, op.x2, op.y1, op.x2, op.y2, colour, width);
+        return true;
+    case Operation::Kind::FilledRect:
+    case Operation::Kind::Ellipse:
+        break;
+    }
+    return false;
 }
 
 void QtSurface::rasterise() {
@@ -127,27 +205,37 @@ void QtSurface::rasterise() {
     }
     if (painted_ == ops_.size()) return;
     // Kept lines (a trace is a thousand of them) go straight into the pixels; the rest, and
-    // every operation drawn at once, through a painter, opened only when one comes.
+    // every operation drawn at once, through a painter, opened only when one comes. Lines
+    // wider than a device pixel always go into the pixels, which puts them where a thin line
+    // would lie.
     const PixelPicture pixels{reinterpret_cast<std::uint32_t*>(image_.bits()),
                               static_cast<int>(image_.bytesPerLine() / 4), image_.width(),
                               image_.height()};
+    // A painter on the picture itself would work in pixels of the toolkit's size; the
+    // operations are in device pixels, so it paints on the same memory seen at one device
+    // pixel per pixel.
+    QImage devicePixels;
+    if (ratio_ != 1)
+        devicePixels = QImage(image_.bits(), image_.width(), image_.height(), image_.bytesPerLine(),
+                              image_.format());
+    QImage& target = ratio_ != 1 ? devicePixels : image_;
     std::optional<QPainter> g;
     for (std::size_t i = painted_; i < ops_.size(); ++i) {
         const Operation& op = ops_[i];
-        if (op.kind == Operation::Kind::Line && deferred_) {
+        const bool ownPixels = lineWidth_ > 1 || (op.kind == Operation::Kind::Line && deferred_);
+        if (ownPixels) {
             if (toolkitDrew) clearWideVectorState();
-            toolkitDrew = false;
-            drawThinLine(pixels, op.x1, op.y1, op.x2, op.y2,
-                         0xff000000u | std::uint32_t{op.colour.r} << 16 |
-                             std::uint32_t{op.colour.g} << 8 | op.colour.b);
-            continue;
+            if (paintPixels(pixels, op, lineWidth_)) {
+                toolkitDrew = false;
+                continue;
+            }
         }
         if (!g) {
-            g.emplace(&image_);
+            g.emplace(&target);
             g->setRenderHint(QPainter::Antialiasing, false);
             penSet_ = false;
         }
-        paint(*g, op);
+        paint(*g, op, lineWidth_);
         toolkitDrew = true;
     }
     painted_ = ops_.size();
@@ -245,26 +333,34 @@ void QtSurface::paintEvent(QPaintEvent*) {
     rasterise();
     QPainter g(this);
     g.fillRect(rect(), qcolour(backColour()));
-    if (vectorPainting_ && opsComplete_) {
+    const bool asDrawing = vectorPainting_ && opsComplete_;
+    if (asDrawing) {
         // Each operation as such, for a painter at another scale or a vector drawing.
         g.save();
+        if (ratio_ != 1) g.scale(1 / ratio_, 1 / ratio_);
         g.setClipRect(QRectF(0, 0, image_.width(), image_.height()));
         g.setRenderHint(QPainter::Antialiasing, false);
         penSet_ = false;
-        for (const Operation& op : ops_) paint(g, op);
+        for (const Operation& op : ops_) paint(g, op, 1);
         penSet_ = false;
         g.restore();
     } else {
+        // A picture with more device pixels per pixel is blitted one to one onto them.
         g.drawImage(0, 0, image_);
     }
+    // The shapes as wide as the picture's lines: with more device pixels per pixel a pen of
+    // that many device pixels, lying where the thin one would.
     const double s = pixelsPerUnit_;
+    const bool wide = ratio_ != 1 && !asDrawing;
+    const double penWidth = wide ? lineWidth_ / ratio_ : 0;
+    if (wide) g.translate(penWidth / 2, penWidth / 2);
     for (const OverlayLine& l : overlay_) {
         if (!l.line.visible) continue;
-        g.setPen(QPen(qcolour(l.colour), 0));
+        g.setPen(QPen(qcolour(l.colour), penWidth));
         g.drawLine(QPointF(l.line.x1 * s, l.line.y1 * s), QPointF(l.line.x2 * s, l.line.y2 * s));
     }
     if (frame_.visible) {
-        g.setPen(QPen(qcolour(colours::green), 0, Qt::DotLine));
+        g.setPen(QPen(qcolour(colours::green), penWidth, Qt::DotLine));
         g.setBrush(Qt::NoBrush);
         const Rect& r = frame_.place;
         g.drawRect(QRectF(r.left * s, r.top * s, std::max(0.0, r.width * s - 1),

@@ -78,15 +78,20 @@ template <class Plot> void walk(int a1, int a2, int b1, int b2, Plot plot) {
 } // namespace
 
 void drawThinLine(const PixelPicture& p, double x1, double y1, double x2, double y2,
-                  std::uint32_t colour) {
+                  std::uint32_t colour, int width) {
     const auto put = [&p, colour](int x, int y) {
         if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
         p.pixels[static_cast<std::ptrdiff_t>(y) * p.stride + x] = colour;
     };
-    // Ends closer than the painter tells apart: one pixel at the rounded first end.
+    width = std::max(1, width);
+    // Ends closer than the painter tells apart: one pixel at the rounded first end (a square
+    // of width pixels).
     if (samePlace(x1, x2) && samePlace(y1, y2)) {
         if (std::isfinite(x1) && std::isfinite(y1) && std::fabs(x1) < 1e9 && std::fabs(y1) < 1e9)
-            put(static_cast<int>(std::round(x1)), static_cast<int>(std::round(y1)));
+            for (int dy = 0; dy < width; ++dy)
+                for (int dx = 0; dx < width; ++dx)
+                    put(static_cast<int>(std::round(x1)) + dx,
+                        static_cast<int>(std::round(y1)) + dy);
         return;
     }
     const Bounds bounds{-1.0, p.width + 1.0, -1.0, p.height + 1.0};
@@ -97,14 +102,24 @@ void drawThinLine(const PixelPicture& p, double x1, double y1, double x2, double
             std::swap(fx1, fx2);
             std::swap(fy1, fy2);
         }
-        walk(fy1, fy2, fx1, fx2, [&put](int y, int x) { put(x, y); });
+        if (width == 1)
+            walk(fy1, fy2, fx1, fx2, [&put](int y, int x) { put(x, y); });
+        else
+            walk(fy1, fy2, fx1, fx2, [&put, width](int y, int x) {
+                for (int k = 0; k < width; ++k) put(x + k, y);
+            });
     } else {
         if (fx1 == fx2) return;
         if (fx1 > fx2) {
             std::swap(fx1, fx2);
             std::swap(fy1, fy2);
         }
-        walk(fx1, fx2, fy1, fy2, put);
+        if (width == 1)
+            walk(fx1, fx2, fy1, fy2, put);
+        else
+            walk(fx1, fx2, fy1, fy2, [&put, width](int x, int y) {
+                for (int k = 0; k < width; ++k) put(x, y + k);
+            });
     }
 }
 

@@ -1,5 +1,6 @@
 // The command line: options, files, and what refuses to start.
 #include "app/command_line.h"
+#include "ui/zoom_steps.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -30,7 +31,11 @@ const Case kCases[] = {
     {{"--zoom=300"}, true, 0, 3.0, {}, {}},
     {{"--lang", "ja"}, true, 0, {}, "ja", {}},
     {{"--no-such-option"}, false, 2, {}, {}, {}},
+    {{"--zoom", "350"}, true, 0, 3.5, {}, {}},
+    {{"--zoom", "400"}, true, 0, 4.0, {}, {}},
     {{"--zoom", "175"}, false, 2, {}, {}, {}},
+    {{"--zoom", "225"}, false, 2, {}, {}, {}},
+    {{"--zoom", "450"}, false, 2, {}, {}, {}},
     {{"--zoom", "big"}, false, 2, {}, {}, {}},
     {{"--zoom"}, false, 2, {}, {}, {}},
     {{"--lang", "de"}, false, 2, {}, {}, {}},
@@ -60,6 +65,27 @@ TEST_P(CommandLineTest, ReadsOptionsAndFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, ::testing::ValuesIn(kCases));
+
+// Exactly the zooms the View menu offers: every multiple of 25 % from 25 to 500 is tried.
+TEST(CommandLine, ZoomTakesExactlyTheStepsAndNamesThemWhenRefusing) {
+    const QString steps = QStringLiteral("100, 125, 150, 200, 250, 300, 350 or 400");
+    for (int percent = 25; percent <= 500; percent += 25) {
+        CommandLine cl;
+        const CommandLineResult r = cl.parse({"tavo", "--zoom", QString::number(percent)});
+        const bool step = ui::isZoomStep(percent);
+        EXPECT_EQ(r.run, step) << percent;
+        if (step) {
+            EXPECT_EQ(r.zoom, percent / 100.0);
+        } else {
+            EXPECT_TRUE(r.err.contains(
+                QStringLiteral("unknown zoom: %1 (one of %2)").arg(percent).arg(steps)))
+                << r.err.toStdString();
+        }
+    }
+    CommandLine cl;
+    // The help wraps its lines.
+    EXPECT_TRUE(cl.parse({"tavo", "--help"}).out.simplified().contains(steps));
+}
 
 TEST(CommandLine, HelpListsTheOptionsAndVersionNamesTheProgram) {
     CommandLine cl;

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace tavo::app {
 namespace {
 
@@ -52,6 +54,42 @@ TEST_F(SettingsTest, ChoicesSurviveARestart) {
     again.setAmplitudeCorrection(false);
     again.sync();
     EXPECT_FALSE(Settings().amplitudeCorrection());
+}
+
+// Only the zooms the View menu offers are remembered and read back; anything else (0: the
+// screen's zoom, Ctrl+0) forgets the choice.
+TEST_F(SettingsTest, OnlyZoomStepsAreRemembered) {
+    const struct {
+        QByteArray stored;
+        std::optional<double> read;
+    } files[] = {{"350", 3.5},          {"400", 4.0},          {"100", 1.0},
+                 {"225", std::nullopt}, {"175", std::nullopt}, {"450", std::nullopt},
+                 {"2.5", std::nullopt}};
+    for (const auto& f : files) {
+        // A folder of its own each: the toolkit keeps a file it read as long as its time and
+        // size stay the same.
+        QTemporaryDir own;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, own.path());
+        QDir().mkpath(own.filePath("TAVO"));
+        QFile ini(own.filePath("TAVO/tavo.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[view]\nzoom=" + f.stored + "\n");
+        ini.close();
+        EXPECT_EQ(Settings().zoom(), f.read) << f.stored.constData();
+    }
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    for (const double zoom : {2.25, 0.0}) {
+        {
+            Settings s;
+            s.setZoom(3.5);
+        }
+        EXPECT_EQ(Settings().zoom(), 3.5);
+        {
+            Settings s;
+            s.setZoom(zoom);
+        }
+        EXPECT_EQ(Settings().zoom(), std::nullopt) << zoom;
+    }
 }
 
 struct Damage {
