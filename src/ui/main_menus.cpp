@@ -399,7 +399,9 @@ void MainWindow::about() {
         QStringLiteral("<br>") + shown(QStringLiteral("バージョン %1")).arg(TAVO_VERSION) +
         QStringLiteral("<br><br>") +
         shown(QStringLiteral("リンクしているライブラリとそのライセンス:")) +
-        QStringLiteral("<br>") + libraries.join(QStringLiteral("<br>"));
+        // A line apiece, unbroken even at the hyphens of a license's name.
+        QStringLiteral("<p style=\"white-space:nowrap\">") +
+        libraries.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
     QMessageBox::about(this, shown(QStringLiteral("TAVOについて")), text);
 }
 
