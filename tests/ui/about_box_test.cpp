@@ -84,6 +84,18 @@ const KnownLibrary kLibraries[] = {
     {"libm.so.", R"(GNU C library 2\.[0-9.]+: LGPL-2\.1-or-later)"},
 };
 
+// What the sanitizer build needs beyond the program: its run-times, and the libraries Qt Gui's
+// link interface names although the window calls nothing in them (Debian's GCC links with
+// --as-needed, which leaves those out, except when sanitizing).
+const std::vector<const char*> kSanitizerRunTimes{"libasan.so.", "libubsan.so."};
+const std::vector<const char*> kSanitizerBuildOnly{"libasan.so.", "libubsan.so.", "libGLX.so.",
+                                                   "libOpenGL.so."};
+
+bool startsWithAny(const std::string& name, const std::vector<const char*>& starts) {
+    return std::any_of(starts.begin(), starts.end(),
+                       [&name](const char* start) { return name.rfind(start, 0) == 0; });
+}
+
 struct Shown {
     QString text;
     QString title;
@@ -111,6 +123,9 @@ Shown aboutBox(MainWindow& window) {
 
 TEST(AboutBox, NamesEveryLibraryTheProgramNeedsWithItsLicense) {
     const std::vector<std::string> needed = neededLibraries(TAVO_BINARY);
+    const bool sanitized = std::any_of(needed.begin(), needed.end(), [](const std::string& name) {
+        return startsWithAny(name, kSanitizerRunTimes);
+    });
     // The window's own toolkit at least, or the reading went wrong.
     ASSERT_NE(
         std::find_if(needed.begin(), needed.end(),
@@ -122,6 +137,7 @@ TEST(AboutBox, NamesEveryLibraryTheProgramNeedsWithItsLicense) {
     window.setLanguage(Language::English);
     const QString text = aboutBox(window).text;
     for (const std::string& library : needed) {
+        if (sanitized && startsWithAny(library, kSanitizerBuildOnly)) continue;
         const KnownLibrary* known = nullptr;
         for (const KnownLibrary& k : kLibraries)
             if (library.rfind(k.file, 0) == 0) known = &k;
