@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the already built tree (BUILD_DIR, default build/), checks the
-# desktop entry and the AppStream data, installs the package with apt-get as a user would,
-# runs the installed program, and removes the package again (KEEP_PACKAGE=1 keeps it).
+# desktop entry, the AppStream data and the manual pages, checks the package with lintian,
+# installs it with apt-get as a user would, runs the installed program, and removes the package
+# again (KEEP_PACKAGE=1 keeps it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build}
 [ -f "$dir/build.ninja" ] || ./scripts/build.sh
 
 desktop-file-validate packaging/*.desktop
-appstreamcli validate --no-net packaging/*.metainfo.xml
+# Errors and warnings fail. Two notes remain: <developer> is newer than Debian 12's AppStream
+# 0.16 (which reads <developer_name> beside it), and the component id's capital letter, which
+# the desktop entry's file name and the window's desktop file name share.
+appstreamcli validate --pedantic --no-net packaging/*.metainfo.xml
+# groff exits 0 whatever it warns about: any word from it fails.
+for page in packaging/*.1; do
+    warnings=$(groff -man -ww -z "$page" 2>&1)
+    if [ -n "$warnings" ]; then
+        echo "$warnings" >&2
+        exit 1
+    fi
+done
 
 cmake --build "$dir" --target tavo_installed
 rm -f "$dir"/tavo_*.deb
@@ -16,6 +28,10 @@ rm -f "$dir"/tavo_*.deb
 deb=$(ls "$dir"/tavo_*.deb)
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 dpkg-deb --contents "$deb" | awk '{print $6}'
+# Every tag lintian knows fails, down to the pedantic and experimental ones.
+lintian --pedantic --display-info --display-experimental \
+    --fail-on error,warning,info,pedantic,experimental "$deb"
+echo "lintian: no tags"
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo

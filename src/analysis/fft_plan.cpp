@@ -3,6 +3,7 @@
 #include <fftw3.h>
 #include <mutex>
 #include <new>
+#include <string>
 
 namespace tavo {
 
@@ -57,6 +58,13 @@ void FftPlan::forward() {
 
 void FftPlan::inverse() {
     fftw_execute(static_cast<fftw_plan>(inverse_));
+}
+
+std::string fftLibraryVersion() {
+    // FFTW says "fftw-3.3.10-sse2-avx": the number between its name and the build's extras.
+    const std::string said = fftw_version;
+    const std::size_t start = said.find('-') + 1;
+    return said.substr(start, said.find('-', start) - start);
 }
 
 } // namespace tavo

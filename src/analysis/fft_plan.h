@@ -6,6 +6,7 @@
 
 #include <complex>
 #include <cstddef>
+#include <string>
 
 namespace tavo {
 
@@ -37,5 +38,8 @@ class FftPlan {
     void* forward_ = nullptr;
     void* inverse_ = nullptr;
 };
+
+// The version of the FFTW library the program runs with, such as "3.3.10".
+std::string fftLibraryVersion();
 
 } // namespace tavo

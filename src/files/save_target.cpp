@@ -267,8 +267,10 @@ int rewriteOnce(const std::string& path, const std::string& text) {
             old.putBack(file.get());
         } else {
             struct stat now {};
-            if (::fstat(file.get(), &now) == 0 && now.st_size != st.st_size)
-                (void)::ftruncate(file.get(), st.st_size);
+            if (::fstat(file.get(), &now) == 0 && now.st_size != st.st_size) {
+                // Best effort: the error reported stays the one that stopped the writing.
+                [[maybe_unused]] const int cut = ::ftruncate(file.get(), st.st_size);
+            }
         }
         // A file this attempt made goes again, where the name still leads to it.
         char real[PATH_MAX];

@@ -324,7 +324,10 @@ bool soundFileName(const std::string& path) {
 }
 
 std::string soundLibraryVersion() {
-    return sf_version_string();
+    // libsndfile says "libsndfile-1.2.0": the number after its name.
+    const std::string said = sf_version_string();
+    const std::size_t start = said.find('-') + 1;
+    return said.substr(start, said.find('-', start) - start);
 }
 
 } // namespace tavo

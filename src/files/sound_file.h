@@ -80,7 +80,7 @@ std::string soundFilePatterns();
 // True when path ends in ".wav" or in an extension of soundFilePatterns() (any case).
 bool soundFileName(const std::string& path);
 
-// The library's name and version, such as "libsndfile-1.2.0".
+// The version of libsndfile the program runs with, such as "1.2.0".
 std::string soundLibraryVersion();
 
 } // namespace tavo

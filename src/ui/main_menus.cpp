@@ -1,6 +1,7 @@
 // The File, View and Help menus, the window's keys, and the texts they show in either language.
 #include "ui/main_window.h"
 
+#include "analysis/fft_plan.h"
 #include "audio/audio_devices.h"
 #include "core/analyzer.h"
 #include "files/sound_file.h"
@@ -33,10 +34,14 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTimer>
 #include <QWhatsThis>
 #include <QtGlobal>
 
+#include <gnu/libc-version.h>
+
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -439,17 +444,29 @@ void MainWindow::exportPicture() {
 }
 
 void MainWindow::about() {
+    // Every library the program's executable needs itself, with the version it gives at run
+    // time where it gives one. What those bring along in turn (zlib, HarfBuzz, … under Qt) is
+    // theirs to name.
+    const QStringList libraries{
+        QStringLiteral("Qt %1 (Core, Gui, Widgets, Svg): LGPL-3.0-only")
+            .arg(QString::fromLatin1(qVersion())),
+        QStringLiteral("FFTW %1: GPL-2.0-or-later")
+            .arg(QString::fromStdString(fftLibraryVersion())),
+        QStringLiteral("libsndfile %1: LGPL-2.1-or-later")
+            .arg(QString::fromStdString(soundLibraryVersion())),
+        QStringLiteral("libpulse %1: LGPL-2.1-or-later").arg(audio::clientLibraryVersion()),
+        QStringLiteral("GNU C++ library and GCC runtime: GPL-3.0-or-later WITH GCC-exception-3.1"),
+        QStringLiteral("GNU C library %1: LGPL-2.1-or-later")
+            .arg(QString::fromLatin1(gnu_get_libc_version())),
+    };
     const QString text =
         QStringLiteral("<b>TAVO</b><br>") + shown(QStringLiteral("2チャンネルFFTアナライザ")) +
         QStringLiteral("<br>") + shown(QStringLiteral("バージョン %1")).arg(TAVO_VERSION) +
         QStringLiteral("<br><br>") +
         shown(QStringLiteral("リンクしているライブラリとそのライセンス:")) +
-        QStringLiteral("<br>Qt %1 (Core, Gui, Widgets, Svg): LGPL-3.0-only<br>"
-                       "%2: LGPL-2.1-or-later<br>"
-                       "libpulse %3: LGPL-2.1-or-later<br>"
-                       "GNU C++ library: GPL-3.0 with the GCC Runtime Library Exception")
-            .arg(QString::fromLatin1(qVersion()), QString::fromStdString(soundLibraryVersion()),
-                 audio::clientLibraryVersion());
+        // A line apiece, unbroken even at the hyphens of a license's name.
+        QStringLiteral("<p style=\"white-space:nowrap\">") +
+        libraries.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
     QMessageBox::about(this, shown(QStringLiteral("TAVOについて")), text);
 }
 

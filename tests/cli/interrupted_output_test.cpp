@@ -7,6 +7,7 @@
 #include "support/small_disk.h"
 
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -85,7 +86,9 @@ std::string signalAtTheTemporaryFile(int watch, pid_t pid, int sig) {
                 }
             }
             const fanotify_response allow{event->fd, FAN_ALLOW};
-            (void)::write(watch, &allow, sizeof allow);
+            const bool answered =
+                ::write(watch, &allow, sizeof allow) == static_cast<ssize_t>(sizeof allow);
+            if (!answered) ADD_FAILURE() << "the permission answer was refused: " << errno;
             ::close(event->fd);
         }
     }

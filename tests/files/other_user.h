@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace tavo::test {
@@ -19,7 +20,8 @@ class OtherUser {
     OtherUser() {
         if (::geteuid() != 0) return;
         groups_.resize(static_cast<std::size_t>(::getgroups(0, nullptr)));
-        if (!groups_.empty()) ::getgroups(static_cast<int>(groups_.size()), groups_.data());
+        if (!groups_.empty() && ::getgroups(static_cast<int>(groups_.size()), groups_.data()) < 0)
+            groups_.clear();
         gid_ = ::getegid();
         active_ =
             ::setgroups(0, nullptr) == 0 && ::setegid(kNogroup) == 0 && ::seteuid(kNobody) == 0;
@@ -27,8 +29,10 @@ class OtherUser {
     ~OtherUser() {
         if (::geteuid() != 0 && ::seteuid(0) != 0) return;
         if (active_ || ::getegid() != gid_) {
-            (void)::setegid(gid_);
-            (void)::setgroups(groups_.size(), groups_.data());
+            const bool gid = ::setegid(gid_) == 0;
+            const bool groups = ::setgroups(groups_.size(), groups_.data()) == 0;
+            // The tests after this one would run without root's group: stop here instead.
+            if (!gid || !groups) std::abort();
         }
     }
     OtherUser(const OtherUser&) = delete;

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <regex>
+#include <string>
 
 namespace tavo::test {
 namespace {
@@ -281,7 +283,9 @@ TEST(SoundFileNames, PatternsListTheOtherSoundFiles) {
     EXPECT_TRUE(soundFileName("take.aif"));
     EXPECT_FALSE(soundFileName("take.txt"));
     EXPECT_FALSE(soundFileName("flac"));
-    EXPECT_EQ(soundLibraryVersion().rfind("libsndfile-", 0), 0u);
+    EXPECT_TRUE(std::regex_match(soundLibraryVersion(), std::regex("[0-9]+(\\.[0-9]+)+")))
+        << soundLibraryVersion();
+    EXPECT_EQ(std::string(sf_version_string()).rfind("libsndfile-" + soundLibraryVersion(), 0), 0u);
 }
 
 // The dialog's third file type lists the other sound files and reads them as WAVE files are.

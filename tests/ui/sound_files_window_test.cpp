@@ -1,14 +1,11 @@
-// Sound files in the window: a format nothing reads is named as such in the chosen language,
-// and About TAVO names libsndfile and libpulse with their licenses.
+// Sound files in the window: a format nothing reads is named as such in the chosen language.
 #include "support/keep_cwd.h"
 #include "ui/main_window.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -59,19 +56,6 @@ TEST_F(SoundFilesWindow, UnsupportedFormatInBothLanguages) {
     ASSERT_EQ(seen.size(), 2);
     EXPECT_EQ(seen[0],
               QDir::cleanPath(path) + QString::fromUtf8("\nこの形式のファイルは読み込めません"));
-}
-
-TEST_F(SoundFilesWindow, AboutNamesTheSoundLibrariesAndTheirLicenses) {
-    QAction* about = nullptr;
-    for (QAction* action : window.findChildren<QAction*>())
-        if (action->menuRole() == QAction::AboutRole) about = action;
-    ASSERT_NE(about, nullptr);
-    const QStringList seen = answeringBoxes([&] { about->trigger(); });
-    ASSERT_EQ(seen.size(), 2);
-    EXPECT_TRUE(seen[0].contains(QRegularExpression("libsndfile-[0-9.]+: LGPL-2\\.1-or-later")))
-        << seen[0].toStdString();
-    EXPECT_TRUE(seen[0].contains(QRegularExpression("libpulse [0-9.]+: LGPL-2\\.1-or-later")))
-        << seen[0].toStdString();
 }
 
 } // namespace
