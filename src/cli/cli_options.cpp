@@ -244,7 +244,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                    "time (left to right) against frequency (bottom to top)");
     std::string dbRange = "-100:0", size = "1200x400";
     app.add_option("--db-range", dbRange,
-                   "BOTTOM:TOP, the levels in dB that the spectrogram picture's colours span "
+                   "BOTTOM:TOP, the levels in dB that the spectrogram picture's colors span "
                    "(the coherence always spans 0 to 1)")
         ->capture_default_str();
     app.add_option("--size", size,
