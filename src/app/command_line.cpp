@@ -73,6 +73,16 @@ CommandLineResult CommandLine::parse(const QStringList& arguments) {
         // Without an application object the parser cannot name the program itself.
         r.out = parser_.helpText().replace(QStringLiteral("<executable_name>"),
                                            QCoreApplication::applicationName());
+        // The toolkit's synopsis strings every positional argument together ("[FILE
+        // [FILE2]] [DEVICE]"); files and a live device are two ways to start, said apart.
+        const QString name = QCoreApplication::applicationName();
+        const qsizetype end = r.out.indexOf(QLatin1Char('\n'));
+        if (r.out.startsWith(QStringLiteral("Usage: ")) && end > 0)
+            r.out.replace(0, end,
+                          QStringLiteral("Usage: %1 [options] [FILE [FILE2]]\n"
+                                         "       %1 [options] --live [DEVICE]\n"
+                                         "       %1 --list-audio | --help | --version")
+                              .arg(name));
         if (!r.out.endsWith(QLatin1Char('\n'))) r.out += QLatin1Char('\n');
         return r;
     }

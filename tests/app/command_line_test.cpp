@@ -92,6 +92,11 @@ TEST(CommandLine, HelpListsTheOptionsAndVersionNamesTheProgram) {
     const CommandLineResult help = cl.parse({"tavo", "--help"});
     for (const char* word : {"--zoom", "--lang", "--help", "--version", "FILE"})
         EXPECT_TRUE(help.out.contains(word)) << word;
+    // Files and a live device are two ways to start: the synopsis says them apart.
+    const QStringList synopsis = help.out.split(QLatin1Char('\n')).mid(0, 3);
+    EXPECT_EQ(synopsis, (QStringList{"Usage: tavo [options] [FILE [FILE2]]",
+                                     "       tavo [options] --live [DEVICE]",
+                                     "       tavo --list-audio | --help | --version"}));
     const CommandLineResult version = cl.parse({"tavo", "--version"});
     EXPECT_EQ(version.out, "tavo 1.2.3 (TAVO - Ver.1.3β)\n");
 }
