@@ -7,6 +7,7 @@
 #include "ui/control_names.h"
 #include "ui/fit_label.h"
 #include "ui/flat_button.h"
+#include "ui/lamp_push_button.h"
 #include "ui/window_fonts.h"
 
 #include <QAbstractButton>
@@ -318,14 +319,16 @@ QGroupBox* FrmMain::frame(QWidget* parent, const std::string& base, int index,
 QPushButton* FrmMain::button(QWidget* parent, const std::string& base, int index, const Rect& r,
                              const Button& model, Handler click, Look look) {
     // Toggles are drawn flat, filled with their back colour, which shows their state.
-    QPushButton* b = look == Look::Toggle ? new FlatButton(parent) : new QPushButton(parent);
+    QPushButton* b = look == Look::Toggle    ? new FlatButton(parent)
+                     : look == Look::Latched ? new LampPushButton(parent)
+                                             : new QPushButton(parent);
     name(b, base, index);
     place(b, r);
     // Tab reaches every button in the order they are built; Space or Enter presses it.
     b->setFocusPolicy(Qt::StrongFocus);
     if (look == Look::Arrow) setFontPoints(b, kGothic, kCaptionPoints);
     // A toggle tells assistive tools its state as a checked button (the mirror sets it).
-    b->setCheckable(look == Look::Toggle);
+    if (look == Look::Toggle) b->setCheckable(true);
     connect(b, &QPushButton::clicked, this, [this, click] { run(click); });
     buttons_.emplace_back(model, b);
     return b;
@@ -512,9 +515,15 @@ void FrmMain::buildRunControls() {
     button(this, "cmdsecond", -1, {7440, 3300, 852, 216}, p.cmdsecond,
            [&a] { a.cmdsecond_click(); });
     lamp(this, "ledsecond", -1, {8280, 3300, 132, 132}, &p.ledsecond);
-    button(this, "cmdstart", -1, {7440, 3600, 852, 216}, p.cmdstart, [&a] { a.cmdstart_click(); });
+    button(
+        this, "cmdstart", -1, {7440, 3600, 852, 216}, p.cmdstart, [&a] { a.cmdstart_click(); },
+        Look::Latched);
+    buttons_.back().checkedBy(&p.ledstart);
     lamp(this, "ledstart", -1, {8280, 3600, 132, 132}, &p.ledstart);
-    button(this, "cmdpause", -1, {7440, 3900, 852, 216}, p.cmdpause, [&a] { a.cmdpause_click(); });
+    button(
+        this, "cmdpause", -1, {7440, 3900, 852, 216}, p.cmdpause, [&a] { a.cmdpause_click(); },
+        Look::Latched);
+    buttons_.back().checkedBy(&p.ledpause);
     lamp(this, "ledpause", -1, {8280, 3900, 132, 132}, &p.ledpause);
     button(this, "cmdifft", -1, {7440, 4200, 852, 204}, p.cmdifft, [&a] { a.cmdifft_click(); });
     button(this, "cmdsave", -1, {7440, 4500, 852, 204}, p.cmdsave, [&a] { a.cmdsave_click(); });

@@ -69,7 +69,8 @@ class FrmMain : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    enum class Look { Plain, Toggle, Arrow };
+    // Latched: a push button whose lamp shows its state (START, PAUSE).
+    enum class Look { Plain, Toggle, Arrow, Latched };
     using Handler = std::function<void()>;
 
     void buildScreens();

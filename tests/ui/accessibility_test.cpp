@@ -84,7 +84,9 @@ TEST(Accessibility, TogglesAndLampsReportTheirState) {
                          {"ledgs(0)", false},
                          {"ledgs(1)", false},
                          {"ledstart", true},
-                         {"ledpause", false}}) {
+                         {"ledpause", false},
+                         {"cmdstart", true},
+                         {"cmdpause", false}}) {
         const QAccessible::State s = state(c.control);
         EXPECT_TRUE(s.checkable) << c.control;
         EXPECT_EQ(static_cast<bool>(s.checked), c.checked) << c.control;
@@ -104,10 +106,12 @@ TEST(Accessibility, TogglesAndLampsReportTheirState) {
                          {"cmdgs(1)", true},
                          {"ledgs(1)", true},
                          {"ledstart", false},
-                         {"ledpause", true}})
+                         {"ledpause", true},
+                         {"cmdstart", false},
+                         {"cmdpause", true}})
         EXPECT_EQ(static_cast<bool>(state(c.control).checked), c.checked) << c.control;
-    // A push button stays a push button.
-    EXPECT_FALSE(state("cmdstart").checkable);
+    // A plain push button stays one.
+    EXPECT_FALSE(state("cmdsave").checkable);
 }
 
 // Each screen says what it shows: its function and view and the ranges of its axes.
