@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include "files/recent_files.h"
 #include "ui/english.h"
 #include "ui/zoom_steps.h"
 
@@ -108,7 +109,7 @@ QList<QStringList> Settings::recentFiles() const {
     QList<QStringList> entries;
     if (!readable()) return entries;
     // recent/1 … recent/8, each a list of one or two names.
-    for (int i = 1; i <= 8; ++i) {
+    for (std::size_t i = 1; i <= RecentFiles::kMost; ++i) {
         const QVariant v = store_.value(kRecent + QStringLiteral("/%1").arg(i));
         QStringList files;
         if (v.typeId() == QMetaType::QStringList)
@@ -122,7 +123,7 @@ QList<QStringList> Settings::recentFiles() const {
 
 void Settings::setRecentFiles(const QList<QStringList>& entries) {
     store_.remove(kRecent);
-    for (qsizetype i = 0; i < entries.size() && i < 8; ++i)
+    for (qsizetype i = 0; i < entries.size() && i < qsizetype{RecentFiles::kMost}; ++i)
         store_.setValue(kRecent + QStringLiteral("/%1").arg(i + 1), entries[i]);
 }
 

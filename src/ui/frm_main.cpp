@@ -145,6 +145,7 @@ bool showsWords(const QWidget* w) {
 } // namespace
 
 void FrmMain::nameControls() {
+    described_ = {}; // the screens' descriptions, in the new language at the next labels
     for (const auto& [object, n] : names_) {
         auto* w = qobject_cast<QWidget*>(const_cast<QObject*>(object));
         if (!w) continue;
@@ -234,12 +235,13 @@ void FrmMain::syncControls() {
 void FrmMain::syncLabels() {
     for (auto& m : labels_) m.push();
     keepFileStripClear();
-    // Each screen tells assistive tools what it shows, as its labels do.
+    // Each screen tells assistive tools what it shows, as its labels do; the words are put
+    // into the window's language only when they change.
     for (std::size_t s = 0; s < picback_.size(); ++s) {
-        const QString described =
-            host_->shown(screenDescription(analyzer_->panel, static_cast<int>(s)));
-        if (picback_[s]->accessibleDescription() != described)
-            picback_[s]->setAccessibleDescription(described);
+        std::string described = screenDescription(analyzer_->panel, static_cast<int>(s));
+        if (described == described_[s]) continue;
+        picback_[s]->setAccessibleDescription(host_->shown(described));
+        described_[s] = std::move(described);
     }
 }
 
@@ -379,7 +381,7 @@ QScrollBar* FrmMain::bar(QWidget* parent, const std::string& base, int index, Qt
 
 QWidget* FrmMain::panelWidget(QWidget* parent, const std::string& base, int index, const Rect& r,
                               Rgb colour) {
-    auto* w = new LampWidget(parent);
+    auto* w = new QWidget(parent);
     name(w, base, index);
     place(w, r);
     w->setAutoFillBackground(true);

@@ -136,6 +136,8 @@ class FrmMain : public QWidget {
     QWidget* picframe_ = nullptr;
     FitLabel* fileStrip_ = nullptr;
     std::array<QWidget*, 2> picback_{};
+    // What each screen's accessible description last said, before translation.
+    std::array<std::string, 2> described_;
     QTimer timsmp_{this}, timred_{this};
     std::array<TimerTick, 3> ticks_;
     ContextMenuBlocker noContextMenus_{this};

@@ -3,22 +3,22 @@
 #include "ui/main_window.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMenu>
 
 namespace tavo::ui {
 
 namespace {
 
+// Names as the window hands them to the engine (MainWindow::openFiles).
 QStringList qpaths(const RecentFiles::Entry& entry) {
     QStringList paths;
-    for (const std::string& p : entry) paths << QFile::decodeName(QByteArray::fromStdString(p));
+    for (const std::string& p : entry) paths << QString::fromStdString(p);
     return paths;
 }
 
 RecentFiles::Entry stdpaths(const QStringList& paths) {
     RecentFiles::Entry entry;
-    for (const QString& p : paths) entry.push_back(QFile::encodeName(p).toStdString());
+    for (const QString& p : paths) entry.push_back(p.toStdString());
     return entry;
 }
 

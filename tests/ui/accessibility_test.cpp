@@ -129,6 +129,8 @@ TEST(Accessibility, EachScreenDescribesWhatItShows) {
     QWidget* lower = form.findChild<QWidget*>(QStringLiteral("picback(0)"));
     ASSERT_TRUE(upper && lower);
     EXPECT_EQ(accessibleText(upper, QAccessible::Name), QStringLiteral("Upper screen"));
+    // A screen is no lamp: nothing about it is checkable.
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(upper)->state().checkable);
     const QString described = accessibleText(upper, QAccessible::Description);
     EXPECT_TRUE(described.startsWith(QString::fromStdString(a.panel.lblmode[1].caption)))
         << described.toStdString();

@@ -11,17 +11,13 @@
 namespace tavo::ui {
 namespace {
 
-QChar mnemonic(const QString& text) {
-    return mnemonicOf(text);
-}
-
 void checkMenu(QMenu* menu, const QString& path, QStringList& faults) {
     emit menu->aboutToShow(); // menus that fill themselves when opened
     QHash<QChar, QString> taken;
     for (QAction* item : menu->actions()) {
         if (item->isSeparator() || !item->isVisible()) continue;
         const QString text = item->menu() ? item->menu()->title() : item->text();
-        const QChar key = mnemonic(text);
+        const QChar key = mnemonicOf(text);
         if (key.isNull()) {
             faults << path + QStringLiteral(" ▸ ") + text + QStringLiteral(": no mnemonic");
         } else if (taken.contains(key)) {
@@ -42,7 +38,7 @@ TEST(MenuMnemonics, EveryItemHasItsOwnInBothLanguages) {
         QHash<QChar, QString> bar;
         for (QAction* top : window.menuBar()->actions()) {
             if (!top->isVisible() || !top->menu()) continue;
-            const QChar key = mnemonic(top->text());
+            const QChar key = mnemonicOf(top->text());
             if (key.isNull() || bar.contains(key))
                 faults << top->text() + QStringLiteral(": menu bar mnemonic missing or shared");
             bar.insert(key, top->text());
