@@ -26,23 +26,6 @@ double lineSpacing(long long n, double rate) {
     return 1 / (static_cast<double>(n) / rate);
 }
 
-FrameView engineFrameView(BatchEngine& e, double rate, int frames) {
-    const Spectra s = e.spectra();
-    FrameView v;
-    v.n = static_cast<int>(e.npoint());
-    v.k = static_cast<int>(s.nline);
-    v.df = lineSpacing(e.npoint(), rate);
-    for (int ch = 0; ch < 2; ++ch) {
-        v.wave[static_cast<std::size_t>(ch)] = e.wave(ch);
-        v.power[static_cast<std::size_t>(ch)] = s.pwrsp[ch];
-    }
-    v.crossRe = s.crsre;
-    v.crossIm = s.crsim;
-    v.window = e.window();
-    v.frames = frames;
-    return v;
-}
-
 std::string jsonNumber(double x) {
     if (!std::isfinite(x)) return "null";
     char buffer[32];

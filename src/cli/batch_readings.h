@@ -4,7 +4,6 @@
 // method), then keys of the caller's (the frames averaged, or the frame's number and time),
 // then the readings with the digits the window's panel shows (null where not measurable).
 
-#include "cli/batch_engine.h"
 #include "cli/cli_options.h"
 #include "measure/frame_readings.h"
 
@@ -27,10 +26,6 @@ ReadingsContext readingsContext(const Options& o, double rate);
 // The line spacing the window gives a frame of n points at rate: 1 / (n / rate), its record
 // time's inverse, so the readings see the window's own number to the last bit.
 double lineSpacing(long long n, double rate);
-
-// The engine's current frame: its samples and window, its lines 0 … K at lineSpacing apart,
-// its power spectra the mean of frames frames' (1 for a frame's own).
-FrameView engineFrameView(BatchEngine& e, double rate, int frames);
 
 // A JSON number for a finite x, 15 significant digits; null otherwise.
 std::string jsonNumber(double x);

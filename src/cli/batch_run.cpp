@@ -251,9 +251,20 @@ int runBatch(const Options& o, bool showProgress, Language language) {
                                                    rate / static_cast<double>(o.n), nline);
     }
     // Readings of every frame on its own, like the spectrogram's columns.
+    // The readings read every frame's own samples, whatever the screens' averaging.
+    const std::array<SignalScale, 2> scale{
+        SignalScale{in.first->fullScale(), in.first->wordBits()},
+        in.second ? SignalScale{in.second->fullScale(), in.second->wordBits()}
+                  : SignalScale{in.first->fullScale(), in.first->wordBits()}};
     std::unique_ptr<ReadingsLines> lines;
     if (!o.measure.empty() && o.perFrame)
-        lines = std::make_unique<ReadingsLines>(o.measure, readingsContext(o, rate));
+        lines = std::make_unique<ReadingsLines>(o.measure, readingsContext(o, rate), o.band, scale);
+    std::unique_ptr<ReadingsAverage> readings;
+    if (!o.measure.empty() && !o.perFrame) {
+        readings = std::make_unique<ReadingsAverage>();
+        readings->setBand(o.band);
+        for (int ch = 0; ch < 2; ++ch) readings->setScale(ch, scale[static_cast<std::size_t>(ch)]);
+    }
 
     // ChB's delay taken out before the analysis, as given or found in the first points.
     std::unique_ptr<CompensatedStream> compensated;
@@ -284,15 +295,23 @@ int runBatch(const Options& o, bool showProgress, Language language) {
     long long count = 0;
     while (o.frames < 0 || count < o.frames) {
         if (!cutter.next(engine->wave(0), engine->wave(1))) break;
-        if (picture || table || lines) {
+        if (lines) {
+            const double time = static_cast<double>(o.start + count * o.hop) / rate;
+            if (!lines->add(count, time, engine->wave(0), engine->wave(1), static_cast<int>(o.n)))
+                break;
+        } else if (picture || table) {
             engine->transform();
             const double time = static_cast<double>(o.start + count * o.hop) / rate;
             if (picture)
                 picture->add(engine->spectra());
-            else if (table ? !table->add(time, engine->spectra())
-                           : !lines->add(count, time, *engine))
+            else if (!table->add(time, engine->spectra()))
                 break;
         } else {
+            if (readings) {
+                // Without averaging the result is the last frame's, and so are its readings.
+                if (o.average == AverageMode::None) readings->clear();
+                readings->add(engine->wave(0), engine->wave(1), static_cast<int>(o.n), rate);
+            }
             averager.analyze(*engine);
         }
         ++count;
@@ -333,12 +352,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
         return code == 0 ? kExitDone : kExitOutput;
     }
     if (!o.measure.empty()) {
-        // The readings of the analysis as it stands after the last frame, as the window shows
-        // them after the same averaging: with "pwr" the power spectra are the mean of all.
-        const int averaged = o.average == AverageMode::Power
-                                 ? static_cast<int>(std::min<long long>(count, INT_MAX))
-                                 : 1;
-        const FrameReadings r = readFrame(engineFrameView(*engine, rate, averaged));
+        const FrameReadings r = readings->readings();
         const std::string average = averageWord(o.average);
         const std::string keys =
             std::string("\"average\": \"") + average + "\", \"frames\": " + std::to_string(count) +

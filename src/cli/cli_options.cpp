@@ -3,6 +3,7 @@
 #include "cli/letter_case.h"
 
 #include "core/analyzer.h"
+#include "measure/measurement_band.h"
 #include "measure/octave_smoothing.h"
 
 #include <CLI/CLI.hpp>
@@ -266,6 +267,14 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                    "Take ChB's delay after ChA out before the analysis: MS milliseconds "
                    "(negative when ChB comes first), or auto to find it in the first 65536 "
                    "points; ChA keeps its recorded values, ChB is interpolated");
+    std::string band, weighting;
+    app.add_option("--band", band,
+                   "With --measure: the band THD+N, SINAD, SNR, THD and SFDR integrate over, "
+                   "LO:HI in Hz (default 20:20000, clipped to half the sampling rate; LO: "
+                   "runs to half the sampling rate)");
+    app.add_option("--weighting", weighting,
+                   "With --measure: A, C or CCIR noise weighting of THD+N, SINAD and SNR "
+                   "(default none)");
     app.add_flag("--per-frame", o.perFrame,
                  "With --measure: one line of JSON per frame with that frame's own readings "
                  "(JSON Lines, FILE.jsonl) instead of the readings after the last frame");
@@ -425,6 +434,22 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     if (app.count("--frames") > 0 && o.frames < 1)
         return failure("--frames " + std::to_string(o.frames) + ": at least 1 frame");
 
+    if ((!band.empty() || !weighting.empty()) && measure->count() == 0)
+        return failure(std::string(band.empty() ? "--weighting" : "--band") +
+                       " applies to --measure only");
+    if (!band.empty()) {
+        const std::optional<MeasurementBand> b = bandNamed(band);
+        if (!b)
+            return failure("--band " + band +
+                           ": expected LO:HI in Hz with LO below HI, e.g. 20:20000 or 400:");
+        o.band.low = b->low;
+        o.band.high = b->high;
+    }
+    if (!weighting.empty()) {
+        const std::optional<NoiseWeighting> w = weightingNamed(weighting);
+        if (!w) return failure("--weighting " + weighting + ": expected A, C, CCIR or none");
+        o.band.weighting = *w;
+    }
     if (!delay.empty()) {
         double ms = 0;
         const auto [end, ec] = std::from_chars(delay.data(), delay.data() + delay.size(), ms);

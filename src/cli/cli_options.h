@@ -4,6 +4,7 @@
 
 #include "cli/frame_averager.h"
 #include "cli/output_choice.h"
+#include "measure/measurement_band.h"
 
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ struct Options {
     // ("-" the standard output); empty for the ordinary analysis.
     std::string measure;
     bool perFrame = false; // one line of readings per frame instead of those after the last
+    MeasurementBand band;  // the readings' band and noise weighting
     // ChB's delay after ChA taken out before the analysis, ms (0: none), or found in the
     // recording's first points (delayAuto).
     double delayMs = 0;

@@ -31,6 +31,10 @@ class SampleStream {
     // A note on how the file was read, to show once it has been read (the readers' form:
     // name, a line break, the text); empty when there is nothing to say.
     virtual std::string notice() const { return {}; }
+    // The peak of the data's full scale in volts where the file has one (a sound file's ±1 V),
+    // otherwise 0; the word length of its integer samples in bits, otherwise 0.
+    virtual double fullScale() const { return 0; }
+    virtual int wordBits() const { return 0; }
 };
 
 struct StreamChoice {

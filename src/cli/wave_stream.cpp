@@ -3,6 +3,7 @@
 #include "files/file_messages.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace tavo::cli {
 
@@ -99,6 +100,18 @@ std::size_t WaveStream::read(double* a, double* b, std::size_t n) {
 double WaveStream::progress() const {
     const std::int64_t points = totalPoints();
     return points > 0 ? static_cast<double>(done_) / static_cast<double>(points) : 1;
+}
+
+int WaveStream::wordBits() const {
+    if (!sound_) return info_.bits;
+    // libsndfile's integer codings name their width ("24bit", "FLAC 16bit"); float and lossy
+    // codings have no word length.
+    const std::string& format = sound_->info().format;
+    const std::size_t at = format.find("bit");
+    if (at == std::string::npos || format.find("float") != std::string::npos) return 0;
+    std::size_t from = at;
+    while (from > 0 && std::isdigit(static_cast<unsigned char>(format[from - 1]))) --from;
+    return from < at ? std::stoi(format.substr(from, at - from)) : 0;
 }
 
 } // namespace tavo::cli

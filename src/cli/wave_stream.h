@@ -27,6 +27,8 @@ class WaveStream : public SampleStream {
     std::int64_t totalPoints() const override {
         return sound_ ? sound_->info().points : info_.points;
     }
+    double fullScale() const override { return 1; }
+    int wordBits() const override;
 
   private:
     void fail(int code);

@@ -66,6 +66,20 @@ std::optional<DelayFound> DelayFinder::find(const double* a, const double* b) {
     if (!(strength >= kClearPeak)) return std::nullopt;
 
     const double sign = bestValue < 0 ? -1 : 1;
+    auto value = [&](long lag) {
+        return points[lag < 0 ? m - static_cast<std::size_t>(-lag)
+                              : static_cast<std::size_t>(lag)] *
+               scale;
+    };
+    // The peak's own lobe ends where the correlation first falls below half of it; the
+    // largest value beyond belongs to another peak.
+    const long lagLimit = static_cast<long>(maxLag_);
+    long low = best, high = best;
+    while (low > -lagLimit && std::abs(value(low)) >= 0.5 * std::abs(bestValue)) --low;
+    while (high < lagLimit && std::abs(value(high)) >= 0.5 * std::abs(bestValue)) ++high;
+    double other = 0;
+    for (long lag = -lagLimit; lag <= lagLimit; ++lag)
+        if (lag < low || lag > high) other = std::max(other, std::abs(value(lag)));
     // A parabola through the peak and its neighbours comes within a tenth of a sample or so;
     // from there Newton's steps stay on the peak, whose curve is not a parabola's.
     auto at = [&](long lag) {
@@ -82,6 +96,7 @@ std::optional<DelayFound> DelayFinder::find(const double* a, const double* b) {
     found.metres = samples / rate_ * kSoundMetresPerSecond;
     found.inverted = sign < 0;
     found.strength = strength;
+    found.runnerUp = other / std::abs(bestValue);
     return found;
 }
 

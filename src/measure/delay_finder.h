@@ -26,6 +26,9 @@ struct DelayFound {
     double metres = 0;     // at kSoundMetresPerSecond
     bool inverted = false; // the peak is negative: ChB is ChA turned upside down
     double strength = 0;   // the peak in standard deviations of the correlation by chance
+    // The largest other peak's height over this one's: beyond where the correlation first falls
+    // below half the peak on either side. Near 1 the delay is ambiguous (a periodic signal).
+    double runnerUp = 0;
 };
 
 class DelayFinder {

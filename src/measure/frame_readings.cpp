@@ -1,63 +1,248 @@
 #include "measure/frame_readings.h"
 
-#include "analysis/window_shapes.h"
 #include "core/analyzer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <numbers>
 
 namespace tavo {
 
-FrameView frameView(const Analyzer& a) {
-    FrameView v;
-    v.n = a.npoint;
-    v.k = a.nline;
-    v.df = a.df;
-    for (int ch = 0; ch < 2; ++ch) {
-        v.wave[static_cast<std::size_t>(ch)] = a.wave.column(ch);
-        v.power[static_cast<std::size_t>(ch)] = a.pwrsp.column(ch);
-    }
-    v.crossRe = a.crsre.data();
-    v.crossIm = a.crsim.data();
-    v.window = a.wintab.column(a.winidx);
-    v.frames = a.avgon && a.avgmode == "pwr sp" ? std::max(1, static_cast<int>(a.avgcount)) : 1;
-    if (a.ampcorr) {
-        const double gain = coherentGain(v.window, static_cast<std::size_t>(v.n));
-        if (gain > 0) v.gain = gain;
-    }
-    return v;
+namespace {
+
+// A delay whose correlation has another peak this high (of its own) is ambiguous.
+constexpr double kAmbiguousPeak = 0.8;
+
+double decibels(double ratio) {
+    return 10 * std::log10(ratio);
 }
 
-FrameReadings readFrame(const FrameView& v) {
-    FrameReadings r;
-    WindowSums ws = windowSums(v.window, v.n);
-    // Corrected lines are those of the window divided by its mean: its mean square shrinks by
-    // the mean squared.
-    ws.meanSquare /= v.gain * v.gain;
-    for (std::size_t ch = 0; ch < 2; ++ch)
-        r.channel[ch] = readChannel(v.wave[ch], v.n, v.power[ch], v.k, v.df, ws, v.frames);
+void widen(std::optional<double>& low, std::optional<double>& high,
+           const std::optional<double>& v) {
+    if (!v) return;
+    low = low ? std::min(*low, *v) : *v;
+    high = high ? std::max(*high, *v) : *v;
+}
 
-    // The phase at the line of ChA's fundamental (the sign: see below).
-    const ChannelReadings& first = r.channel[0];
-    if (first.frequency && first.level) {
-        const int line = static_cast<int>(std::lround(*first.frequency / v.df));
-        if (line > 0 && line <= v.k && (v.crossRe[line] != 0 || v.crossIm[line] != 0))
-            r.phase = std::atan2(v.crossIm[line], v.crossRe[line]) * 180 / std::numbers::pi;
+} // namespace
+
+void ChannelSums::add(const double* x, int n, const RecordTone& tone) {
+    ++records;
+    double s = 0, q = 0, p = peak;
+    for (int i = 0; i < n; ++i) {
+        s += x[i];
+        q += x[i] * x[i];
+        p = std::max(p, std::abs(x[i]));
+    }
+    samples += n;
+    sum += s;
+    squares += q;
+    peak = p;
+    if (!tone.failure.empty()) {
+        failure = tone.failure;
+        return;
+    }
+    ++toneRecords;
+    frequency += tone.frequency;
+    fundamental += tone.fundamental;
+    residual += tone.residual;
+    residualFull += tone.residualFull;
+    noise += tone.noise;
+    spur += tone.spur;
+    for (const RecordTone::Harmonic& h : tone.harmonics) {
+        Harmonic& sumOf = harmonics[h.order];
+        sumOf.frequency += h.frequency;
+        sumOf.power += h.power;
+    }
+}
+
+ChannelReadings channelReadings(const ChannelSums& s, const SignalScale& scale) {
+    ChannelReadings r;
+    if (!(s.samples > 0) || !std::isfinite(s.squares)) return r;
+    r.dc = s.sum / s.samples;
+    r.rms = std::sqrt(s.squares / s.samples);
+    r.peak = s.peak;
+    if (*r.rms > 0) r.crest = s.peak / *r.rms;
+    // Tone readings need a tone in at least half the records; the others' powers are left out.
+    if (s.toneRecords == 0 || 2 * s.toneRecords < s.records) {
+        r.failure = s.failure.empty() ? "no tone" : s.failure;
+        return r;
+    }
+    const auto count = static_cast<double>(s.toneRecords);
+    const double fundamental = s.fundamental / count;
+    const double residual = s.residual / count;
+    const double residualFull = s.residualFull / count;
+    const double noise = s.noise / count;
+    const double spur = s.spur / count;
+    r.frequency = s.frequency / count;
+    r.level = std::sqrt(fundamental);
+    double harmonics = 0;
+    for (const auto& [order, h] : s.harmonics) {
+        harmonics += h.power / count;
+        r.harmonics.push_back(
+            {order, h.frequency / count, std::sqrt(h.power / count / fundamental)});
+    }
+    r.thd = std::sqrt(harmonics / fundamental);
+    if (residual > 0) {
+        r.thdn = std::sqrt(residual / (fundamental + residual));
+        r.sinad = decibels((fundamental + residual) / residual);
+    }
+    if (noise > 0) r.snr = decibels(fundamental / noise);
+    if (spur > 0) r.sfdr = decibels(fundamental / spur);
+    if (residualFull > 0) {
+        // IEEE 1241: the ideal converter of N bits over the full scale range FSR leaves
+        // FSR / (2^N·√12) RMS; without a known full scale, the sine's own peak stands for it.
+        const double range =
+            2 * (scale.fullScale > 0 ? scale.fullScale : std::sqrt(2 * fundamental));
+        double bits = std::log2(range / (std::sqrt(residualFull) * std::sqrt(12.0)));
+        if (scale.bits > 0) bits = std::min(bits, static_cast<double>(scale.bits));
+        r.enob = bits;
+    }
+    return r;
+}
+
+void ChannelSums::merge(const ChannelSums& o) {
+    records += o.records;
+    toneRecords += o.toneRecords;
+    if (!o.failure.empty()) failure = o.failure;
+    samples += o.samples;
+    sum += o.sum;
+    squares += o.squares;
+    peak = std::max(peak, o.peak);
+    frequency += o.frequency;
+    fundamental += o.fundamental;
+    residual += o.residual;
+    residualFull += o.residualFull;
+    noise += o.noise;
+    spur += o.spur;
+    for (const auto& [order, h] : o.harmonics) {
+        harmonics[order].frequency += h.frequency;
+        harmonics[order].power += h.power;
+    }
+}
+
+FrameReadings readingsOf(const ReadingsState& s) {
+    FrameReadings r;
+    r.records = s.records;
+    r.band = s.band;
+    r.fs = s.fs;
+    r.scale = s.scale;
+    for (std::size_t ch = 0; ch < 2; ++ch) r.channel[ch] = channelReadings(s.sums[ch], s.scale[ch]);
+    r.lowest = s.lowest;
+    r.highest = s.highest;
+    r.pairLowest = s.pairLowest;
+    r.pairHighest = s.pairHighest;
+    if (s.phaseRecords > 0 && 2 * s.phaseRecords >= s.records && std::abs(s.turns) > 0)
+        r.phase = std::arg(s.turns) * 180 / std::numbers::pi;
+    if (s.delayRecords > 0 && 2 * s.delayRecords >= s.records && s.fs > 0)
+        r.delay = s.delaySum / static_cast<double>(s.delayRecords) / s.fs;
+    return r;
+}
+
+void merge(ReadingsState& s, const ReadingsState& o) {
+    if (o.records == 0) return;
+    if (s.records == 0) {
+        s = o;
+        return;
+    }
+    s.records += o.records;
+    for (std::size_t ch = 0; ch < 2; ++ch) {
+        s.sums[ch].merge(o.sums[ch]);
+        for (auto field : kChannelReadingFields) {
+            widen(s.lowest[ch].*field, s.highest[ch].*field, o.lowest[ch].*field);
+            widen(s.lowest[ch].*field, s.highest[ch].*field, o.highest[ch].*field);
+        }
+    }
+    s.turns += o.turns;
+    s.phaseRecords += o.phaseRecords;
+    s.delaySum += o.delaySum;
+    s.delayRecords += o.delayRecords;
+    for (const PairReadings* p : {&o.pairLowest, &o.pairHighest}) {
+        widen(s.pairLowest.phase, s.pairHighest.phase, p->phase);
+        widen(s.pairLowest.delay, s.pairHighest.delay, p->delay);
+    }
+}
+
+void ReadingsAverage::setBand(const MeasurementBand& band) {
+    if (band == state_.band) return;
+    state_.band = band;
+    clear();
+}
+
+void ReadingsAverage::setScale(int ch, const SignalScale& scale) {
+    state_.scale[static_cast<std::size_t>(ch)] = scale;
+}
+
+void ReadingsAverage::clear() {
+    ReadingsState fresh;
+    fresh.band = state_.band;
+    fresh.scale = state_.scale;
+    fresh.n = state_.n;
+    fresh.fs = state_.fs;
+    state_ = fresh;
+}
+
+void ReadingsAverage::add(const double* a, const double* b, int n, double fs) {
+    ReadingsState& s = state_;
+    if (n != s.n || fs != s.fs) {
+        clear();
+        s.n = n;
+        s.fs = fs;
+        delays_.reset();
+    }
+    ++s.records;
+    const std::array<const double*, 2> x{a, b};
+    std::array<RecordTone, 2> tones;
+    for (std::size_t ch = 0; ch < 2; ++ch) {
+        tones[ch] = tones_.analyze(x[ch], n, fs, s.band);
+        s.sums[ch].add(x[ch], n, tones[ch]);
+        ChannelSums own;
+        own.add(x[ch], n, tones[ch]);
+        const ChannelReadings one = channelReadings(own, s.scale[ch]);
+        for (auto field : kChannelReadingFields)
+            widen(s.lowest[ch].*field, s.highest[ch].*field, one.*field);
     }
 
-    // The lines hold the sine sums with a plus sign, so the cross spectrum ChA·conj(ChB) here
-    // is the conjugate of the textbook one: its phase is ChB's minus ChA's (above), and a delay
-    // d of ChB turns it by −ω·d, from one line to the next by −2π·d / N, which
-    // Σ C(k+1)·conj(C(k)) weighs by the lines' power. Lags up to N/2 either way.
-    std::complex<double> turn;
-    for (int k = 1; k < v.k; ++k)
-        turn += std::complex<double>(v.crossRe[k + 1], v.crossIm[k + 1]) *
-                std::conj(std::complex<double>(v.crossRe[k], v.crossIm[k]));
-    if (std::abs(turn) > 0 && std::isfinite(std::abs(turn)))
-        r.delay = -std::arg(turn) / (2 * std::numbers::pi * v.df);
-    return r;
+    PairReadings one;
+    if (tones[0].failure.empty()) {
+        // ChB at ChA's frequency: its phasor over ChA's turns by ChB's phase lead.
+        const double omega = 2 * std::numbers::pi * tones[0].frequency / fs;
+        const std::complex<double> pb = tones_.phasorAt(b, n, omega);
+        const std::complex<double> turn = pb * std::conj(tones[0].phasor);
+        if (std::abs(turn) > 0 && std::isfinite(std::abs(turn))) {
+            s.turns += turn / std::abs(turn);
+            ++s.phaseRecords;
+            one.phase = std::arg(turn) * 180 / std::numbers::pi;
+        }
+    }
+    if (a != b) {
+        if (!delays_) delays_ = std::make_unique<DelayFinder>(static_cast<std::size_t>(n), fs);
+        const std::optional<DelayFound> found = delays_->find(a, b);
+        if (found && found->runnerUp < kAmbiguousPeak) {
+            s.delaySum += found->samples;
+            ++s.delayRecords;
+            one.delay = found->samples / fs;
+        }
+    }
+    widen(s.pairLowest.phase, s.pairHighest.phase, one.phase);
+    widen(s.pairLowest.delay, s.pairHighest.delay, one.delay);
+}
+
+bool FrameReadingsFollower::follow(const Analyzer& a) {
+    if (a.framecount == seen_) return false;
+    seen_ = a.framecount;
+    const int n = a.npoint;
+    const double fs = n * a.df;
+    // Without averaging each frame stands alone; a new average (its count back at 1) starts
+    // the readings afresh; a frame analyzed while the average is held joins nothing.
+    const double count = a.avgon ? a.avgcount : 0;
+    const bool joined = a.avgon && count > seenCount_ && count > 1;
+    const bool held = a.avgon && count == seenCount_ && count > 0;
+    seenCount_ = count;
+    if (held) return false;
+    if (!joined) average_.clear();
+    average_.add(a.wave.column(0), a.wave.column(1), n, fs);
+    return true;
 }
 
 } // namespace tavo

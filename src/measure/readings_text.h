@@ -18,6 +18,7 @@ struct ReadingText {
     std::string name;                  // "THD", "実効値" (the window shows it in English too)
     std::optional<std::string> number; // "1.1180"; empty when not measurable
     std::string unit;                  // "%"
+    std::optional<double> value;       // the number unrounded, when there is one
 };
 
 // A channel's readings (levels in V RMS, dBV re 1 V RMS and dBu re 0.7746 V RMS).
@@ -34,8 +35,16 @@ std::vector<ReadingText> pairTexts(const FrameReadings& r, double fs);
 // What a reading's name means, in one sentence (for the panel's help); empty for none.
 const char* readingDefinition(const std::string& name);
 
-// {"ChA": {...}, "ChB": {...}, "pair": {...}} with the numbers as written above (null where
-// not measurable), on one line.
+// Each harmonic's level re the fundamental: "h2_db" … in order.
+std::vector<ReadingText> harmonicTexts(const ChannelReadings& r);
+// The `most` strongest harmonics, strongest first: "H2 −40.0 dB, H3 −46.0 dB".
+std::string harmonicsSummary(const ChannelReadings& r, std::size_t most);
+
+// {"ChA": {...}, "ChB": {...}, "pair": {...}, "band_hz": [low, high], "weighting": …,
+// "full_scale_a_v": …, "full_scale_b_v": …, "records": M, "min": {…}, "max": {…}} with the numbers
+// as written above (null where not measurable), each channel with its "harmonics" list
+// (order, frequency_hz, level_db, percent) and "not_measurable" (the reason, or null), the
+// lowest and highest of each reading over the records in "min" and "max"; on one line.
 std::string readingsJson(const FrameReadings& r, double fs);
 
 } // namespace tavo

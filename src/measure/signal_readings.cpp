@@ -1,241 +1,342 @@
 #include "measure/signal_readings.h"
 
 #include "analysis/window_shapes.h"
+#include "measure/tone_fit.h"
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <numbers>
-#include <vector>
 
 namespace tavo {
 
 namespace {
 
-// The refinement looks at no more than this many of the newest samples: enough for a
-// frequency far finer than any frame's line, at a cost that stays the same for long frames.
-constexpr int kMostRefined = 4096;
-constexpr int kHarmonics = 10;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// The tone's search runs on a zero-padded transform of at least this many lines, so a short
+// record's peak is placed to a small fraction of its own line before the fit.
+constexpr std::size_t kLeastSearchLength = 16384;
+// Lines of the record on either side of a component that its Blackman-Harris lobe fills.
+constexpr int kLobe = 5;
+// Below this many periods in the record the harmonics lie within each other's lobes: they are
+// fitted with the fundamental instead of read from a spectrum.
+constexpr double kSpectralPeriods = 12;
+// The most harmonics fitted jointly with the fundamental.
+constexpr int kMostFitted = 50;
 
-double power(double ratio) {
-    return 10 * std::log10(ratio);
+std::size_t powerOfTwoFrom(std::size_t n) {
+    std::size_t p = 2;
+    while (p < n) p <<= 1;
+    return p;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), middle, v.end());
+    return *middle;
+}
+
+// Where a component at f Hz shows in a record sampled at fs: folded into 0 … fs/2.
+double folded(double f, double fs) {
+    double r = std::fmod(f, fs);
+    if (r < 0) r += fs;
+    return r > fs / 2 ? fs - r : r;
+}
+
+// One-sided line powers (mean squares) of the plan's transform of `size` points that held n
+// samples times a window of squares sum `squares`: line k holds 2|X_k|² / (size · Σw²).
+void linePowers(FftPlan& p, double squares, std::vector<double>& out) {
+    const std::size_t half = p.size() / 2;
+    out.resize(half + 1);
+    const double scale = 2 / (static_cast<double>(p.size()) * squares);
+    for (std::size_t k = 0; k <= half; ++k)
+        out[k] = std::norm(p.lines()[k]) * scale * (k == 0 || k == half ? 0.5 : 1);
+}
+
+// The mean square of the component at theta (radians per sample) in the n samples x, from
+// their transform weighted by w (summing to wsum) at that very frequency: no scalloping, and
+// of any other component only what the window's sidelobes let through.
+double windowedPower(const double* x, const double* w, double wsum, int n, double theta) {
+    const double centre = (n - 1) / 2.0;
+    const std::complex<double> turn = std::polar(1.0, -theta);
+    std::complex<double> z, sum;
+    for (int i = 0; i < n; ++i) {
+        if (i % 256 == 0) z = std::polar(1.0, -theta * (i - centre));
+        sum += w[i] * x[i] * z;
+        z *= turn;
+    }
+    const double amplitude = 2 * std::abs(sum) / wsum;
+    return amplitude * amplitude / 2;
 }
 
 } // namespace
 
-WindowSums windowSums(const double* w, int n) {
-    double sum = 0, squares = 0;
-    for (int i = 0; i < n; ++i) {
-        sum += w[i];
-        squares += w[i] * w[i];
-    }
-    WindowSums s;
-    if (n <= 0 || sum <= 0) return s;
-    s.meanSquare = squares / n;
-    // A component spreads over about its window's noise bandwidth in lines (N·Σw²/(Σw)²) on
-    // either side; twice that holds all of it but a trace for every window the program has.
-    const double enbw = n * squares / (sum * sum);
-    s.lobe = std::max(2, static_cast<int>(std::ceil(2 * enbw)));
-    return s;
+FftPlan& ToneAnalysis::plan(std::size_t size) {
+    auto& p = plans_[size];
+    if (!p) p = std::make_unique<FftPlan>(size);
+    return *p;
 }
 
-std::optional<double> refinedFrequency(const double* x, int n, double fs, double guess) {
-    const int m = std::min(n, kMostRefined);
-    if (m < 16 || !(fs > 0) || !(guess > 0)) return std::nullopt;
-    const double* y = x + (n - m);
-    // Blackman-Harris (4 terms): its sidelobes lie below −92 dB, so neither the negative
-    // frequency's image nor a harmonic pulls the peak.
-    std::vector<double> wy(static_cast<std::size_t>(m));
-    const std::complex<double> turn = std::polar(1.0, 2 * std::numbers::pi / m);
-    std::complex<double> z1 = 1; // e^(j·2π·i/m), its square and cube give the window's terms
-    for (int i = 0; i < m; ++i) {
-        if (i % 1024 == 0) z1 = std::polar(1.0, 2 * std::numbers::pi * i / m); // no drift
-        const std::complex<double> z2 = z1 * z1, z3 = z2 * z1;
-        const auto& a = kBlackmanHarris;
-        const double w = a[0] - a[1] * z1.real() + a[2] * z2.real() - a[3] * z3.real();
-        wy[static_cast<std::size_t>(i)] = w * y[i];
-        z1 *= turn;
-    }
-    const double centre = (m - 1) / 2.0;
-    const double line = 2 * std::numbers::pi / m; // one line of the refined frame, rad/sample
-    const double start = 2 * std::numbers::pi * guess / fs;
-    double omega = start;
-    // From the lines' estimate Newton's method gains many digits a step: a few steps reach a
-    // millionth of a line.
-    for (int iteration = 0; iteration < 6; ++iteration) {
-        // X, dX/dω and d²X/dω² of Σ w·y·e^(−jω(i − centre)).
-        std::complex<double> x0, x1, x2;
-        const std::complex<double> step = std::polar(1.0, -omega);
-        std::complex<double> z;
-        for (int i = 0; i < m; ++i) {
-            if (i % 1024 == 0) z = std::polar(1.0, -omega * (i - centre)); // no drift
-            const double t = i - centre;
-            const std::complex<double> v = wy[static_cast<std::size_t>(i)] * z;
-            x0 += v;
-            x1 += t * v;
-            x2 += t * t * v;
-            z *= step;
-        }
-        // With X' = −j·x1 and X'' = −x2: f = |X|², f' = 2·Re(conj(X)·X'),
-        // f'' = 2·(|X'|² + Re(conj(X)·X'')).
-        const std::complex<double> d1 = std::complex<double>(0, -1) * x1;
-        const double f1 = 2 * std::real(std::conj(x0) * d1);
-        const double f2 = 2 * (std::norm(d1) - std::real(std::conj(x0) * x2));
-        if (!(f2 < 0)) return std::nullopt; // not at a peak
-        const double delta = -f1 / f2;
-        omega += delta;
-        if (std::abs(omega - start) > 2 * line) return std::nullopt;
-        if (std::abs(delta) < 1e-6 * line) break;
-    }
-    return omega * fs / (2 * std::numbers::pi);
+std::complex<double> ToneAnalysis::phasorAt(const double* x, int n, double omega) {
+    const std::optional<ToneFit> fit = fitTone(x, n, omega, {1}, 0);
+    if (!fit) return {};
+    return {fit->terms[0].cosine, -fit->terms[0].sine};
 }
 
-ChannelReadings readChannel(const double* x, int n, const double* p, int k, double df,
-                            const WindowSums& ws, int frames) {
-    ChannelReadings r;
-    if (n <= 0) return r;
-    // Four running sums each, so the additions and comparisons do not wait on one another.
-    double sums[4] = {}, squaresOf[4] = {}, peaks[4] = {};
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (int j = 0; j < 4; ++j) {
-            sums[j] += x[i + j];
-            squaresOf[j] += x[i + j] * x[i + j];
-            peaks[j] = std::max(peaks[j], std::abs(x[i + j]));
-        }
-    for (; i < n; ++i) {
-        sums[0] += x[i];
-        squaresOf[0] += x[i] * x[i];
-        peaks[0] = std::max(peaks[0], std::abs(x[i]));
-    }
-    const double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
-    const double squares = (squaresOf[0] + squaresOf[1]) + (squaresOf[2] + squaresOf[3]);
-    const double peak = std::max(std::max(peaks[0], peaks[1]), std::max(peaks[2], peaks[3]));
-    if (!std::isfinite(squares)) return r;
-    r.dc = sum / n;
-    r.rms = std::sqrt(squares / n);
-    r.peak = peak;
-    if (*r.rms > 0) r.crest = peak / *r.rms;
-
-    const int lobe = ws.lobe;
-    const int first = lobe + 1; // the first line above DC's lobe
-    if (k < first + 2 * lobe + 1) return r;
-    const double scale = 1 / (2 * ws.meanSquare); // a line's power as mean square
-    int top = first;
-    double topPower = p[first];
-    for (int j = first + 1; j <= k; ++j)
-        if (p[j] > topPower) {
-            topPower = p[j];
-            top = j;
-        }
-    // A fundamental stands out: above the lines' median, noise's level (every fourth line
-    // tells it well enough here), by far more than noise alone reaches (15 dB), and above the
-    // rounding of a transform (silence, DC alone).
-    std::vector<double> sorted;
-    for (int j = first; j <= k; j += 4) sorted.push_back(p[j]);
-    auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-    std::nth_element(sorted.begin(), middle, sorted.end());
-    const double noiseMedian = *middle;
-    if (!(p[top] > 30 * noiseMedian) || !(p[top] * scale > 1e-20 * squares / n)) return r;
-
-    // The fundamental's frequency: the lines' parabola through the logarithms first, then
-    // the samples'.
-    double guess = top * df;
-    if (top > first && top < k && p[top - 1] > 0 && p[top + 1] > 0) {
-        const double a = std::log(p[top - 1]), b = std::log(p[top]), c = std::log(p[top + 1]);
-        const double den = a - 2 * b + c;
-        if (den < 0) guess = (top + 0.5 * (a - c) / den) * df;
-    }
-    const double f0 = refinedFrequency(x, n, n * df, guess).value_or(guess);
-    r.frequency = f0;
-
-    // Lines taken by the fundamental and the harmonics; the rest hold noise. A component
-    // takes its window's lobe and, beyond it, its skirt: the lines its leakage lifts above the
-    // noise's median, however far the window lets it leak. Sidelobes ripple under a falling
-    // envelope; a line four times the largest of the last lobe's width of lines is another
-    // component rising, and ends the skirt.
-    std::vector<char> taken(static_cast<std::size_t>(k) + 1, 0);
-    auto claim = [&](int centreLine, double& raw, int& lines) {
-        auto walk = [&](int step) {
-            std::vector<double> recent;
-            for (int j = centreLine + step;; j += step) {
-                if (j < first || j > k || taken[static_cast<std::size_t>(j)]) return;
-                if (std::abs(j - centreLine) > lobe) {
-                    const std::size_t span = static_cast<std::size_t>(2 * lobe);
-                    const double envelope = *std::max_element(
-                        recent.end() - static_cast<std::ptrdiff_t>(std::min(span, recent.size())),
-                        recent.end());
-                    if (!(p[j] > noiseMedian) || p[j] > 4 * envelope) return;
-                }
-                taken[static_cast<std::size_t>(j)] = 1;
-                raw += p[j] * scale;
-                ++lines;
-                recent.push_back(p[j]);
-            }
-        };
-        taken[static_cast<std::size_t>(centreLine)] = 1;
-        raw += p[centreLine] * scale;
-        ++lines;
-        walk(-1);
-        walk(+1);
-    };
-    double fundamental = 0, harmonics = 0;
-    int fundamentalLines = 0, harmonicLines = 0;
-    claim(top, fundamental, fundamentalLines);
-    int claimedLow = top, claimedHigh = top;
-    while (claimedLow > first && taken[static_cast<std::size_t>(claimedLow - 1)]) --claimedLow;
-    while (claimedHigh < k && taken[static_cast<std::size_t>(claimedHigh + 1)]) ++claimedHigh;
-    for (int h = 2; h <= kHarmonics; ++h) {
-        const int expected = static_cast<int>(std::lround(h * f0 / df));
-        if (expected > k) break;
-        // The harmonic's line: the strongest within the lobe of where it is expected.
-        int centreLine = expected;
-        for (int j = std::max(first, expected - lobe); j <= std::min(k, expected + lobe); ++j)
-            if (p[j] > p[centreLine]) centreLine = j;
-        claim(centreLine, harmonics, harmonicLines);
-    }
-    double strongestOther = 0;
-    for (int j = first; j < claimedLow; ++j) strongestOther = std::max(strongestOther, p[j]);
-    for (int j = claimedHigh + 1; j <= k; ++j) strongestOther = std::max(strongestOther, p[j]);
-    sorted.clear();
-    // Beyond 8192 free lines every so many tells the median as well, at a bounded cost.
-    const int stride = std::max(1, (k - first + 1) / 8192);
-    for (int j = first; j <= k; j += stride)
-        if (!taken[static_cast<std::size_t>(j)]) sorted.push_back(p[j]);
-    if (strongestOther > 0) r.sfdr = power(p[top] / strongestOther);
-    // The noise of a line, read from the lines no component took (IEEE 1241) by their median,
-    // which the leakage a window lets beyond a component's skirt barely moves. A line of noise
-    // averaged over M frames is a chi-square of 2M degrees of freedom, whose median lies below
-    // its mean by a known factor.
-    double median = 0;
-    if (!sorted.empty()) {
-        middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-        std::nth_element(sorted.begin(), middle, sorted.end());
-        median = *middle;
-    }
-    if (!(median > 0)) {
-        r.level = std::sqrt(fundamental);
-        if (harmonicLines > 0) r.thd = std::sqrt(harmonics / fundamental);
+RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const MeasurementBand& band) {
+    RecordTone r;
+    if (n < 16 || !(fs > 0)) {
+        r.failure = "the record is too short";
         return r;
     }
-    const double dof = 2.0 * std::max(1, frames);
-    const double medianOverMean =
-        frames <= 1 ? std::log(2.0) : std::pow(1 - 2 / (9 * dof), 3); // Wilson-Hilferty
-    const double perLine = median * scale / medianOverMean;
-    const double noise = perLine * k;
-    fundamental -= perLine * fundamentalLines;
-    harmonics = std::max(0.0, harmonics - perLine * harmonicLines);
-    if (!(fundamental > 0)) return r;
-    r.level = std::sqrt(fundamental);
-    r.thd = std::sqrt(harmonics / fundamental);
-    const double residual = harmonics + noise;
-    const double total = fundamental + residual;
-    if (residual > 0) {
-        r.thdn = std::sqrt(residual / total);
-        r.sinad = power(total / residual);
-        r.enob = (*r.sinad - 1.76) / 6.02;
+    const auto un = static_cast<std::size_t>(n);
+    double sum = 0, squares = 0;
+    for (int i = 0; i < n; ++i) {
+        sum += x[i];
+        squares += x[i] * x[i];
     }
-    if (noise > 0) r.snr = power(fundamental / noise);
+    const double mean = sum / n;
+    const double meanSquare = squares / n;
+    if (!std::isfinite(meanSquare)) {
+        r.failure = "the samples are not finite";
+        return r;
+    }
+    double varianceSum = 0;
+    for (int i = 0; i < n; ++i) varianceSum += (x[i] - mean) * (x[i] - mean);
+    if (!(varianceSum > 1e-24 * squares) || !(varianceSum > 0)) {
+        r.failure = "no signal but DC";
+        return r;
+    }
+
+    // The search: the record less its mean, Blackman-Harris weighted, zero-padded.
+    window_.resize(un);
+    fillWindow(WindowShape::BlackmanHarris, 0, window_.data(), un);
+    double windowSquares = 0;
+    for (double w : window_) windowSquares += w * w;
+    {
+        FftPlan& search = plan(std::max(powerOfTwoFrom(un), kLeastSearchLength));
+        const std::size_t size = search.size();
+        double* points = search.points();
+        for (std::size_t i = 0; i < un; ++i) points[i] = (x[i] - mean) * window_[i];
+        std::fill(points + n, points + size, 0.0);
+        search.forward();
+        const std::size_t half = size / 2;
+        const double perLine = static_cast<double>(size) / n; // padded lines per record line
+        const auto lowest = static_cast<std::size_t>(std::ceil(kLeastPeriods * perLine));
+        std::size_t top = lowest;
+        double topPower = 0, below = 0;
+        for (std::size_t k = 1; k <= half; ++k) {
+            const double p = std::norm(search.lines()[k]);
+            if (k < lowest)
+                below = std::max(below, p);
+            else if (p > topPower) {
+                topPower = p;
+                top = k;
+            }
+        }
+        if (!(topPower > 0) || top >= half) {
+            r.failure = "no tone below fs/2";
+            return r;
+        }
+        if (top == lowest && below > topPower) {
+            r.failure = "the strongest component lies below three periods of the record";
+            return r;
+        }
+        double peak = static_cast<double>(top);
+        const double a = std::norm(search.lines()[top - 1]), b = topPower,
+                     c = std::norm(search.lines()[top + 1]);
+        if (a > 0 && c > 0) {
+            const double la = std::log(a), lb = std::log(b), lc = std::log(c);
+            const double bend = la - 2 * lb + lc;
+            if (bend < 0) peak += std::clamp(0.5 * (la - lc) / bend, -0.5, 0.5);
+        }
+        r.frequency = peak / static_cast<double>(size) * fs;
+    }
+
+    // Weighted by the Blackman-Harris window, the fit sees no more of a harmonic or another
+    // tone a dozen lines away than the window's sidelobes, 92 dB down.
+    std::optional<ToneFit> fit = fitTone(x, n, kTwoPi * r.frequency / fs, {1}, 10, window_.data());
+    if (!fit || !(fit->terms[0].meanSquare() > 0)) {
+        r.failure = "the sine fit does not converge";
+        return r;
+    }
+    double f0 = fit->omega * fs / kTwoPi;
+    const double periods = f0 * n / fs;
+    if (periods < kLeastPeriods) {
+        r.failure = "the tone holds fewer than three periods of the record";
+        return r;
+    }
+
+    // The harmonics within the band, each where it folds; one that falls on DC, the
+    // fundamental or an earlier harmonic (within two lines) cannot be told apart and is left.
+    const double lineHz = fs / n;
+    const double top = bandTop(band, fs);
+    const int highest =
+        std::min(kHighestHarmonic, std::max(10, static_cast<int>(std::floor(top / f0))));
+    std::vector<RecordTone::Harmonic> harmonics;
+    std::vector<double> taken{0.0, f0};
+    for (int h = 2; h <= highest; ++h) {
+        const double fh = folded(h * f0, fs);
+        if (fh < band.low || fh > top) continue;
+        if (fh > fs / 2 - 2 * lineHz) continue;
+        const bool clash = std::any_of(taken.begin(), taken.end(),
+                                       [&](double f) { return std::abs(f - fh) < 2 * lineHz; });
+        if (clash) continue;
+        taken.push_back(fh);
+        harmonics.push_back({h, fh, 0, weightingGain(band.weighting, fh)});
+    }
+
+    const bool fitted = periods < kSpectralPeriods;
+    if (fitted) {
+        // Few periods: the harmonics overlap in any spectrum, so they join the fit.
+        std::vector<int> orders{1};
+        if (harmonics.size() > static_cast<std::size_t>(kMostFitted))
+            harmonics.resize(static_cast<std::size_t>(kMostFitted));
+        for (const auto& h : harmonics) orders.push_back(h.order);
+        if (std::optional<ToneFit> joint = fitTone(x, n, fit->omega, orders, 4)) {
+            fit = joint;
+            f0 = fit->omega * fs / kTwoPi;
+            for (std::size_t i = 0; i < harmonics.size(); ++i) {
+                harmonics[i].power = fit->terms[i + 1].meanSquare();
+                harmonics[i].frequency = folded(harmonics[i].order * f0, fs);
+            }
+        }
+    } else {
+        // Many periods: the frequency the weighted fit found serves a joint fit of the
+        // fundamental and its harmonics without weights, so the noise weighs in no more than
+        // least squares lets it.
+        std::vector<int> orders{1};
+        for (const auto& h : harmonics) orders.push_back(h.order);
+        if (std::optional<ToneFit> joint = fitTone(x, n, fit->omega, orders, 0)) {
+            fit = joint;
+            for (std::size_t i = 0; i < harmonics.size(); ++i)
+                harmonics[i].power = fit->terms[i + 1].meanSquare();
+        }
+        // Each harmonic's level from the window-weighted transform of the samples less the
+        // fundamental at its very frequency, which another tone or a spur cannot pull as it
+        // pulls an unweighted fit; near DC or fs/2, where its lobe meets its image, the fit's.
+        std::vector<double> lessFundamental(un);
+        subtractFit(*fit, x, n, lessFundamental.data(), [](int order) { return order != 1; });
+        double windowSum = 0;
+        for (double w : window_) windowSum += w;
+        for (auto& h : harmonics)
+            if (h.frequency > kSpectralPeriods / 2 * lineHz &&
+                h.frequency < fs / 2 - kSpectralPeriods / 2 * lineHz)
+                h.power = windowedPower(lessFundamental.data(), window_.data(), windowSum, n,
+                                        kTwoPi * h.frequency / fs);
+    }
+    r.frequency = f0;
+    r.fundamental = fit->terms[0].meanSquare();
+    r.phasor = {fit->terms[0].cosine, -fit->terms[0].sine};
+
+    // The residual: everything but the offset and the fundamental.
+    residual_.resize(un);
+    subtractFit(*fit, x, n, residual_.data(), [](int order) { return order != 1; });
+
+    FftPlan& lines = plan(powerOfTwoFrom(un));
+    const std::size_t size = lines.size();
+    const std::size_t half = size / 2;
+    const double spacing = fs / static_cast<double>(size);
+    const double perLine = static_cast<double>(size) / n;
+    std::vector<double> plain;
+    std::copy(residual_.begin(), residual_.end(), lines.points());
+    std::fill(lines.points() + n, lines.points() + size, 0.0);
+    lines.forward();
+    // Rectangular: Parseval's sum over the band's lines is the residual's power there.
+    linePowers(lines, static_cast<double>(n), plain);
+    for (std::size_t k = 1; k <= half; ++k) {
+        const double f = static_cast<double>(k) * spacing;
+        r.residualFull += plain[k];
+        if (f >= band.low && f <= top) r.residual += plain[k] * weightingGain(band.weighting, f);
+    }
+
+    // Whether it is a tone: the fit against the residual's median line near it (64 of the
+    // record's lines either side, the fitted lines themselves left out), in the record's own
+    // line width.
+    {
+        const double k0 = f0 / spacing;
+        const double from = std::max(1.0, k0 - 64 * perLine);
+        const double to = std::min(static_cast<double>(half), k0 + 64 * perLine);
+        std::vector<double> beside;
+        for (auto k = static_cast<std::size_t>(from); k <= static_cast<std::size_t>(to); ++k) {
+            const double f = static_cast<double>(k) * spacing;
+            const bool nearComponent = std::any_of(taken.begin() + 1, taken.end(), [&](double c) {
+                return std::abs(f - c) <= 3 * lineHz;
+            });
+            if (!nearComponent) beside.push_back(plain[k]);
+        }
+        // A line of noise is an exponential variable: its median is ln 2 of its mean.
+        const double density = median(beside) / std::log(2.0) * perLine;
+        if (!(r.fundamental > 1e-12 * meanSquare) ||
+            !(r.fundamental > std::pow(10.0, kToneMargin / 10) * density)) {
+            r.failure = "no tone stands 25 dB above the noise beside it";
+            return r;
+        }
+    }
+
+    // The rest: the residual less the harmonics. Fitted jointly with the fundamental above
+    // where the record holds few periods; otherwise each on its own at its multiple of the
+    // fundamental, weighted by the window, which keeps the others out of its fit.
+    std::vector<double> rest(un);
+    subtractFit(*fit, x, n, rest.data(), [](int) { return false; });
+
+    // The noise: the rest's power in the band, with the share of it that each fitted term in
+    // the band took along (a line of the record's each) given back.
+    std::copy(rest.begin(), rest.end(), lines.points());
+    std::fill(lines.points() + n, lines.points() + size, 0.0);
+    lines.forward();
+    linePowers(lines, static_cast<double>(n), plain);
+    double noise = 0, bandLines = 0;
+    for (std::size_t k = 1; k <= half; ++k) {
+        const double f = static_cast<double>(k) * spacing;
+        if (f >= band.low && f <= top) {
+            noise += plain[k] * weightingGain(band.weighting, f);
+            bandLines += 1;
+        }
+    }
+    bandLines /= perLine;
+    double fittedLines = 0;
+    for (const ToneFit::Term& term : fit->terms) {
+        const double f = folded(term.order * f0, fs);
+        if (f >= band.low && f <= top) fittedLines += 1;
+    }
+    r.noise = bandLines > fittedLines ? noise * bandLines / (bandLines - fittedLines) : noise;
+
+    // The strongest spur: the rest's strongest line in the band, by its Blackman-Harris lobe
+    // (the lobe's lines hold a component's power whatever its place between lines), or a
+    // harmonic where one is stronger.
+    double* points = lines.points();
+    for (std::size_t i = 0; i < un; ++i) points[i] = rest[i] * window_[i];
+    std::fill(points + n, points + size, 0.0);
+    lines.forward();
+    std::vector<double> shaped;
+    linePowers(lines, windowSquares, shaped);
+    const auto lobe = static_cast<long>(std::ceil(kLobe * perLine));
+    std::size_t strongest = 0;
+    for (std::size_t k = 1; k <= half; ++k) {
+        const double f = static_cast<double>(k) * spacing;
+        if (f >= band.low && f <= top && (strongest == 0 || shaped[k] > shaped[strongest]))
+            strongest = k;
+    }
+    if (strongest > 0) {
+        const auto centre = static_cast<long>(strongest);
+        double power = 0, ring = 0;
+        long count = 0, ringCount = 0;
+        for (long k = centre - 3 * lobe; k <= centre + 3 * lobe; ++k) {
+            if (k < 1 || k > static_cast<long>(half)) continue;
+            if (std::abs(k - centre) <= lobe) {
+                power += shaped[static_cast<std::size_t>(k)];
+                ++count;
+            } else {
+                ring += shaped[static_cast<std::size_t>(k)];
+                ++ringCount;
+            }
+        }
+        const double beside = ringCount > 0 ? ring / static_cast<double>(ringCount) : 0;
+        r.spur = std::max(0.0, power - beside * static_cast<double>(count));
+    }
+    for (const auto& h : harmonics) r.spur = std::max(r.spur, h.power);
+    r.harmonics = std::move(harmonics);
     return r;
 }
 

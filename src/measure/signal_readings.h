@@ -1,51 +1,70 @@
 #pragma once
-// The numbers a measurement reads off one analyzed frame: levels from the time samples, and
-// the fundamental, distortion and noise from the power spectrum, as the usual standards define
-// them (IEC 60268-3 / AES17 for THD, THD+N and SINAD, IEEE 1241 for ENOB):
-// - RMS, peak (largest |x|), crest factor (peak / RMS) and DC (mean) of the frame's samples;
-// - the fundamental: the strongest line above the DC lobe; its frequency refined to far below
-//   a line by the peak of the frame's Blackman-Harris-weighted Fourier transform; its level
-//   the RMS of its lobe's lines;
-// - THD: RMS of harmonics 2 … 10 (those within the analyzed band) over the fundamental's RMS;
-//   THD+N: RMS of everything in the band but DC and the fundamental over the RMS of all in the
-//   band but DC; SINAD = −20·log10(THD+N); SNR: the fundamental's power over the noise's
-//   (everything but DC, fundamental and harmonics); SFDR: the fundamental over the strongest
-//   other line; ENOB = (SINAD − 1.76) / 6.02.
-// The band is the analyzed lines 0 … K. A line's power stands for the mean square
-// P / (2·mean(w²)) of the signal's part it holds, so a component's lines sum to its power
-// whatever the window. A component takes its window's lobe and the skirt beyond it that keeps
-// falling away from it; lines taken by DC, the fundamental or the harmonics hold no noise
-// reading: the noise there is taken at the mean of the other lines (IEEE 1241).
-// A reading that cannot be made (silence, no fundamental, no noise line left) is empty.
+// What one record of a channel's samples tells of its tone, as the usual standards define the
+// readings (AES17 and IEC 60268-3 for THD, THD+N and SINAD, IEEE 1241 for the sine fit and
+// ENOB), independent of how the screens window and average the frames:
+// - the fundamental: the strongest tonal component from three periods in the record up to
+//   fs/2, found on a Blackman-Harris spectrum of the record and refined by a four-parameter
+//   sine fit to the samples (frequency, amplitude, phase, offset);
+// - the residual: the samples with the fitted offset and fundamental taken out, in the time
+//   domain; its power within the measurement band (optionally weighted) is the N of THD+N;
+// - the harmonics 2 … (up to the band's top, at least the 10th, at most the 100th), aliased
+//   ones included, each where its frequency folds into the band: fitted with the fundamental
+//   where the record holds few periods, otherwise read from the residual's Blackman-Harris
+//   spectrum as the power of each one's lobe above the noise beside it;
+// - the noise: the residual's band power less the harmonics';
+// - the strongest spur: the residual's strongest component in the band, by its lobe's power.
+// A record holds a tone when the fitted sine stands kToneMargin dB above the residual's power
+// in one line of the record beside it (the median line in the octave around the tone);
+// otherwise every tone reading is "not measurable", with the reason.
 
-#include <optional>
+#include "analysis/fft_plan.h"
+#include "measure/measurement_band.h"
+
+#include <complex>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace tavo {
 
-// What the readings need of the analysis window w of N points.
-struct WindowSums {
-    double meanSquare = 1; // mean of w²
-    int lobe = 2;          // lines either side of a component's line that hold it
+// A tone must stand this far above the residual's power in a line of the record (dB).
+inline constexpr double kToneMargin = 25;
+// The fewest periods of the tone a record must hold.
+inline constexpr double kLeastPeriods = 3;
+// The highest harmonic order any reading counts.
+inline constexpr int kHighestHarmonic = 100;
+
+// The powers (mean squares, V²) one record gives; summed over records, they make the readings.
+struct RecordTone {
+    std::string failure;  // why the record holds no tone; empty when it holds one
+    double frequency = 0; // Hz
+    double fundamental = 0;
+    struct Harmonic {
+        int order = 0;
+        double frequency = 0; // Hz, where it lies in the record (folded when aliased)
+        double power = 0;
+        double gain = 1; // the weighting's power gain there
+    };
+    std::vector<Harmonic> harmonics; // those in the band
+    double residual = 0;             // in the band, weighted
+    double residualFull = 0;         // 0 … fs/2 without DC, unweighted (ENOB)
+    double noise = 0;                // in the band, weighted, the harmonics taken out
+    double spur = 0;                 // the strongest other component in the band
+    std::complex<double> phasor;     // the fundamental: cosine − j·sine at the record's centre
 };
-WindowSums windowSums(const double* w, int n);
 
-struct ChannelReadings {
-    std::optional<double> rms, peak, crest, dc;   // volts (crest: a ratio)
-    std::optional<double> frequency;              // Hz
-    std::optional<double> level;                  // the fundamental's RMS, volts
-    std::optional<double> thd, thdn;              // ratios (× 100 for per cent)
-    std::optional<double> sinad, snr, sfdr, enob; // dB, dB, dB, bits
+// Finds and measures the tone in records of samples; keeps the transforms it needs.
+class ToneAnalysis {
+  public:
+    RecordTone analyze(const double* x, int n, double fs, const MeasurementBand& band);
+    // The fundamental's phasor of x at omega (radians per sample), no frequency refined.
+    std::complex<double> phasorAt(const double* x, int n, double omega);
+
+  private:
+    FftPlan& plan(std::size_t size);
+    std::map<std::size_t, std::unique_ptr<FftPlan>> plans_;
+    std::vector<double> residual_, window_;
 };
-
-// Readings of one channel: x its N samples (sampling frequency n·df), p its power spectrum
-// lines 0 … k as the analysis forms it with window sums ws, the mean of frames frames' power
-// spectra (1 for a single frame's).
-ChannelReadings readChannel(const double* x, int n, const double* p, int k, double df,
-                            const WindowSums& ws, int frames = 1);
-
-// The frequency of the strongest sine near guess (Hz) in the N samples x, at sampling
-// frequency fs: the peak of their Blackman-Harris-weighted Fourier transform, found by
-// Newton's method from guess. Empty when the search leaves the neighborhood of guess.
-std::optional<double> refinedFrequency(const double* x, int n, double fs, double guess);
 
 } // namespace tavo

@@ -121,7 +121,8 @@ std::unique_ptr<cli::SampleStream> openRecording(const std::string& path, bool p
 namespace {
 
 // Everything the engine holds after count frames, with the correlations and readings.
-Analysis analysisOf(cli::BatchEngine& engine, const cli::Options& o, double rate, long long count) {
+Analysis analysisOf(cli::BatchEngine& engine, const cli::Options& o, double rate, long long count,
+                    const ReadingsState& readings) {
     const long long nline = cli::FftEngine::linesFor(o.n);
     Analysis r;
     r.n = o.n;
@@ -145,10 +146,8 @@ Analysis analysisOf(cli::BatchEngine& engine, const cli::Options& o, double rate
         const double* corr = engine.correlation(c, r.normalizer[c]);
         r.corr[c].assign(corr, corr + points + 1);
     }
-    const int averaged = o.average == cli::AverageMode::Power
-                             ? static_cast<int>(std::min<long long>(count, INT_MAX))
-                             : 1;
-    r.readings = readFrame(cli::engineFrameView(engine, rate, averaged));
+    r.readingState = readings;
+    r.readings = readingsOf(readings);
     return r;
 }
 
@@ -183,8 +182,16 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
     cli::FrameCutter cutter(compensated ? static_cast<cli::SampleStream&>(*compensated) : first,
                             compensated ? nullptr : second, o.n, o.hop, o.start);
     cli::FrameAverager averager(o.average, o.n, nline);
+    // The readings read every frame's own samples (the last one's alone without averaging).
+    ReadingsAverage readings;
+    readings.setBand(o.band);
+    readings.setScale(0, {first.fullScale(), first.wordBits()});
+    readings.setScale(1, second ? SignalScale{second->fullScale(), second->wordBits()}
+                                : SignalScale{first.fullScale(), first.wordBits()});
     long long count = 0;
     while ((o.frames < 0 || count < o.frames) && cutter.next(engine->wave(0), engine->wave(1))) {
+        if (o.average == cli::AverageMode::None) readings.clear();
+        readings.add(engine->wave(0), engine->wave(1), static_cast<int>(o.n), rate);
         averager.analyze(*engine);
         ++count;
     }
@@ -210,7 +217,7 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
                                 (o.start > 0 ? " from point " + std::to_string(o.start) : "") +
                                 ": the recording is too short");
 
-    return analysisOf(*engine, used, rate, count);
+    return analysisOf(*engine, used, rate, count, readings.state());
 }
 
 Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
@@ -222,7 +229,7 @@ Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
         const cli::Options& q = p->options;
         if (p->n != last.n || p->fs != last.fs || q.method != o.method || q.window != o.window ||
             q.forceLeft != o.forceLeft || q.forceRight != o.forceRight || q.average != o.average ||
-            q.hop != o.hop)
+            q.hop != o.hop || !(q.band == o.band))
             refuse("the parts were analyzed with different settings");
         frames += p->frames;
     }
@@ -278,7 +285,12 @@ Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
     }
     cli::Options combined = o;
     combined.frames = frames;
-    return analysisOf(*engine, combined, last.fs, frames);
+    ReadingsState readings;
+    if (average == cli::AverageMode::None)
+        readings = last.readingState;
+    else
+        for (const Analysis* p : parts) merge(readings, p->readingState);
+    return analysisOf(*engine, combined, last.fs, frames, readings);
 }
 
 std::string savedFrameText(const Analysis& r, const std::string& mode, int ch, int view) {

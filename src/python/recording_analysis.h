@@ -35,6 +35,7 @@ struct Analysis {
     std::vector<double> pwrsp[2], crsre, crsim; // power and cross spectra
     std::vector<double> corr[3];                // lags −N/2 … N/2: ChA, ChB, cross
     double normalizer[3] = {0, 0, 0};           // what the saved file divides them by
+    ReadingsState readingState; // what the readings add up from, kept for combining parts
     FrameReadings readings;
 };
 

@@ -4,6 +4,7 @@
 
 #include "cli/program_messages.h"
 #include "files/save_target.h"
+#include "measure/readings_text.h"
 #include "python/array_stream.h"
 #include "python/recording_analysis.h"
 
@@ -140,41 +141,129 @@ py::object optionalValue(const std::optional<double>& v) {
     return v ? py::cast(*v) : py::none();
 }
 
+// The readings under the keys (with their units) of tavo-analyze --measure's JSON, unrounded.
 py::dict readingsOf(const FrameReadings& r) {
-    py::dict out;
-    const char* names[2] = {"a", "b"};
-    for (int ch = 0; ch < 2; ++ch) {
-        const ChannelReadings& c = r.channel[static_cast<std::size_t>(ch)];
+    auto object = [](const std::vector<ReadingText>& texts) {
         py::dict d;
-        d["rms"] = optionalValue(c.rms);
-        d["peak"] = optionalValue(c.peak);
-        d["crest"] = optionalValue(c.crest);
-        d["dc"] = optionalValue(c.dc);
-        d["frequency"] = optionalValue(c.frequency);
-        d["level"] = optionalValue(c.level);
-        d["thd"] = optionalValue(c.thd);
-        d["thdn"] = optionalValue(c.thdn);
-        d["sinad"] = optionalValue(c.sinad);
-        d["snr"] = optionalValue(c.snr);
-        d["sfdr"] = optionalValue(c.sfdr);
-        d["enob"] = optionalValue(c.enob);
-        out[names[ch]] = d;
-    }
-    out["phase"] = optionalValue(r.phase);
-    out["delay"] = optionalValue(r.delay);
+        for (const ReadingText& t : texts) d[t.key.c_str()] = optionalValue(t.value);
+        return d;
+    };
+    auto channel = [&](const ChannelReadings& c, bool full) {
+        py::dict d = object(channelTexts(c));
+        if (!full) return d;
+        py::list harmonics;
+        for (const HarmonicReading& h : c.harmonics) {
+            py::dict one;
+            one["order"] = h.order;
+            one["frequency_hz"] = h.frequency;
+            one["level_db"] = h.ratio > 0 ? py::cast(20 * std::log10(h.ratio)) : py::none();
+            one["percent"] = h.ratio * 100;
+            harmonics.append(one);
+        }
+        d["harmonics"] = harmonics;
+        d["not_measurable"] = c.failure.empty() ? py::object(py::none()) : py::cast(c.failure);
+        return d;
+    };
+    auto pair = [&](const std::optional<double>& phase, const std::optional<double>& delay) {
+        FrameReadings p;
+        p.phase = phase;
+        p.delay = delay;
+        return object(pairTexts(p, r.fs));
+    };
+    py::dict out;
+    out["ChA"] = channel(r.channel[0], true);
+    out["ChB"] = channel(r.channel[1], true);
+    out["pair"] = pair(r.phase, r.delay);
+    out["band_hz"] = py::make_tuple(r.band.low, bandTop(r.band, r.fs));
+    out["weighting"] = r.band.weighting == NoiseWeighting::None
+                           ? py::object(py::none())
+                           : py::cast(weightingName(r.band.weighting));
+    out["records"] = r.records;
+    py::dict lowest, highest;
+    lowest["ChA"] = channel(r.lowest[0], false);
+    lowest["ChB"] = channel(r.lowest[1], false);
+    lowest["pair"] = pair(r.pairLowest.phase, r.pairLowest.delay);
+    highest["ChA"] = channel(r.highest[0], false);
+    highest["ChB"] = channel(r.highest[1], false);
+    highest["pair"] = pair(r.pairHighest.phase, r.pairHighest.delay);
+    out["min"] = lowest;
+    out["max"] = highest;
     return out;
 }
 
-// The readings as a flat list (each channel's in ChannelReadings' order, then phase, delay).
-std::vector<std::optional<double>*> readingSlots(FrameReadings& r) {
-    std::vector<std::optional<double>*> slots;
-    for (ChannelReadings& c : r.channel)
-        for (std::optional<double>* v : {&c.rms, &c.peak, &c.crest, &c.dc, &c.frequency, &c.level,
-                                         &c.thd, &c.thdn, &c.sinad, &c.snr, &c.sfdr, &c.enob})
-            slots.push_back(v);
-    slots.push_back(&r.phase);
-    slots.push_back(&r.delay);
-    return slots;
+// The readings' state as plain values, and back.
+py::tuple readingStateOf(const ReadingsState& s) {
+    auto optionals = [](const ChannelReadings& c) {
+        py::list l;
+        for (auto field : kChannelReadingFields) l.append(optionalValue(c.*field));
+        return l;
+    };
+    py::list sums;
+    for (const ChannelSums& c : s.sums) {
+        py::list harmonics;
+        for (const auto& [order, h] : c.harmonics)
+            harmonics.append(py::make_tuple(order, h.frequency, h.power));
+        sums.append(py::make_tuple(c.records, c.toneRecords, c.failure, c.samples, c.sum, c.squares,
+                                   c.peak, c.frequency, c.fundamental, c.residual, c.residualFull,
+                                   c.noise, c.spur, harmonics));
+    }
+    return py::make_tuple(
+        py::make_tuple(s.band.low, s.band.high, static_cast<int>(s.band.weighting)),
+        py::make_tuple(s.scale[0].fullScale, s.scale[0].bits, s.scale[1].fullScale,
+                       s.scale[1].bits),
+        s.n, s.fs, s.records, sums, s.turns.real(), s.turns.imag(), s.phaseRecords, s.delaySum,
+        s.delayRecords,
+        py::make_tuple(optionals(s.lowest[0]), optionals(s.lowest[1]), optionals(s.highest[0]),
+                       optionals(s.highest[1])),
+        py::make_tuple(optionalValue(s.pairLowest.phase), optionalValue(s.pairLowest.delay),
+                       optionalValue(s.pairHighest.phase), optionalValue(s.pairHighest.delay)));
+}
+
+ReadingsState readingStateFrom(const py::tuple& t) {
+    if (t.size() != 13) throw py::value_error("not a tavo analysis");
+    ReadingsState s;
+    const auto band = t[0].cast<py::tuple>();
+    s.band.low = band[0].cast<double>();
+    s.band.high = band[1].cast<double>();
+    s.band.weighting = static_cast<NoiseWeighting>(band[2].cast<int>());
+    const auto scale = t[1].cast<py::tuple>();
+    s.scale[0] = {scale[0].cast<double>(), scale[1].cast<int>()};
+    s.scale[1] = {scale[2].cast<double>(), scale[3].cast<int>()};
+    s.n = t[2].cast<int>();
+    s.fs = t[3].cast<double>();
+    s.records = t[4].cast<long long>();
+    const auto sums = t[5].cast<py::list>();
+    if (sums.size() != 2) throw py::value_error("not a tavo analysis");
+    for (std::size_t ch = 0; ch < 2; ++ch) {
+        const auto v = sums[ch].cast<py::tuple>();
+        ChannelSums& c = s.sums[ch];
+        c.records = v[0].cast<long long>();
+        c.toneRecords = v[1].cast<long long>();
+        c.failure = v[2].cast<std::string>();
+        double* values[] = {&c.samples,     &c.sum,      &c.squares,      &c.peak,  &c.frequency,
+                            &c.fundamental, &c.residual, &c.residualFull, &c.noise, &c.spur};
+        for (std::size_t i = 0; i < std::size(values); ++i) *values[i] = v[3 + i].cast<double>();
+        for (const auto& h : v[13].cast<py::list>()) {
+            const auto one = h.cast<py::tuple>();
+            c.harmonics[one[0].cast<int>()] = {one[1].cast<double>(), one[2].cast<double>()};
+        }
+    }
+    s.turns = {t[6].cast<double>(), t[7].cast<double>()};
+    s.phaseRecords = t[8].cast<long long>();
+    s.delaySum = t[9].cast<double>();
+    s.delayRecords = t[10].cast<long long>();
+    const auto spreads = t[11].cast<py::tuple>();
+    ChannelReadings* spread[] = {&s.lowest[0], &s.lowest[1], &s.highest[0], &s.highest[1]};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto l = spreads[i].cast<std::vector<std::optional<double>>>();
+        if (l.size() != kChannelReadingFields.size()) throw py::value_error("not a tavo analysis");
+        for (std::size_t j = 0; j < l.size(); ++j) spread[i]->*kChannelReadingFields[j] = l[j];
+    }
+    const auto pairs = t[12].cast<std::vector<std::optional<double>>>();
+    if (pairs.size() != 4) throw py::value_error("not a tavo analysis");
+    s.pairLowest = {pairs[0], pairs[1]};
+    s.pairHighest = {pairs[2], pairs[3]};
+    return s;
 }
 
 py::array_t<double> copied(const std::vector<double>& v) {
@@ -190,19 +279,16 @@ py::tuple stateOf(const Analysis& r) {
             arrays.append(copied(*v));
     for (const auto* v : {&r.crsre, &r.crsim, &r.corr[0], &r.corr[1], &r.corr[2]})
         arrays.append(copied(*v));
-    std::vector<std::optional<double>> readings;
-    FrameReadings shown = r.readings;
-    for (std::optional<double>* v : readingSlots(shown)) readings.push_back(*v);
     const py::tuple options =
         py::make_tuple(o.n, static_cast<int>(o.method), o.window, o.forceLeft, o.forceRight,
                        static_cast<int>(o.average), o.hop, o.start, o.frames, o.delayMs);
-    return py::make_tuple(1, r.n, r.k, r.frames, r.fs, r.df, options, arrays,
+    return py::make_tuple(2, r.n, r.k, r.frames, r.fs, r.df, options, arrays,
                           py::make_tuple(r.normalizer[0], r.normalizer[1], r.normalizer[2]),
-                          readings);
+                          readingStateOf(r.readingState));
 }
 
 Analysis analysisFrom(const py::tuple& t) {
-    if (t.size() != 10 || t[0].cast<int>() != 1) throw py::value_error("not a tavo analysis");
+    if (t.size() != 10 || t[0].cast<int>() != 2) throw py::value_error("not a tavo analysis");
     Analysis r;
     r.n = t[1].cast<long long>();
     r.k = t[2].cast<long long>();
@@ -232,11 +318,34 @@ Analysis analysisFrom(const py::tuple& t) {
     const auto normalizer = t[8].cast<py::tuple>();
     for (int c = 0; c < 3; ++c)
         r.normalizer[c] = normalizer[static_cast<std::size_t>(c)].cast<double>();
-    const auto readings = t[9].cast<std::vector<std::optional<double>>>();
-    const auto slots = readingSlots(r.readings);
-    if (readings.size() != slots.size()) throw py::value_error("not a tavo analysis");
-    for (std::size_t j = 0; j < slots.size(); ++j) *slots[j] = readings[j];
+    r.readingState = readingStateFrom(t[9].cast<py::tuple>());
+    r.options.band = r.readingState.band;
+    r.readings = readingsOf(r.readingState);
     return r;
+}
+
+// The settings with the readings' band (None: 20 Hz … 20 kHz; (low, high) in Hz, high None for
+// fs/2) and noise weighting (None, "A", "C" or "CCIR").
+cli::Options withBand(cli::Options o, const py::object& band, const py::object& weighting) {
+    if (!band.is_none()) {
+        const auto edges = band.cast<py::sequence>();
+        if (py::isinstance<py::str>(band) || edges.size() != 2)
+            throw py::value_error("band: expected (low, high) in Hz");
+        const double low = edges[0].cast<double>();
+        const double high = edges[1].is_none() ? INFINITY : edges[1].cast<double>();
+        if (!(low >= 0) || !std::isfinite(low) || !(high > low))
+            throw py::value_error("band: expected (low, high) in Hz with 0 <= low < high");
+        o.band.low = low;
+        o.band.high = high;
+    }
+    if (!weighting.is_none()) {
+        const std::optional<NoiseWeighting> w = weightingNamed(weighting.cast<std::string>());
+        if (!w)
+            throw py::value_error("weighting=" + weighting.cast<std::string>() +
+                                  ": expected None, \"A\", \"C\" or \"CCIR\"");
+        o.band.weighting = *w;
+    }
+    return o;
 }
 
 // The settings with ChB's delay to take out: None or 0 none, "auto" found, else ms.
@@ -372,27 +481,34 @@ PYBIND11_MODULE(_tavo, m) {
         "analyze",
         [](const py::array& a, const std::optional<py::array>& b, double fs, long long n,
            const std::string& method, const std::string& window, const std::string& average,
-           long long hop, long long start, long long frames, const py::object& delay) {
+           long long hop, long long start, long long frames, const py::object& delay,
+           const py::object& band, const py::object& weighting) {
             return analyzeArrays(
                 a, b, fs,
-                withDelay(analysisSettings(n, method, window, average, hop, start, frames), delay));
+                withBand(withDelay(analysisSettings(n, method, window, average, hop, start, frames),
+                                   delay),
+                         band, weighting));
         },
         py::arg("a"), py::arg("b"), py::arg("fs"), py::arg("n"), py::arg("method"),
         py::arg("window"), py::arg("average"), py::arg("hop"), py::arg("start"), py::arg("frames"),
-        py::arg("delay") = py::none());
+        py::arg("delay") = py::none(), py::arg("band") = py::none(),
+        py::arg("weighting") = py::none());
     m.def(
         "analyze_file",
         [](const std::string& path, const std::optional<std::string>& path2, bool pairs,
            bool skipBad, long long n, const std::string& method, const std::string& window,
            const std::string& average, long long hop, long long start, long long frames,
-           const py::object& delay) {
+           const py::object& delay, const py::object& band, const py::object& weighting) {
             return analyzeFiles(
                 path, path2, pairs, skipBad,
-                withDelay(analysisSettings(n, method, window, average, hop, start, frames), delay));
+                withBand(withDelay(analysisSettings(n, method, window, average, hop, start, frames),
+                                   delay),
+                         band, weighting));
         },
         py::arg("path"), py::arg("path2"), py::arg("pairs"), py::arg("skip_bad"), py::arg("n"),
         py::arg("method"), py::arg("window"), py::arg("average"), py::arg("hop"), py::arg("start"),
-        py::arg("frames"), py::arg("delay") = py::none());
+        py::arg("frames"), py::arg("delay") = py::none(), py::arg("band") = py::none(),
+        py::arg("weighting") = py::none());
     m.def(
         "combine",
         [](const std::vector<const Analysis*>& parts) {

@@ -1,10 +1,14 @@
 #pragma once
-// View ▸ Measurements: a panel beside the form with the readings of the current frame for ChA,
-// ChB and the pair (levels, the fundamental, distortion and noise, phase and delay), read by
-// the engine's readFrame and shown as readings_text formats them. It looks for a new frame ten
-// times a second while shown.
+// View ▸ Measurements: a panel beside the form with the readings for ChA, ChB and the pair
+// (levels, the fundamental, distortion and noise, the harmonics, phase and delay) over the
+// frames of the current average (the last frame alone while averaging is off), read by the
+// engine's FrameReadingsFollower, which takes every frame the form analyzes while the panel is
+// shown, and shown as readings_text formats them, each with its spread over the frames. The
+// measurement band and noise weighting are chosen in the panel. The labels are refreshed ten
+// times a second at most.
 
 #include "measure/calibration.h"
+#include "measure/frame_readings.h"
 #include "ui/english.h"
 
 #include <QDockWidget>
@@ -16,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 
 namespace tavo::ui {
@@ -35,6 +40,13 @@ class MeasurementsPanel : public QDockWidget {
     QStringList shownTexts(int column) const;
     QStringList shownCalibrated(int ch) const;
     QStringList shownFullScale(int ch) const;
+    // The strongest harmonics of channel ch as shown.
+    QString shownHarmonics(int ch) const;
+    // The readings the panel shows.
+    FrameReadings readings() const { return follower_.readings(); }
+    // The measurement band and weighting (the readings start afresh when they change).
+    const MeasurementBand& band() const { return follower_.average().band(); }
+    void setBand(const MeasurementBand& band);
     // What each channel's volts stand for.
     const std::array<ChannelCalibration, 2>& calibrations() const { return calibrations_; }
     void setCalibrations(const std::array<ChannelCalibration, 2>& calibrations);
@@ -47,11 +59,18 @@ class MeasurementsPanel : public QDockWidget {
 
   private:
     void makeRoom();
+    void follow();
+    void bandChosen();
 
     MainWindow& main_;
     FrmMain& form_;
     QTimer poll_;
-    std::uint64_t shownFrame_ = ~std::uint64_t{0};
+    FrameReadingsFollower follower_;
+    long long shownRecords_ = -1;
+    bool dirty_ = true;
+    QLabel* harmonics_[2] = {nullptr, nullptr};
+    QComboBox* bandBox_ = nullptr;
+    QComboBox* weightingBox_ = nullptr;
     std::vector<QLabel*> channelValues_[2], pairValues_, calibratedValues_[2], fullScaleValues_[2];
     std::array<ChannelCalibration, 2> calibrations_{};
     // The name labels with their definitions, and the language their tooltips are in.

@@ -17,7 +17,9 @@ TEST(Calibration, ACalibratorsToneReadsItsLevelAndSetsTheSensitivity) {
     Bench bench;
     Analyzer& a = bench.a;
     analyseCalibratorTone(a, volts);
-    const ChannelReadings r = readFrame(frameView(a)).channel[0];
+    FrameReadingsFollower follower;
+    follower.follow(a);
+    const ChannelReadings r = follower.readings().channel[0];
     ASSERT_TRUE(r.level && r.rms);
 
     const ChannelCalibration microphone{CalibratedUnit::Pascal, 0.050};

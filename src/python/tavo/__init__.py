@@ -59,7 +59,7 @@ def _channel(x):
 
 
 def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr", hop=None,
-            start=0, frames=None, delay=None):
+            start=0, frames=None, delay=None, band=None, weighting=None):
     """Analyzes ChA (and ChB) as tavo-analyze does, every frame of the recording.
 
     a, b: one channel each, float32 or float64 (any stride, not copied); or a alone with shape
@@ -70,7 +70,10 @@ def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr"
     frames. hop: points between frame starts (default n). start: first point. frames: at most
     this many frames (default all). delay: ChB's delay after ChA to take out first, in ms
     (negative when ChB comes first), or "auto" to find it in the first 65536 points (as
-    tavo-analyze --delay); the delay used is in result.settings["delay"].
+    tavo-analyze --delay); the delay used is in result.settings["delay"]. band: the readings'
+    measurement band (low, high) in Hz (default (20, 20000), clipped to fs/2; high None for
+    fs/2). weighting: the readings' noise weighting, None, "A", "C" or "CCIR" (as
+    tavo-analyze --band and --weighting).
 
     Returns a Result with every quantity of the pass."""
     a = _channel(a)
@@ -81,18 +84,21 @@ def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr"
     if isinstance(fs, bool) or not isinstance(fs, (int, float, _np.integer, _np.floating)):
         raise TypeError(f"fs must be a number in Hz, not {fs!r}")
     s = _settings(n, method, window, average, hop, start, frames)
-    return Result(_tavo.analyze(a, b, float(fs), **s, delay=delay))
+    return Result(_tavo.analyze(a, b, float(fs), **s, delay=delay, band=band,
+                                weighting=weighting))
 
 
 def analyze_file(path, path2=None, *, columns=1, skip_bad=False, n=256, method="fast",
-                 window="RECT", average="pwr", hop=None, start=0, frames=None, delay=None):
+                 window="RECT", average="pwr", hop=None, start=0, frames=None, delay=None,
+                 band=None, weighting=None):
     """Analyzes a recording file (and a second one-channel file for ChB) as tavo-analyze
     does, reading it piece by piece: memory stays small whatever the recording's length."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")
     s = _settings(n, method, window, average, hop, start, frames)
     return Result(_tavo.analyze_file(str(path), None if path2 is None else str(path2),
-                                     columns == 2, bool(skip_bad), **s, delay=delay))
+                                     columns == 2, bool(skip_bad), **s, delay=delay, band=band,
+                                     weighting=weighting))
 
 
 def combine(results):
@@ -107,7 +113,8 @@ def combine(results):
 
 
 def _check_file_settings(*, columns=1, skip_bad=False, n=256, method="fast", window="RECT",
-                         average="pwr", hop=None, start=0, frames=None, delay=None):
+                         average="pwr", hop=None, start=0, frames=None, delay=None, band=None,
+                         weighting=None):
     """Raises what analyze_file would raise for these settings, without reading anything."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")

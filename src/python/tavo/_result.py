@@ -12,9 +12,12 @@ class Result:
     ``xfer_mag`` (its magnitude as the saved file forms it), ``coherence``.
     Lags at ``lag`` (s, -N/2 ... N/2 points): ``correlation`` (3, N+1; ChA, ChB auto, cross;
     V^2) and ``correlation_normalized`` (as the screen and the saved file show them).
-    The time frame ``time`` (2, N) at ``t`` (s). ``readings``: levels, frequency, THD, THD+N,
-    SINAD, SNR, SFDR, ENOB of both channels (dict "a", "b") and ChB's phase (deg) and delay (s)
-    relative to ChA; None where not measurable. ``frames``: frames analyzed."""
+    The time frame ``time`` (2, N) at ``t`` (s). ``readings``: the readings of
+    tavo-analyze --measure under the same keys and units, unrounded: "ChA" and "ChB" (rms_v,
+    peak_v, dc_v, frequency_hz, level_v, thd_percent, thdn_db, sinad_db, snr_db, sfdr_db,
+    enob_bits, …, "harmonics" and the reason "not_measurable"), "pair" (phase_deg, delay_ms,
+    delay_samples), "band_hz", "weighting", "records" and each reading's spread over the
+    frames in "min" and "max"; None where not measurable. ``frames``: frames analyzed."""
 
     def __init__(self, analysis):
         self._analysis = analysis

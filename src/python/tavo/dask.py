@@ -20,8 +20,9 @@ import tavo
 from ._errors import FileError
 
 # Summary numbers of a row, from the readings of each channel.
-_READINGS = ("rms", "peak", "dc", "frequency", "level", "thd", "thdn", "sinad", "snr", "sfdr",
-             "enob")
+_READINGS = ("rms_v", "peak_v", "dc_v", "frequency_hz", "level_v", "thd_percent",
+             "thdn_percent", "sinad_db", "snr_db", "sfdr_db", "enob_bits")
+_CHANNELS = {"a": "ChA", "b": "ChB"}
 _ARRAYS = ("freq", "xfer", "coherence", "power_a", "power_b")
 
 
@@ -34,7 +35,7 @@ def _row(index, item, result=None, error=None, code=0, arrays=True):
     for ch in ("a", "b"):
         for name in _READINGS:
             row[f"{ch}_{name}"] = None
-    row["phase"] = row["delay"] = row["coherence_mean"] = None
+    row["phase_deg"] = row["delay_ms"] = row["coherence_mean"] = None
     if arrays:
         for name in _ARRAYS:
             row[name] = None
@@ -42,10 +43,11 @@ def _row(index, item, result=None, error=None, code=0, arrays=True):
         return row
     row.update(fs=result.fs, n=result.n, frames=result.frames)
     readings = result.readings
-    for ch in ("a", "b"):
+    for ch, key in _CHANNELS.items():
         for name in _READINGS:
-            row[f"{ch}_{name}"] = readings[ch][name]
-    row["phase"], row["delay"] = readings["phase"], readings["delay"]
+            row[f"{ch}_{name}"] = readings[key][name]
+    row["phase_deg"] = readings["pair"]["phase_deg"]
+    row["delay_ms"] = readings["pair"]["delay_ms"]
     with np.errstate(invalid="ignore"):
         row["coherence_mean"] = float(np.nanmean(result.coherence[1:]))
     if arrays:
@@ -182,8 +184,8 @@ def analyze_many(paths_or_pairs, client=None, *, arrays=True, outstanding=None,
 
     Returns a table in the order of the recordings: a pandas DataFrame when pandas is
     installed, else a dict of lists, with the columns path, path2, error, error_code, fs, n,
-    frames, the readings of both channels (a_rms, a_frequency, a_thd, ..., b_...), phase,
-    delay, coherence_mean, and with arrays=True the arrays freq, xfer, coherence, power_a,
+    frames, the readings of both channels (a_rms_v, a_frequency_hz, a_thd_percent, ...,
+    b_...), phase_deg, delay_ms, coherence_mean, and with arrays=True the arrays freq, xfer, coherence, power_a,
     power_b of each recording (arrays=False keeps only the numbers). chunk_frames splits long
     recordings into tasks of that many frames, per_task puts several short ones into one task
     (see iter_results)."""
