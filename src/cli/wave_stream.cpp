@@ -3,7 +3,6 @@
 #include "files/file_messages.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace tavo::cli {
 
@@ -103,15 +102,7 @@ double WaveStream::progress() const {
 }
 
 int WaveStream::wordBits() const {
-    if (!sound_) return info_.bits;
-    // libsndfile's integer codings name their width ("24bit", "FLAC 16bit"); float and lossy
-    // codings have no word length.
-    const std::string& format = sound_->info().format;
-    const std::size_t at = format.find("bit");
-    if (at == std::string::npos || format.find("float") != std::string::npos) return 0;
-    std::size_t from = at;
-    while (from > 0 && std::isdigit(static_cast<unsigned char>(format[from - 1]))) --from;
-    return from < at ? std::stoi(format.substr(from, at - from)) : 0;
+    return sound_ ? sound_->info().wordBits() : info_.bits;
 }
 
 } // namespace tavo::cli

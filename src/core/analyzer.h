@@ -219,6 +219,11 @@ class Analyzer {
 
     // ---- File dialog bookkeeping --------------------------------------------------------
     std::array<std::string, 3> infile, inbase;
+    // The loaded data's scale per channel: the peak of its full scale in volts (1 for a sound
+    // file, read at ±1 V; 0 for text, which has none) and the word length of its integer
+    // samples in bits (0: text, float or a lossy coding).
+    std::array<double, 2> filefullscale{};
+    std::array<int, 2> filebits{};
     int inslot = -1;
     // The files the loaded data came from (full names; ChA's first), set by every load.
     std::vector<std::string> loadedfiles;

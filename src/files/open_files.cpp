@@ -135,11 +135,14 @@ struct Loaded {
     double filefs = 0;
     std::string filename, fileinfo;
     std::array<std::string, 3> infile, inbase;
+    std::array<double, 2> filefullscale;
+    std::array<int, 2> filebits;
 
     explicit Loaded(const Analyzer& a)
         : filedata(a.filedata), filewhole(a.filewhole), filelast(a.filelast), filefs(a.filefs),
           filename(a.panel.lblfilename.caption), fileinfo(a.panel.lblfile.caption),
-          infile(a.infile), inbase(a.inbase) {}
+          infile(a.infile), inbase(a.inbase), filefullscale(a.filefullscale), filebits(a.filebits) {
+    }
     void restore(Analyzer& a) {
         a.filedata = std::move(filedata);
         a.filewhole = std::move(filewhole);
@@ -149,6 +152,8 @@ struct Loaded {
         a.panel.lblfile.caption = std::move(fileinfo);
         a.infile = std::move(infile);
         a.inbase = std::move(inbase);
+        a.filefullscale = filefullscale;
+        a.filebits = filebits;
     }
 };
 
@@ -158,6 +163,8 @@ struct Channel {
     std::shared_ptr<WholeRecording> whole; // a whole recording
     std::int32_t last = 0;
     double fs = 0;
+    double fullScale = 0;
+    int bits = 0;
     std::string info; // the strip's lines under [ChA] or [ChB]
 };
 
@@ -271,6 +278,8 @@ int Analyzer::readmixed(const std::array<std::string, 2>& paths, const std::arra
             return 1;
         }
         Channel& c = read[static_cast<std::size_t>(ch)];
+        c.fullScale = filefullscale[static_cast<std::size_t>(ch)];
+        c.bits = filebits[static_cast<std::size_t>(ch)];
         c.last = filelast;
         c.fs = filefs;
         c.info = channelInfo(panel.lblfile.caption, ch);
@@ -311,6 +320,8 @@ int Analyzer::readmixed(const std::array<std::string, 2>& paths, const std::arra
     filelast = last;
     filefs = read[0].fs;
     for (std::size_t ch = 0; ch < 2; ++ch) {
+        filefullscale[ch] = read[ch].fullScale;
+        filebits[ch] = read[ch].bits;
         infile[ch] = paths[ch];
         inbase[ch] = baseName(paths[ch]);
     }

@@ -193,6 +193,14 @@ int sampleBytes(int format) {
 
 } // namespace
 
+int SoundInfo::wordBits() const {
+    const std::size_t at = format.find("bit");
+    if (at == std::string::npos || format.find("float") != std::string::npos) return 0;
+    std::size_t from = at;
+    while (from > 0 && format[from - 1] >= '0' && format[from - 1] <= '9') --from;
+    return from < at ? std::stoi(format.substr(from, at - from)) : 0;
+}
+
 std::string SoundInfo::formatText() const {
     return format + "\n" + (chans == 2 ? "stereo" : "mono");
 }

@@ -21,6 +21,8 @@ struct SoundInfo {
     bool wave = false;           // a RIFF WAVE file (the coding then names no container)
     // The coding, a line break, "mono" or "stereo" (the layout of the WAVE reader's text).
     std::string formatText() const;
+    // The word length of integer samples ("24bit", "FLAC 16bit"); 0 for float and lossy codings.
+    int wordBits() const;
 };
 
 enum class SoundOpen {

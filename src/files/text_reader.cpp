@@ -419,6 +419,8 @@ int Analyzer::readtext() {
     }
     filelast = static_cast<std::int32_t>(last);
     filefs = fs;
+    filefullscale = {};
+    filebits = {};
     panel.lblfilename.caption = std::move(caption);
     panel.lblfile.caption = std::move(info);
     return 0;

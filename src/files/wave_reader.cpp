@@ -90,6 +90,8 @@ struct WaveFile {
     std::string formatText() const {
         return sound() ? sound()->info().formatText() : info().formatText();
     }
+    // The word length of the integer samples; 0 for float and lossy codings.
+    int bits() const { return sound() ? sound()->info().wordBits() : info().bits; }
     std::string rateAndSize() const {
         const std::uint64_t bytes = sound() ? sound()->info().dataBytes : info().dataBytes;
         const std::string hz =
@@ -286,6 +288,13 @@ int Analyzer::readwave() {
     }
     filefs = rate;
     filewhole = std::move(whole);
+    // Sound files read at ±1 V full scale; a channel's word length is its file's.
+    for (std::size_t ch = 0; ch < 2; ++ch) {
+        const WaveFile& w = files[inslot == 12 && ch == 1 ? 1 : 0];
+        const bool loaded = inslot == 10 ? ch == 0 : inslot == 11 ? ch == 1 : true;
+        filefullscale[ch] = loaded ? 1 : 0;
+        filebits[ch] = loaded ? w.bits() : 0;
+    }
     panel.lblfilename.caption = std::move(filename);
     panel.lblfile.caption = std::move(fileinfo);
     return 0;

@@ -1,6 +1,7 @@
 #include "measure/frame_readings.h"
 
 #include "core/analyzer.h"
+#include "live/audio_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,6 +241,16 @@ bool FrameReadingsFollower::follow(const Analyzer& a) {
     const bool held = a.avgon && count == seenCount_ && count > 0;
     seenCount_ = count;
     if (held) return false;
+    // The source's scale: a live input's full scale, a sound file's ±1 V and word length.
+    for (int ch = 0; ch < 2; ++ch) {
+        const auto c = static_cast<std::size_t>(ch);
+        SignalScale scale;
+        if (a.source == "live" && a.liveinput)
+            scale.fullScale = a.liveinput->fullScale(ch);
+        else if (a.source == "file")
+            scale = {a.filefullscale[c], a.filebits[c]};
+        average_.setScale(ch, scale);
+    }
     if (!joined) average_.clear();
     average_.add(a.wave.column(0), a.wave.column(1), n, fs);
     return true;

@@ -138,8 +138,10 @@ class ReadingsAverage {
 };
 
 // Follows the analyzer's frames for the window: every frame it analyzes joins the readings;
-// they start afresh with each new average (or with every frame while averaging is off, or
-// paused) and whenever the frame's length or sampling frequency changes.
+// they start afresh with each new average (with every frame while averaging is off) and
+// whenever the frame's length or sampling frequency changes; a frame analyzed while the
+// average is held joins nothing. The scale is the source's: a live input's full scale, a
+// sound file's ±1 V and word length, none for text and the generators.
 class FrameReadingsFollower {
   public:
     // Takes the analyzer's newest frame if it analyzed one since the last call; true then.

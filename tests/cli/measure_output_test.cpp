@@ -3,6 +3,7 @@
 // frames, null where nothing can be measured, one line per frame with --per-frame, and the
 // writers' rules for its output.
 #include "cli_fixtures.h"
+#include "measure/frame_readings.h"
 #include "measure/readings_text.h"
 #include "support/analyzer_fixture.h"
 
@@ -88,6 +89,10 @@ void setUpWindow(Analyzer& a, int n) {
     a.rectime = static_cast<double>(n) / kRate;
     a.settiming();
     a.cmdwin_click(1);
+    // A 16-bit WAVE file's scale, as its reader leaves it.
+    a.source = "file";
+    a.filefullscale = {1, 1};
+    a.filebits = {16, 16};
 }
 void loadFrame(Analyzer& a, const std::vector<int>& s, int n, long long first) {
     for (int i = 0; i < n; ++i)
@@ -149,7 +154,7 @@ TEST_P(MeasureAveraged, ReadsTheDistortionAsTheWindowDoes) {
     EXPECT_EQ(named, "True");
 
     if (!c.windowsDigits) return;
-    // The window averaging the same frames' power spectra shows the same digits.
+    // The window reading the same frames shows the same digits, whatever its transform.
     Bench bench;
     Analyzer& a = bench.a;
     setUpWindow(a, c.n);
@@ -157,12 +162,14 @@ TEST_P(MeasureAveraged, ReadsTheDistortionAsTheWindowDoes) {
     a.panel.hsavg.setValue(c.frames);
     a.cmdavgon_click();
     a.cmdstart_click();
+    FrameReadingsFollower follower;
     for (int f = 0; f < c.frames; ++f) {
         loadFrame(a, samples, c.n, static_cast<long long>(f) * c.n);
         a.analyseframe();
+        follower.follow(a);
     }
     ASSERT_EQ(a.avgcount, c.frames);
-    const std::string shown = readingsJson(readFrame(frameView(a)), kRate);
+    const std::string shown = readingsJson(follower.readings(), kRate);
     EXPECT_EQ(readingsPart(text), readingsPart(shown));
     EXPECT_NE(readingsPart(text), "");
 }
@@ -170,7 +177,7 @@ TEST_P(MeasureAveraged, ReadsTheDistortionAsTheWindowDoes) {
 INSTANTIATE_TEST_SUITE_P(Table, MeasureAveraged,
                          ::testing::Values(Averaged{"Fast", "", 1024, 16, true},
                                            Averaged{"Normal", "--method normal", 1024, 16, true},
-                                           Averaged{"Fft", "--method fft", 4096, 4, false}),
+                                           Averaged{"Fft", "--method fft", 4096, 4, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeasurePerFrame, OneLinePerFrameWithItsOwnReadings) {
@@ -207,11 +214,13 @@ TEST(MeasurePerFrame, OneLinePerFrameWithItsOwnReadings) {
     Bench bench;
     Analyzer& a = bench.a;
     setUpWindow(a, n);
+    FrameReadingsFollower follower;
     for (int f = 0; f < frames && std::getline(lines, line); ++f) {
         SCOPED_TRACE(f);
         loadFrame(a, samples, n, start + static_cast<long long>(f) * hop);
         a.analyseframe();
-        EXPECT_EQ(readingsPart(line), readingsPart(readingsJson(readFrame(frameView(a)), kRate)));
+        follower.follow(a);
+        EXPECT_EQ(readingsPart(line), readingsPart(readingsJson(follower.readings(), kRate)));
     }
 }
 
@@ -226,7 +235,8 @@ TEST_P(MeasureSilence, WhatCannotBeMeasuredIsNull) {
     const std::string levels = "('rms_v', 'peak_v', 'dc_v')";
     const std::string everyValue =
         " for o in (d if " + std::string(lines ? "True" : "False") +
-        " else [d]) for c in ('ChA', 'ChB', 'pair') for k, v in o[c].items() ";
+        " else [d]) for c in ('ChA', 'ChB', 'pair') for k, v in o[c].items() "
+        "if k not in ('harmonics', 'not_measurable') ";
     const Parsed p =
         parsedByPython(dir, dir.file("stdout.txt"), lines,
                        "len(d) if " + std::string(lines ? "True" : "False") + " else 1, " +
@@ -243,6 +253,12 @@ TEST_P(MeasureSilence, WhatCannotBeMeasuredIsNull) {
     EXPECT_EQ(nulls, "True") << r.out;
     EXPECT_EQ(zeros, "True") << r.out;
     EXPECT_EQ(values, objects * (2 * 17 + 3));
+    // Each channel says why it has no tone readings.
+    const Parsed why = parsedByPython(
+        dir, dir.file("stdout.txt"), lines,
+        "all(o[c]['not_measurable'] and o[c]['harmonics'] == [] for o in (d if " +
+            std::string(lines ? "True" : "False") + " else [d]) for c in ('ChA', 'ChB')),");
+    EXPECT_EQ(why.printed.substr(0, 4), "True") << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MeasureSilence, ::testing::Values("-", "- --per-frame"));
