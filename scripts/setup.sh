@@ -6,7 +6,7 @@ pkgs=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev l
       qt6-translations-l10n fonts-noto-cjk fonts-dejavu-core fonts-urw-base35 xvfb xauth ccache
       libcli11-dev libfftw3-dev zlib1g-dev pkg-config python3-scipy python3-numpy time
       dpkg-dev file desktop-file-utils appstream lintian
-      libpulse-dev pulseaudio pulseaudio-utils libsndfile1-dev
+      libpulse-dev pulseaudio pulseaudio-utils libsndfile1-dev sox
       python3-dev pybind11-dev python3-pybind11 python3-pytest python3-distributed python3-dask)
 missing=()
 for p in "${pkgs[@]}"; do

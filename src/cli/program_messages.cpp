@@ -42,6 +42,9 @@ const std::vector<Form>& forms() {
         {clitext::kUtf16, "this is UTF-16 text: save it as UTF-8"},
         {clitext::kUtf32, "this is UTF-32 text: save it as UTF-8"},
         {clitext::kBinary, "this file is neither text nor WAVE"},
+        {clitext::kPipeTooLong,
+         "a sound file from a pipe or device is copied to the temporary folder, at most %1 "
+         "bytes; this one is longer: save it as a file and name the file"},
         {clitext::kStandardInput, "standard input"},
         {clitext::kStandardOutput, "standard output"},
     };

@@ -25,6 +25,8 @@ inline constexpr const char* kSkipped = "%1行を飛ばしました (最初は%2
 inline constexpr const char* kUtf16 = "UTF-16のテキストです。UTF-8で保存して下さい";
 inline constexpr const char* kUtf32 = "UTF-32のテキストです。UTF-8で保存して下さい";
 inline constexpr const char* kBinary = "テキストでもWAVEでもないファイルです";
+inline constexpr const char* kPipeTooLong =
+    "パイプや装置からのサウンドファイルは%1バイトまでです。ファイルに保存して指定して下さい";
 inline constexpr const char* kStandardInput = "標準入力";
 inline constexpr const char* kStandardOutput = "標準出力";
 } // namespace clitext

@@ -61,7 +61,12 @@ std::unique_ptr<SampleStream> openSampleStream(const std::string& name, const St
             }
             return wave;
         }
-        auto spool = std::make_unique<SpooledFile>(*bytes);
+        auto spool = std::make_unique<SpooledFile>(*bytes, choice.copyLimit);
+        if (spool->tooLong()) {
+            message =
+                name + "\n" + fillIn(clitext::kPipeTooLong, {std::to_string(choice.copyLimit)});
+            return nullptr;
+        }
         if (spool->error() != 0) {
             message = name + "\nError " + std::to_string(spool->error());
             return nullptr;

@@ -2,6 +2,8 @@
 // One recording file read from start to end in pieces, whatever its length: the batch
 // program's view of a WAVE or text data file. Memory stays bounded by the piece size.
 
+#include "cli/spooled_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,12 +42,16 @@ class SampleStream {
 struct StreamChoice {
     bool pairs = false;   // a text file holds ChA, ChB pairs
     bool skipBad = false; // bad lines of a text file are dropped, not refused
+    // The most a sound file from a pipe or device may fill in the temporary folder, where it
+    // is copied to be read; a longer one is refused.
+    std::uint64_t copyLimit = kSpoolLimitBytes;
 };
 
 // Opens name ("-" the standard input; a pipe or device too) for streaming. What it holds is
 // judged from its first bytes (and a *.wav name) as the window judges it: WAVE, or text read
-// as one channel or as pairs. On refusal returns null with the readers' message in message
-// (the name as given, a line break, the text).
+// as one channel or as pairs. A sound file from a pipe or device is copied to a temporary
+// file first, at most choice.copyLimit bytes. On refusal returns null with the readers' message in
+// message (the name as given, a line break, the text).
 std::unique_ptr<SampleStream> openSampleStream(const std::string& name, const StreamChoice& choice,
                                                std::string& message);
 

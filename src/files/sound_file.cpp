@@ -1,5 +1,7 @@
 #include "files/sound_file.h"
 
+#include "files/sound_seeking.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -238,6 +240,7 @@ SoundFile::SoundFile(ByteSource& src, const std::string& name) : src_(src) {
     info_.format = container.empty() ? coding : container + " " + coding;
     const int major = sf.format & SF_FORMAT_TYPEMASK;
     info_.wave = major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX;
+    info_.exactSeek = seeksExactly(sf.format, src_);
     status_ = SoundOpen::Ok;
 }
 

@@ -19,6 +19,7 @@ struct SoundInfo {
                                  // for uncompressed samples, the file's size otherwise
     std::string format;          // the coding: "24bit", "32bit float", "FLAC 16bit", "Ogg Vorbis"
     bool wave = false;           // a RIFF WAVE file (the coding then names no container)
+    bool exactSeek = false;      // seek() lands exactly on the point asked for
     // The coding, a line break, "mono" or "stereo" (the layout of the WAVE reader's text).
     std::string formatText() const;
     // The word length of integer samples ("24bit", "FLAC 16bit"); 0 for float and lossy codings.

@@ -1,10 +1,12 @@
 // The WAVE reader: the header steps of every file change nothing, so a refusal keeps the
 // loaded data; from the sample steps on the old data is gone. Files of 8- or 16-bit PCM are
 // decoded here; every other sound file libsndfile reads (wider PCM, float, FLAC, AIFF…) is
-// read through it, with the same checks, limits and labels.
+// read through it, with the same checks, limits and labels. A whole recording reads the
+// files libsndfile seeks exactly where they lie and decodes the others once to a spool.
 #include "files/wave_reader.h"
 
 #include "core/analyzer.h"
+#include "files/decoded_sound.h"
 #include "files/file_bytes.h"
 #include "files/file_messages.h"
 #include "files/input_file.h"
@@ -212,8 +214,25 @@ int Analyzer::readwave() {
             for (std::size_t k = 0; k < files.size(); ++k) {
                 WaveFile& w = files[k];
                 const int column = inslot == 11 ? 1 : static_cast<int>(k);
-                if (w.header.sound) {
+                if (w.header.sound && w.header.sound->info().exactSeek) {
                     whole->addSound(std::move(w.bytes), std::move(w.header.sound), column, w.path);
+                    continue;
+                }
+                if (SoundFile* sound = w.header.sound.get()) {
+                    // Seeking would land beside the point: the samples are decoded once.
+                    DecodedSound decoded = decodeSound(*sound, last + 1, host());
+                    if (decoded.cancelled) return 1;
+                    if (!decoded.map) {
+                        warn(host(),
+                             w.path + "\n" +
+                                 (decoded.error == fileerror::kOverflow
+                                      ? std::string(filetext::kNumberTooLarge)
+                                      : "Error " + std::to_string(decoded.error)),
+                             filetext::kReadTitle);
+                        return 1;
+                    }
+                    whole->addSpool(std::move(decoded.map), last + 1, column,
+                                    sound->info().chans == 2, w.path);
                     continue;
                 }
                 auto map = std::make_unique<MappedFile>(w.path);

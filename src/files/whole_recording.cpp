@@ -86,17 +86,18 @@ class SoundPart : public WholeRecording::Part {
 
 class SpoolPart : public WholeRecording::Part {
   public:
-    SpoolPart(std::unique_ptr<MappedFile> map, std::int64_t points, std::string name)
-        : Part(0, std::move(name)), map_(std::move(map)), points_(points) {}
+    SpoolPart(std::unique_ptr<MappedFile> map, std::int64_t points, int column, bool stereo,
+              std::string name)
+        : Part(column, std::move(name)), map_(std::move(map)), points_(points), stereo_(stereo) {}
     std::int64_t points() const override { return points_; }
-    bool stereo() const override { return true; }
+    bool stereo() const override { return stereo_; }
     int read(std::int64_t start, std::int64_t n, double* a, double* b) override {
-        for (int ch = 0; ch < 2; ++ch) {
+        for (int ch = 0; ch < (stereo_ ? 2 : 1); ++ch) {
             const std::uint64_t bytes = static_cast<std::uint64_t>(n) * sizeof(double);
             const std::uint8_t* p = map_->piece(
                 static_cast<std::uint64_t>(ch * points_ + start) * sizeof(double), bytes);
             if (!p) return map_->error();
-            std::memcpy(ch == 0 ? a : b, p, bytes);
+            std::memcpy(ch == 0 ? first(a, b) : b, p, bytes);
         }
         return 0;
     }
@@ -104,6 +105,7 @@ class SpoolPart : public WholeRecording::Part {
   private:
     std::unique_ptr<MappedFile> map_;
     std::int64_t points_;
+    bool stereo_;
 };
 
 // One column of another recording, read through it a piece at a time.
@@ -149,7 +151,12 @@ void WholeRecording::addSound(std::unique_ptr<ByteSource> bytes, std::unique_ptr
 
 void WholeRecording::addSpool(std::unique_ptr<MappedFile> map, std::int64_t points,
                               const std::string& name) {
-    parts_.push_back(std::make_unique<SpoolPart>(std::move(map), points, name));
+    addSpool(std::move(map), points, 0, true, name);
+}
+
+void WholeRecording::addSpool(std::unique_ptr<MappedFile> map, std::int64_t points, int column,
+                              bool stereo, const std::string& name) {
+    parts_.push_back(std::make_unique<SpoolPart>(std::move(map), points, column, stereo, name));
 }
 
 void WholeRecording::addColumn(std::shared_ptr<WholeRecording> source, int from, int column,

@@ -1,7 +1,8 @@
 #pragma once
 // A loaded recording of any length, read frame by frame where it lies instead of held in
 // memory: 8- and 16-bit PCM WAVE data decoded straight from the mapped file, other sound files
-// through libsndfile with seeking, and text data through a mapped spool of its samples. One or
+// through libsndfile with seeking where it seeks exactly, and text data and the other sound
+// files through a mapped spool of their samples, decoded once from start to end. One or
 // two files feed the two columns (ChA, ChB); a column that no file feeds reads as zero.
 
 #include "files/mapped_file.h"
@@ -34,6 +35,10 @@ class WholeRecording {
                   const std::string& name);
     // A mapped SampleSpool of `points` points: both columns.
     void addSpool(std::unique_ptr<MappedFile> map, std::int64_t points, const std::string& name);
+    // A mapped SampleSpool of `points` points decoded from one file: its channel 0 feeds
+    // column, its channel 1 (when stereo) column 1.
+    void addSpool(std::unique_ptr<MappedFile> map, std::int64_t points, int column, bool stereo,
+                  const std::string& name);
     // Column `from` of another recording (two files of different kinds, each read on its
     // own) feeds `column`; name names it in failures.
     void addColumn(std::shared_ptr<WholeRecording> source, int from, int column,
