@@ -7,7 +7,8 @@ pkgs=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev l
       libcli11-dev libfftw3-dev zlib1g-dev pkg-config python3-scipy python3-numpy time
       dpkg-dev file desktop-file-utils appstream lintian
       libpulse-dev pulseaudio pulseaudio-utils libsndfile1-dev
-      python3-dev pybind11-dev python3-pybind11 python3-pytest python3-distributed python3-dask)
+      python3-dev pybind11-dev python3-pybind11 python3-pytest python3-distributed python3-dask
+      sox)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -34,8 +34,9 @@ class SampleStream {
 };
 
 struct StreamChoice {
-    bool pairs = false;   // a text file holds ChA, ChB pairs
-    bool skipBad = false; // bad lines of a text file are dropped, not refused
+    bool pairs = false;      // a text file holds ChA, ChB pairs
+    bool skipBad = false;    // bad lines of a text file are dropped, not refused
+    bool allowShort = false; // a sound file cut short is read as far as it goes, not refused
 };
 
 // Opens name ("-" the standard input; a pipe or device too) for streaming. What it holds is

@@ -27,6 +27,10 @@ class WaveStream : public SampleStream {
     std::int64_t totalPoints() const override {
         return sound_ ? sound_->info().points : info_.points;
     }
+    // The readers' message for a file that ends before the points its header gives (name, a
+    // line break, the text); empty when it does not.
+    std::string cutMessage() const;
+    std::string notice() const override { return cutMessage(); }
 
   private:
     void fail(int code);
