@@ -114,13 +114,13 @@ struct Inputs {
 // Opens the recording with the readers' checks; false after saying why.
 bool openInputs(const Options& o, Inputs& in, Language language) {
     std::string message;
-    in.first = openSampleStream(o.input, {o.pairs, o.skipBad}, message);
+    in.first = openSampleStream(o.input, {o.pairs, o.skipBad, o.allowShort}, message);
     if (!in.first) {
         sayRead(message, language);
         return false;
     }
     if (!o.input2.empty()) {
-        in.second = openSampleStream(o.input2, {false, o.skipBad}, message);
+        in.second = openSampleStream(o.input2, {false, o.skipBad, o.allowShort}, message);
         if (!in.second) {
             sayRead(message, language);
             return false;
@@ -178,9 +178,10 @@ long long countedPoints(const std::string& name, const SampleStream& s,
 // Frames the recording holds for a spectrogram picture, counted where no header tells; -1
 // (after saying why) when they cannot be known before the frames come.
 long long pictureFrames(const Options& o, const Inputs& in) {
-    long long total = countedPoints(o.input, *in.first, {o.pairs, o.skipBad});
+    long long total = countedPoints(o.input, *in.first, {o.pairs, o.skipBad, o.allowShort});
     if (in.second && total >= 0)
-        total = std::min(total, countedPoints(o.input2, *in.second, {false, o.skipBad}));
+        total =
+            std::min(total, countedPoints(o.input2, *in.second, {false, o.skipBad, o.allowShort}));
     if (total < 0) {
         say("tavo-analyze: --spectrogram " + o.spectrogram +
             ": a picture needs the recording's length before its first column, and a text "

@@ -204,6 +204,9 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     app.add_flag("--skip-bad", o.skipBad,
                  "Drop whole text lines that hold a field that is no number (a word, nan, inf, "
                  "an empty field, a decimal comma) instead of refusing the file");
+    app.add_flag("--allow-short", o.allowShort,
+                 "Analyze the points a sound file cut short holds (its header gives more than "
+                 "the file holds) instead of refusing the file");
     app.add_option("--out", o.out,
                    "CSV file to write; - for the standard output; a device or pipe such as "
                    "/dev/null is written straight through")

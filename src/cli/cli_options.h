@@ -34,13 +34,14 @@ struct Options {
     int window = 0; // 0 RECT, 1 HANI, 2 FORC
     long long forceLeft = 0, forceRight = 0;
     AverageMode average = AverageMode::Power;
-    long long hop = 0;     // points between frame starts
-    long long start = 0;   // first point of the first frame
-    long long frames = -1; // frames to analyze at most; -1 all
-    bool pairs = false;    // a single text file holds ChA, ChB pairs
-    bool skipBad = false;  // drop text lines with a bad field instead of refusing the file
-    std::string out = "-"; // "-" is the standard output
-    std::string png;       // empty: no picture
+    long long hop = 0;       // points between frame starts
+    long long start = 0;     // first point of the first frame
+    long long frames = -1;   // frames to analyze at most; -1 all
+    bool pairs = false;      // a single text file holds ChA, ChB pairs
+    bool skipBad = false;    // drop text lines with a bad field instead of refusing the file
+    bool allowShort = false; // analyze a sound file cut short instead of refusing it
+    std::string out = "-";   // "-" is the standard output
+    std::string png;         // empty: no picture
     // The spectrogram instead of the saved frame: a *.png picture or a *.csv table ("-" the
     // standard output); empty for the ordinary analysis.
     std::string spectrogram;

@@ -22,6 +22,7 @@ inline constexpr const char* kCountDiffers =
 inline constexpr const char* kOddCount = "%1行目: 値が%2個で、ChA, ChBの組になりません";
 inline constexpr const char* kSkipHint = "--skip-bad でこのような行を飛ばせます";
 inline constexpr const char* kSkipped = "%1行を飛ばしました (最初は%2行目)";
+inline constexpr const char* kAllowShortHint = "--allow-short で残っている点を解析できます";
 inline constexpr const char* kUtf16 = "UTF-16のテキストです。UTF-8で保存して下さい";
 inline constexpr const char* kUtf32 = "UTF-32のテキストです。UTF-8で保存して下さい";
 inline constexpr const char* kBinary = "テキストでもWAVEでもないファイルです";

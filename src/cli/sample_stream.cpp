@@ -22,20 +22,34 @@ class SpooledWave : public SampleStream {
     double rate() const override { return wave_.rate(); }
     std::size_t read(double* a, double* b, std::size_t n) override { return wave_.read(a, b, n); }
     const std::string& failure() const override {
-        const std::string& inner = wave_.failure();
-        const std::string& path = spool_->path();
-        failure_ = inner.rfind(path, 0) == 0 ? name_ + inner.substr(path.size()) : inner;
+        failure_ = named(wave_.failure());
         return failure_;
     }
     double progress() const override { return wave_.progress(); }
     std::int64_t totalPoints() const override { return wave_.totalPoints(); }
+    std::string cutMessage() const { return named(wave_.cutMessage()); }
+    std::string notice() const override { return cutMessage(); }
 
   private:
+    // A message of the copy's reader with the input's name instead of the copy's.
+    std::string named(const std::string& inner) const {
+        const std::string& path = spool_->path();
+        return inner.rfind(path, 0) == 0 ? name_ + inner.substr(path.size()) : inner;
+    }
+
     std::unique_ptr<SpooledFile> spool_;
     WaveStream wave_;
     std::string name_;
     mutable std::string failure_;
 };
+
+// A sound file cut short is refused unless the choice allows it (it is then read as far as it
+// goes, and its notice tells). True after putting the refusal into message.
+bool refusedAsCut(const std::string& cut, const StreamChoice& choice, std::string& message) {
+    if (cut.empty() || choice.allowShort) return false;
+    message = cut + "\n" + clitext::kAllowShortHint;
+    return true;
+}
 
 } // namespace
 
@@ -59,6 +73,7 @@ std::unique_ptr<SampleStream> openSampleStream(const std::string& name, const St
                 message = wave->failure();
                 return nullptr;
             }
+            if (refusedAsCut(wave->cutMessage(), choice, message)) return nullptr;
             return wave;
         }
         auto spool = std::make_unique<SpooledFile>(*bytes, choice.copyLimit);
@@ -76,6 +91,7 @@ std::unique_ptr<SampleStream> openSampleStream(const std::string& name, const St
             message = wave->failure();
             return nullptr;
         }
+        if (refusedAsCut(wave->cutMessage(), choice, message)) return nullptr;
         return wave;
     }
     case ContentKind::Utf16Text:

@@ -40,8 +40,9 @@ class SampleStream {
 };
 
 struct StreamChoice {
-    bool pairs = false;   // a text file holds ChA, ChB pairs
-    bool skipBad = false; // bad lines of a text file are dropped, not refused
+    bool pairs = false;      // a text file holds ChA, ChB pairs
+    bool skipBad = false;    // bad lines of a text file are dropped, not refused
+    bool allowShort = false; // a sound file cut short is read as far as it goes, not refused
     // The most a sound file from a pipe or device may fill in the temporary folder, where it
     // is copied to be read; a longer one is refused.
     std::uint64_t copyLimit = kSpoolLimitBytes;

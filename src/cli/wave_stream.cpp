@@ -45,6 +45,9 @@ void WaveStream::judgeSound() {
     case SoundOpen::Unsupported:
         failure_ = path_ + "\n" + kFormatUnsupported;
         return;
+    case SoundOpen::BadRate:
+        failure_ = path_ + "\n" + kBadFrequency + " (" + sound_->info().badRate + "Hz)";
+        return;
     }
     const int chans = sound_->info().chans;
     if (chans > 2) {
@@ -52,6 +55,15 @@ void WaveStream::judgeSound() {
         failure_ = path_ + "\n" + kChannelsBefore + std::to_string(chans) + kChannelsAfter + "\n" +
                    kTwoChannelsAtMost;
     }
+}
+
+std::string WaveStream::cutMessage() const {
+    if (!ok()) return {};
+    const bool cut = sound_ ? sound_->info().cutShort() : info_.cutShort();
+    if (!cut) return {};
+    const std::int64_t declared = sound_ ? sound_->info().declaredPoints : info_.declaredPoints();
+    return path_ + "\n" + filetext::kCutBefore + std::to_string(declared) + filetext::kCutMiddle +
+           std::to_string(totalPoints()) + filetext::kCutAfter;
 }
 
 void WaveStream::fail(int code) {

@@ -29,6 +29,10 @@ class WaveStream : public SampleStream {
     }
     double fullScale() const override { return 1; }
     int wordBits() const override;
+    // The readers' message for a file that ends before the points its header gives (name, a
+    // line break, the text); empty when it does not.
+    std::string cutMessage() const;
+    std::string notice() const override { return cutMessage(); }
 
   private:
     void fail(int code);

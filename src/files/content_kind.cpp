@@ -49,12 +49,19 @@ bool tagAt(std::span<const std::uint8_t> head, std::size_t at, const char* tag) 
 }
 
 // The opening tags of the other sound files libsndfile reads: FLAC, CAF, Ogg, RF64, big-endian
-// RIFF, Sony Wave64, Sun AU, AIFF (its form type too, so a text that begins with "FORM" stays
-// text) and MP3 with its ID3 tag (a binary version byte after it).
+// RIFF, Sony Wave64, Sun AU (either byte order), NIST SPHERE, Creative VOC, AVR, PVF,
+// FastTracker XI, MATLAB 5, Ensoniq PAF, Psion WVE, the IFF forms (AIFF, AIFF-C, Amiga
+// 8SVX and 16SV: the form type too, so a text that begins with "FORM" stays text) and MP3 with
+// its ID3 tag (a binary version byte after it).
 bool startsAsSound(std::span<const std::uint8_t> head) {
-    for (const char* tag : {"fLaC", "caff", "OggS", "RF64", "RIFX", "riff", ".snd"})
+    for (const char* tag :
+         {"fLaC", "caff", "OggS", "RF64", "RIFX", "riff", ".snd", "dns.", "NIST_1A\n",
+          "Creative Voice File", "2BIT", "PVF1\n", "Extended Instrument: ", "MATLAB 5.0 MAT-file",
+          " paf", "fap ", "ALawSoundFile**"})
         if (tagAt(head, 0, tag)) return true;
-    if (tagAt(head, 0, "FORM") && (tagAt(head, 8, "AIFF") || tagAt(head, 8, "AIFC"))) return true;
+    if (tagAt(head, 0, "FORM"))
+        for (const char* form : {"AIFF", "AIFC", "8SVX", "16SV"})
+            if (tagAt(head, 8, form)) return true;
     return tagAt(head, 0, "ID3") && head.size() > 3 && head[3] < 0x10;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What a data file holds, judged from its first bytes as the window judges a file named on
 // its command line: a RIFF file (or one named *.wav) is a WAVE file, as is any other sound
-// file libsndfile reads (by its opening tag or its name: FLAC, AIFF…); anything else is text,
-// unless its bytes say it is text in a wide encoding or no text at all.
+// file libsndfile reads (by its opening tag or its name: FLAC, AIFF, 8SVX, NIST…); anything
+// else is text, unless its bytes say it is text in a wide encoding or no text at all.
 
 #include <cstddef>
 #include <cstdint>

@@ -20,6 +20,11 @@ inline constexpr const char* kChannelsBefore = "このファイルは";
 inline constexpr const char* kChannelsAfter = "チャンネルです";
 inline constexpr const char* kTwoChannelsAtMost = "読み込めるのは2チャンネルまでです";
 inline constexpr const char* kBadFrequency = "サンプリング周波数が正しくありません";
+// A file that ends before the points its header gives: kCutBefore, the header's count,
+// kCutMiddle, the points present, kCutAfter.
+inline constexpr const char* kCutBefore = "ファイルが途中で切れています。ヘッダーの";
+inline constexpr const char* kCutMiddle = "点のうち";
+inline constexpr const char* kCutAfter = "点しかありません";
 inline constexpr const char* kNumberTooLarge = "数値が大きすぎます";
 inline constexpr const char* kPairLinesSkipped = "ChA,ChBの組にならない行を読み飛ばしました";
 // Beneath "Data < N" for a text file that holds no number at all.

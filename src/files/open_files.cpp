@@ -4,6 +4,7 @@
 // a text file and a sound file together go through it one at a time.
 #include "core/analyzer.h"
 #include "core/busy_pointer.h"
+#include "files/content_kind.h"
 #include "files/file_bytes.h"
 #include "files/file_chooser.h"
 #include "files/file_error.h"
@@ -44,15 +45,15 @@ struct Kind {
     std::int64_t differLine = 0; // a text file whose lines disagree: the first that does
 };
 
-// A RIFF file, or one named *.wav (or as another sound file), is a WAVE file; stereo holds two
-// channels. With columns set, a text file is looked at line by line (see text_columns.h).
+// A file whose first bytes or name say sound (see content_kind.h) is a WAVE file; stereo holds
+// two channels. With columns set, a text file is looked at line by line (see text_columns.h).
 Kind kindOf(const std::string& path, Host& host, bool columns) {
     FileBytes bytes(path);
     Kind k;
-    std::uint8_t head[4] = {};
-    const bool riff = bytes.isOpen() && bytes.readAt(0, head) == 4 && head[0] == 'R' &&
-                      head[1] == 'I' && head[2] == 'F' && head[3] == 'F';
-    if (riff || soundFileName(path)) {
+    std::vector<std::uint8_t> head(
+        bytes.isOpen() ? std::min<std::uint64_t>(bytes.size(), kContentHeadBytes) : 0);
+    head.resize(bytes.readAt(0, head));
+    if (contentKind(head, path) == ContentKind::Wave) {
         k.wave = true;
         WaveInfo info;
         if (parseWave(bytes, info) == WaveParse::Ok) {

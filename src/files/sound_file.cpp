@@ -1,5 +1,6 @@
 #include "files/sound_file.h"
 
+#include "core/number_text.h"
 #include "files/sound_seeking.h"
 
 #include <sndfile.h>
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <span>
 
 namespace tavo {
@@ -62,6 +65,71 @@ sf_count_t sourceWrite(const void*, sf_count_t, void*) {
 
 sf_count_t sourceTell(void* user) {
     return cursorOf(user).pos;
+}
+
+// Opens src through libsndfile with its own cursor (which must outlive the handle).
+SNDFILE* openVirtual(ByteSource& src, SoundFile::Cursor& cursor, SF_INFO& sf) {
+    cursor.src = &src;
+    cursor.pos = 0;
+    SF_VIRTUAL_IO io{sourceLength, sourceSeek, sourceRead, sourceWrite, sourceTell};
+    sf = SF_INFO{};
+    return sf_open_virtual(&io, SFM_READ, &sf, &cursor);
+}
+
+// A libsndfile handle that closes itself.
+struct Handle {
+    SoundFile::Cursor cursor;
+    SF_INFO sf{};
+    SNDFILE* file = nullptr;
+    explicit Handle(ByteSource& src) { file = openVirtual(src, cursor, sf); }
+    ~Handle() {
+        if (file) sf_close(file);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+};
+
+std::uint32_t bigU32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+// The sampling rate of an AIFF (or AIFF-C) file's COMM chunk as text when it is no usable
+// number of samples per second (below 1 Hz, beyond an int, infinite or NaN): libsndfile
+// turns such a rate into some integer. Empty when the rate is usable or no COMM chunk is
+// found.
+std::optional<double> badAiffRate(ByteSource& src) {
+    const std::uint64_t size = src.size();
+    std::uint64_t offset = 12;
+    // Each step moves on by at least 8 bytes, so the walk ends with the file.
+    while (offset + 8 <= size) {
+        std::array<std::uint8_t, 8> head{};
+        if (src.readAt(offset, head) != head.size()) return std::nullopt;
+        const std::uint32_t chunkSize = bigU32(head.data() + 4);
+        if (std::memcmp(head.data(), "COMM", 4) == 0) {
+            // Channels (2 bytes), frames (4), sample size (2), then the rate as an 80-bit
+            // extended float: sign and exponent (2 bytes), the mantissa (8).
+            std::array<std::uint8_t, 10> rate{};
+            if (src.readAt(offset + 16, rate) != rate.size()) return std::nullopt;
+            const bool negative = (rate[0] & 0x80) != 0;
+            const int exponent = ((rate[0] & 0x7F) << 8) | rate[1];
+            std::uint64_t mantissa = 0;
+            for (std::size_t i = 2; i < rate.size(); ++i) mantissa = (mantissa << 8) | rate[i];
+            if (exponent == 0x7FFF) {
+                // Infinity has a mantissa of the integer bit alone.
+                if (mantissa << 1 != 0) return std::numeric_limits<double>::quiet_NaN();
+                return negative ? -std::numeric_limits<double>::infinity()
+                                : std::numeric_limits<double>::infinity();
+            }
+            double hz = std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
+            if (negative) hz = -hz;
+            // At least 1 Hz, and a count of samples per second an int holds.
+            if (hz >= 1 && hz <= std::numeric_limits<int>::max()) return std::nullopt;
+            return hz;
+        }
+        offset += 8 + std::uint64_t{chunkSize} + (chunkSize & 1u);
+    }
+    return std::nullopt;
 }
 
 std::string lowerExtension(const std::string& path) {
@@ -208,10 +276,8 @@ std::string SoundInfo::formatText() const {
 }
 
 SoundFile::SoundFile(ByteSource& src, const std::string& name) : src_(src) {
-    cursor_.src = &src_;
-    SF_VIRTUAL_IO io{sourceLength, sourceSeek, sourceRead, sourceWrite, sourceTell};
     SF_INFO sf{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &sf, &cursor_);
+    SNDFILE* file = openVirtual(src_, cursor_, sf);
     if (!file) {
         status_ = classifyRefusal(name);
         return;
@@ -221,6 +287,19 @@ SoundFile::SoundFile(ByteSource& src, const std::string& name) : src_(src) {
         status_ = SoundOpen::ReadError;
         return;
     }
+    const int major = sf.format & SF_FORMAT_TYPEMASK;
+    if (major == SF_FORMAT_AIFF) {
+        const std::optional<double> rate = badAiffRate(src_);
+        if (src_.error() != 0) {
+            status_ = SoundOpen::ReadError;
+            return;
+        }
+        if (rate) {
+            info_.badRate = gtext(*rate);
+            status_ = SoundOpen::BadRate;
+            return;
+        }
+    }
     if (sf.channels < 1 || sf.samplerate <= 0 || sf.frames < 0) {
         status_ = SoundOpen::Invalid;
         return;
@@ -229,16 +308,39 @@ SoundFile::SoundFile(ByteSource& src, const std::string& name) : src_(src) {
     sf_command(file, SFC_SET_NORM_DOUBLE, nullptr, SF_TRUE);
     info_.chans = sf.channels;
     info_.rate = sf.samplerate;
-    info_.points = static_cast<std::int64_t>(sf.frames);
     const int bytes = sampleBytes(sf.format);
-    info_.dataBytes = bytes > 0 ? static_cast<std::uint64_t>(sf.frames) *
+    // libsndfile gives the largest count for a length left unknown (a FLAC stream's total of
+    // 0); a count of coded data is the header's word alone, and a damaged header can give any
+    // count: either is taken only once the data is found to reach it, else the file is
+    // decoded to its end.
+    const bool unknown = sf.frames == SF_COUNT_MAX;
+    info_.declaredPoints = unknown ? -1 : static_cast<std::int64_t>(sf.frames);
+    info_.points = info_.declaredPoints;
+    if (unknown || (bytes == 0 && !reaches(info_.declaredPoints))) {
+        info_.points = countPoints(sf.channels);
+        if (info_.points < 0) {
+            status_ = SoundOpen::ReadError;
+            return;
+        }
+    }
+    if (major == SF_FORMAT_WAV && bytes > 0) {
+        // libsndfile stops uncompressed samples where the file ends; the data chunk's size
+        // tells whether it was cut short there.
+        WaveInfo wave;
+        parseWave(src_, wave);
+        if (src_.error() != 0) {
+            status_ = SoundOpen::ReadError;
+            return;
+        }
+        if (wave.cutShort()) info_.declaredPoints = wave.declaredPoints();
+    }
+    info_.dataBytes = bytes > 0 ? static_cast<std::uint64_t>(info_.points) *
                                       static_cast<std::uint64_t>(sf.channels) *
                                       static_cast<std::uint64_t>(bytes)
                                 : src_.size();
     const std::string container = containerText(sf.format);
     const std::string coding = codingText(sf.format);
     info_.format = container.empty() ? coding : container + " " + coding;
-    const int major = sf.format & SF_FORMAT_TYPEMASK;
     info_.wave = major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX;
     info_.exactSeek = seeksExactly(sf.format, src_);
     status_ = SoundOpen::Ok;
@@ -246,6 +348,27 @@ SoundFile::SoundFile(ByteSource& src, const std::string& name) : src_(src) {
 
 SoundFile::~SoundFile() {
     if (file_) sf_close(handle(file_));
+}
+
+bool SoundFile::reaches(std::int64_t points) {
+    if (points <= 0) return false;
+    // A handle of its own: a failed seek leaves libsndfile's FLAC decoder unable to read on.
+    Handle h(src_);
+    if (!h.file) return false;
+    if (sf_seek(h.file, static_cast<sf_count_t>(points - 1), SEEK_SET) != points - 1) return false;
+    std::vector<double> point(static_cast<std::size_t>(std::max(h.sf.channels, 1)));
+    return sf_readf_double(h.file, point.data(), 1) == 1;
+}
+
+std::int64_t SoundFile::countPoints(int chans) {
+    Handle h(src_);
+    if (!h.file) return src_.error() != 0 ? -1 : 0;
+    std::vector<float> piece(static_cast<std::size_t>(kPiecePoints) *
+                             static_cast<std::size_t>(chans));
+    std::int64_t points = 0;
+    for (sf_count_t got; (got = sf_readf_float(h.file, piece.data(), kPiecePoints)) > 0;)
+        points += got;
+    return src_.error() != 0 ? -1 : points;
 }
 
 SoundOpen SoundFile::classifyRefusal(const std::string& name) {
@@ -260,6 +383,16 @@ SoundOpen SoundFile::classifyRefusal(const std::string& name) {
         parseWave(src_, wave);
         if (src_.error() != 0) return SoundOpen::ReadError;
         return readableWaveCoding(wave.format) ? SoundOpen::Invalid : SoundOpen::Unsupported;
+    }
+    // libsndfile refuses some AIFF files for their rate alone (a negative one): say so.
+    if (got >= 12 && tagIs(head.data(), "FORM") &&
+        (tagIs(head.data() + 8, "AIFF") || tagIs(head.data() + 8, "AIFC"))) {
+        const std::optional<double> rate = badAiffRate(src_);
+        if (src_.error() != 0) return SoundOpen::ReadError;
+        if (rate) {
+            info_.badRate = gtext(*rate);
+            return SoundOpen::BadRate;
+        }
     }
     // The user took it for a WAVE file; it is none.
     if (lowerExtension(name) == ".wav") return SoundOpen::Invalid;

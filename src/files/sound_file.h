@@ -12,14 +12,22 @@
 namespace tavo {
 
 struct SoundInfo {
-    int chans = 0;               // channels in the file (callers accept 1 or 2)
-    int rate = 0;                // samples per second
-    std::int64_t points = 0;     // points (one sample per channel) in the file
-    std::uint64_t dataBytes = 0; // the sample data's bytes: points × channels × sample bytes
-                                 // for uncompressed samples, the file's size otherwise
-    std::string format;          // the coding: "24bit", "32bit float", "FLAC 16bit", "Ogg Vorbis"
-    bool wave = false;           // a RIFF WAVE file (the coding then names no container)
-    bool exactSeek = false;      // seek() lands exactly on the point asked for
+    int chans = 0;                    // channels in the file (callers accept 1 or 2)
+    int rate = 0;                     // samples per second
+    std::int64_t points = 0;          // points (one sample per channel) the file holds: as
+                                      // decoded to its end where the header's count cannot be
+                                      // relied on (a length left unknown, or one the data does
+                                      // not reach)
+    std::int64_t declaredPoints = -1; // the points the header gives; -1 when it gives none
+                                      // (a stream whose length was not known when written)
+    std::uint64_t dataBytes = 0;      // the sample data's bytes: points × channels × sample bytes
+                                      // for uncompressed samples, the file's size otherwise
+    std::string format;  // the coding: "24bit", "32bit float", "FLAC 16bit", "Ogg Vorbis"
+    bool wave = false;   // a RIFF WAVE file (the coding then names no container)
+    std::string badRate; // the refused sampling rate as the header gives it ("0", "NaN")
+    bool exactSeek = false; // seek() lands exactly on the point asked for
+    // True when the file ends before the points its header gives: it was cut short.
+    bool cutShort() const { return declaredPoints > points; }
     // The coding, a line break, "mono" or "stereo" (the layout of the WAVE reader's text).
     std::string formatText() const;
     // The word length of integer samples ("24bit", "FLAC 16bit"); 0 for float and lossy codings.
@@ -31,6 +39,7 @@ enum class SoundOpen {
     Invalid,     // a damaged WAVE file (or a file named *.wav that is no sound file at all)
     Unsupported, // a format nothing here reads
     ReadError,   // the source failed; error() holds the code
+    BadRate,     // a sampling rate that is no positive finite number (info().badRate)
 };
 
 class SoundFile {
@@ -66,6 +75,11 @@ class SoundFile {
 
   private:
     SoundOpen classifyRefusal(const std::string& name);
+    // True when the point before `points` can be read: the data reaches the header's count.
+    bool reaches(std::int64_t points);
+    // The points the file holds, decoded to its end on a handle of its own in pieces of
+    // bounded size; -1 when the source failed.
+    std::int64_t countPoints(int chans);
 
     ByteSource& src_;
     Cursor cursor_;

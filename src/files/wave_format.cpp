@@ -128,6 +128,16 @@ bool findChunks(ByteSource& src, std::uint64_t size, WaveInfo& info, std::uint16
 
 } // namespace
 
+bool WaveInfo::cutShort() const {
+    constexpr std::uint32_t kStreamedSize = 0x7FFF0000;
+    return declaredSize > dataBytes && declaredSize < kStreamedSize;
+}
+
+std::int64_t WaveInfo::declaredPoints() const {
+    const int block = blockBytes();
+    return block > 0 ? static_cast<std::int64_t>(declaredSize / static_cast<unsigned>(block)) : 0;
+}
+
 WaveParse parseWave(ByteSource& src, WaveInfo& info) {
     info = WaveInfo{};
     const std::uint64_t size = src.size();

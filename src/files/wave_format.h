@@ -41,6 +41,13 @@ struct WaveInfo {
     std::uint16_t format = 0;       // the format code (the sub-format's for the extensible
                                     // format), also when the file is refused; 0: none found
     int blockBytes() const { return chans * bits / 8; }
+    // True when the data chunk's size field gives more bytes than the file holds: the file was
+    // cut short. Sizes from 0x7FFF0000 on do not count: writers that cannot seek back to the
+    // header (recording to a pipe) put such a size (0x7FFFFFFF, 0xFFFFFFFF…) before data of
+    // a length not yet known.
+    bool cutShort() const;
+    // The points the data chunk's size field gives.
+    std::int64_t declaredPoints() const;
     // "8bit" or "16bit", a line break, "mono" or "stereo".
     std::string formatText() const;
 };

@@ -1,5 +1,5 @@
-// The WAVE reader: the header steps of every file change nothing, so a refusal keeps the
-// loaded data; from the sample steps on the old data is gone. Files of 8- or 16-bit PCM are
+// The WAVE reader: nothing changes until every file has been read, so a refusal keeps the
+// loaded data. Files of 8- or 16-bit PCM are
 // decoded here; every other sound file libsndfile reads (wider PCM, float, FLAC, AIFF…) is
 // read through it, with the same checks, limits and labels. A whole recording reads the
 // files libsndfile seeks exactly where they lie and decodes the others once to a spool.
@@ -57,6 +57,11 @@ bool judgeHeader(Host& host, const std::string& path, int code, const Header& h,
         warn(host, path + "\n" + filetext::kFormatUnsupported, filetext::kChooseTitle);
         return false;
     }
+    if (sound == SoundOpen::BadRate) {
+        warn(host, path + "\n" + filetext::kBadFrequency + " (" + h.sound->info().badRate + "Hz)",
+             filetext::kChooseTitle);
+        return false;
+    }
     if (h.chans() > 2) {
         // Which two of several channels are ChA and ChB is not for the reader to guess.
         warn(host,
@@ -94,6 +99,13 @@ struct WaveFile {
     }
     // The word length of the integer samples; 0 for float and lossy codings.
     int bits() const { return sound() ? sound()->info().wordBits() : info().bits; }
+    // The points the header gives when the file ends before them; 0 when it does not.
+    std::int64_t cutFrom() const {
+        if (sound()) return sound()->info().cutShort() ? sound()->info().declaredPoints : 0;
+        return info().cutShort() ? info().declaredPoints() : 0;
+    }
+    // The points the file holds.
+    std::int64_t points() const { return sound() ? sound()->info().points : info().points; }
     std::string rateAndSize() const {
         const std::uint64_t bytes = sound() ? sound()->info().dataBytes : info().dataBytes;
         const std::string hz =
@@ -203,6 +215,14 @@ int Analyzer::readwave() {
         break;
     }
 
+    // A file cut short is read as far as it goes, and the user is told once it is loaded.
+    std::vector<std::string> cutNotices;
+    for (const WaveFile& w : files)
+        if (const std::int64_t declared = w.cutFrom(); declared > 0)
+            cutNotices.push_back(w.path + "\n" + filetext::kCutBefore + std::to_string(declared) +
+                                 filetext::kCutMiddle + std::to_string(w.points()) +
+                                 filetext::kCutAfter);
+
     long long last = files[0].last;
     for (const WaveFile& w : files) last = std::min(last, w.last);
     std::shared_ptr<WholeRecording> whole;
@@ -257,32 +277,31 @@ int Analyzer::readwave() {
         filedata = Array2D<double>();
     }
 
-    // Sample steps: the old data goes now.
+    // Sample steps, into a buffer of their own: a file that fails here keeps the loaded data.
+    Array2D<double> data;
     if (!whole) {
-        filewhole.reset();
         try {
-            filelast = static_cast<std::int32_t>(last);
             current = files[0].path;
-            filedata.redim(0, filelast, 0, 1);
+            data.redim(0, static_cast<std::int32_t>(last), 0, 1);
             std::vector<std::uint8_t> raw;
             for (std::size_t k = 0; k < files.size(); ++k) {
                 WaveFile& w = files[k];
                 current = w.path;
                 const int column = inslot == 11 ? 1 : static_cast<int>(k);
                 if (SoundFile* sound = w.header.sound.get()) {
-                    const std::int64_t got = sound->read(
-                        filedata.column(column),
-                        sound->info().chans == 2 ? filedata.column(1) : nullptr, last + 1);
+                    const std::int64_t got =
+                        sound->read(data.column(column),
+                                    sound->info().chans == 2 ? data.column(1) : nullptr, last + 1);
                     if (got < last + 1) {
                         if (sound->badSample()) {
                             warn(host(), w.path + "\n" + filetext::kNumberTooLarge,
                                  filetext::kReadTitle);
-                            return 2;
+                            return 1;
                         }
                         const int err = sound->error() != 0 ? sound->error() : fileerror::kPastEnd;
                         warn(host(), w.path + "\nError " + std::to_string(err),
                              filetext::kReadTitle);
-                        return 2;
+                        return 1;
                     }
                     continue;
                 }
@@ -295,15 +314,17 @@ int Analyzer::readwave() {
                     // The file shrank or the device failed after the header was read.
                     const int err = w.bytes->error() != 0 ? w.bytes->error() : fileerror::kPastEnd;
                     warn(host(), w.path + "\nError " + std::to_string(err), filetext::kReadTitle);
-                    return 2;
+                    return 1;
                 }
-                decodeWave(raw, last + 1, info, filedata.column(column),
-                           info.chans == 2 ? filedata.column(1) : nullptr);
+                decodeWave(raw, last + 1, info, data.column(column),
+                           info.chans == 2 ? data.column(1) : nullptr);
             }
         } catch (const std::bad_alloc&) {
             outOfMemory();
-            return 2;
+            return 1;
         }
+        filelast = static_cast<std::int32_t>(last);
+        filedata = std::move(data);
     }
     filefs = rate;
     filewhole = std::move(whole);
@@ -316,6 +337,8 @@ int Analyzer::readwave() {
     }
     panel.lblfilename.caption = std::move(filename);
     panel.lblfile.caption = std::move(fileinfo);
+    for (const std::string& notice : cutNotices)
+        host().message(notice, filetext::kReadTitle, MessageIcon::Information, MessageButtons::Ok);
     return 0;
 }
 

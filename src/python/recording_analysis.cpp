@@ -106,13 +106,18 @@ std::string readerMessage(const std::string& message, int& code) {
     return cli::readerLine(message, cli::Language::English);
 }
 
-std::unique_ptr<cli::SampleStream> openRecording(const std::string& path, bool pairs,
-                                                 bool skipBad) {
+std::unique_ptr<cli::SampleStream> openRecording(const std::string& path, bool pairs, bool skipBad,
+                                                 bool allowShort) {
     std::string message;
-    auto s = cli::openSampleStream(path, {pairs, skipBad}, message);
+    auto s = cli::openSampleStream(path, {pairs, skipBad, allowShort}, message);
     if (!s) {
+        // The hint names the keyword, not the batch program's option.
+        const std::string option = std::string("\n") + cli::clitext::kAllowShortHint;
+        const bool cut = message.ends_with(option);
+        if (cut) message.resize(message.size() - option.size());
         int code = 0;
-        const std::string text = readerMessage(message, code);
+        std::string text = readerMessage(message, code);
+        if (cut) text += "; allow_short=True reads the points it holds";
         throw AnalysisError(AnalysisError::Kind::Read, text, code);
     }
     return s;

@@ -63,8 +63,10 @@ Analysis combineAnalyses(const std::vector<const Analysis*>& parts);
 // the file error number it carries (0 for none).
 std::string readerMessage(const std::string& message, int& code);
 
-// Opens a recording file for analyzeRecording; throws AnalysisError (Read).
-std::unique_ptr<cli::SampleStream> openRecording(const std::string& path, bool pairs, bool skipBad);
+// Opens a recording file for analyzeRecording; throws AnalysisError (Read). allowShort reads a
+// sound file cut short as far as it goes instead of refusing it.
+std::unique_ptr<cli::SampleStream> openRecording(const std::string& path, bool pairs, bool skipBad,
+                                                 bool allowShort = false);
 
 // The saved-frame file text of the analysis for one screen's mode ("TIME", "SPEC", "CORR",
 // "CRSP", "XFER", "COH", "NYQ"), channel (0 A, 1 B, 2 the pair; -1 the mode's default) and

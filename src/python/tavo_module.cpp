@@ -3,6 +3,8 @@
 // arguments and wraps the results.
 
 #include "cli/program_messages.h"
+#include "files/file_error.h"
+#include "files/file_messages.h"
 #include "files/save_target.h"
 #include "measure/readings_text.h"
 #include "python/array_stream.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace py = pybind11;
@@ -88,12 +91,13 @@ Analysis analyzeArrays(const py::array& a, const std::optional<py::array>& b, do
 }
 
 Analysis analyzeFiles(const std::string& path, const std::optional<std::string>& path2, bool pairs,
-                      bool skipBad, const cli::Options& o) {
+                      bool skipBad, bool allowShort, const cli::Options& o) {
     py::gil_scoped_release free;
-    std::unique_ptr<cli::SampleStream> first = openRecording(path, pairs && !path2, skipBad);
+    std::unique_ptr<cli::SampleStream> first =
+        openRecording(path, pairs && !path2, skipBad, allowShort);
     std::unique_ptr<cli::SampleStream> second;
     if (path2) {
-        second = openRecording(*path2, false, skipBad);
+        second = openRecording(*path2, false, skipBad, allowShort);
         for (const auto* s : {&first, &second})
             if ((*s)->channels() == 2)
                 throw AnalysisError(AnalysisError::Kind::Value,
@@ -103,34 +107,46 @@ Analysis analyzeFiles(const std::string& path, const std::optional<std::string>&
     return analyzeRecording(*first, second.get(), o, path, path2 ? *path2 : std::string());
 }
 
-py::tuple readFile(const std::string& path, bool pairs, bool skipBad) {
+// The reader's message as the Read error Python sees.
+AnalysisError readError(const std::string& message) {
+    int code = 0;
+    const std::string text = readerMessage(message, code);
+    return AnalysisError(AnalysisError::Kind::Read, text, code);
+}
+
+py::tuple readFile(const std::string& path, bool pairs, bool skipBad, bool allowShort) {
     std::vector<double> a, b;
     double rate = 0;
     int channels = 1;
     {
         py::gil_scoped_release free;
-        std::unique_ptr<cli::SampleStream> s = openRecording(path, pairs, skipBad);
+        std::unique_ptr<cli::SampleStream> s = openRecording(path, pairs, skipBad, allowShort);
+        // A file of no number at all (empty text, /dev/null) is no recording.
+        if (!s->hasRate()) throw readError(path + "\n" + filetext::kNoNumbers);
         channels = s->channels();
         rate = s->rate();
-        // Room for the whole recording at once where the header tells its length.
-        if (const std::int64_t total = s->totalPoints(); total > 0) {
-            a.reserve(static_cast<std::size_t>(total) * (channels == 2 ? 2 : 1) + (1 << 16));
-            if (channels == 2) b.reserve(static_cast<std::size_t>(total) + (1 << 16));
+        try {
+            // Room for the whole recording at once where the header tells its length (the
+            // readers give the points the file holds, not a count a damaged header claims).
+            if (const std::int64_t total = s->totalPoints(); total > 0) {
+                a.reserve(static_cast<std::size_t>(total) * (channels == 2 ? 2 : 1) + (1 << 16));
+                if (channels == 2) b.reserve(static_cast<std::size_t>(total) + (1 << 16));
+            }
+            const std::size_t piece = 1 << 16;
+            for (std::size_t got = piece; got == piece;) {
+                const std::size_t at = a.size();
+                a.resize(at + piece);
+                if (channels == 2) b.resize(at + piece);
+                got = s->read(a.data() + at, channels == 2 ? b.data() + at : nullptr, piece);
+                a.resize(at + got);
+                if (channels == 2) b.resize(at + got);
+            }
+        } catch (const std::bad_alloc&) {
+            throw readError(path + "\nError " + std::to_string(fileerror::kOutOfMemory));
+        } catch (const std::length_error&) {
+            throw readError(path + "\nError " + std::to_string(fileerror::kOutOfMemory));
         }
-        const std::size_t piece = 1 << 16;
-        for (std::size_t got = piece; got == piece;) {
-            const std::size_t at = a.size();
-            a.resize(at + piece);
-            if (channels == 2) b.resize(at + piece);
-            got = s->read(a.data() + at, channels == 2 ? b.data() + at : nullptr, piece);
-            a.resize(at + got);
-            if (channels == 2) b.resize(at + got);
-        }
-        if (!s->failure().empty()) {
-            int code = 0;
-            const std::string text = readerMessage(s->failure(), code);
-            throw AnalysisError(AnalysisError::Kind::Read, text, code);
-        }
+        if (!s->failure().empty()) throw readError(s->failure());
     }
     const auto n = static_cast<py::ssize_t>(a.size());
     if (channels == 2) a.insert(a.end(), b.begin(), b.end());
@@ -496,18 +512,20 @@ PYBIND11_MODULE(_tavo, m) {
     m.def(
         "analyze_file",
         [](const std::string& path, const std::optional<std::string>& path2, bool pairs,
-           bool skipBad, long long n, const std::string& method, const std::string& window,
-           const std::string& average, long long hop, long long start, long long frames,
-           const py::object& delay, const py::object& band, const py::object& weighting) {
+           bool skipBad, bool allowShort, long long n, const std::string& method,
+           const std::string& window, const std::string& average, long long hop, long long start,
+           long long frames, const py::object& delay, const py::object& band,
+           const py::object& weighting) {
             return analyzeFiles(
-                path, path2, pairs, skipBad,
+                path, path2, pairs, skipBad, allowShort,
                 withBand(withDelay(analysisSettings(n, method, window, average, hop, start, frames),
                                    delay),
                          band, weighting));
         },
-        py::arg("path"), py::arg("path2"), py::arg("pairs"), py::arg("skip_bad"), py::arg("n"),
-        py::arg("method"), py::arg("window"), py::arg("average"), py::arg("hop"), py::arg("start"),
-        py::arg("frames"), py::arg("delay") = py::none(), py::arg("band") = py::none(),
+        py::arg("path"), py::arg("path2"), py::arg("pairs"), py::arg("skip_bad"),
+        py::arg("allow_short"), py::arg("n"), py::arg("method"), py::arg("window"),
+        py::arg("average"), py::arg("hop"), py::arg("start"), py::arg("frames"),
+        py::arg("delay") = py::none(), py::arg("band") = py::none(),
         py::arg("weighting") = py::none());
     m.def(
         "combine",
@@ -518,12 +536,14 @@ PYBIND11_MODULE(_tavo, m) {
         py::arg("parts"));
     m.def(
         "points",
-        [](const std::string& path, bool pairs, bool skipBad) {
+        [](const std::string& path, bool pairs, bool skipBad, bool allowShort) {
             py::gil_scoped_release free;
-            return static_cast<long long>(openRecording(path, pairs, skipBad)->totalPoints());
+            return static_cast<long long>(
+                openRecording(path, pairs, skipBad, allowShort)->totalPoints());
         },
-        py::arg("path"), py::arg("pairs"), py::arg("skip_bad"));
-    m.def("read", &readFile, py::arg("path"), py::arg("pairs"), py::arg("skip_bad"));
+        py::arg("path"), py::arg("pairs"), py::arg("skip_bad"), py::arg("allow_short"));
+    m.def("read", &readFile, py::arg("path"), py::arg("pairs"), py::arg("skip_bad"),
+          py::arg("allow_short"));
     m.def(
         "saved_text",
         [](const Analysis& r, const std::string& mode, int ch, int view) {

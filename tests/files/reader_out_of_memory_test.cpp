@@ -72,10 +72,15 @@ TEST_F(ReaderOutOfMemory, BeforeTheDataIsTouchedTheOldFileStaysInUse) {
         const char* name;
         bool wave;
     };
-    for (const Case c : {Case{"new.txt", false}, Case{"damaged.wav", true}}) {
+    // Longer than the old file, so the new data needs a larger buffer.
+    WaveSpec w;
+    w.data.assign(3000, 0);
+    for (const Case c :
+         {Case{"new.txt", false}, Case{"damaged.wav", true}, Case{"plain.wav", true}}) {
         loadOld();
-        const std::string path =
-            c.wave ? damagedWave() : dir.write(c.name, textData(1000, ramp(500)));
+        const std::string path = std::string(c.name) == "plain.wav" ? dir.write(c.name, makeWave(w))
+                                 : c.wave                           ? damagedWave()
+                                          : dir.write(c.name, textData(1000, ramp(500)));
         choose(path, c.wave, 0);
         a.cmdfileselect_click();
         ASSERT_TRUE(failing && failing->fired()) << c.name;
@@ -88,20 +93,16 @@ TEST_F(ReaderOutOfMemory, BeforeTheDataIsTouchedTheOldFileStaysInUse) {
     }
 }
 
+// The text reader drops the old data before it fills the new buffer.
 TEST_F(ReaderOutOfMemory, AfterTheDataIsDroppedTheGeneratorsTakeOver) {
     struct Case {
         const char* name;
-        bool wave;
         int skip; // the buffer allocations that succeed first
     };
-    // Longer than the old file, so the new data needs a larger buffer.
-    WaveSpec w;
-    w.data.assign(3000, 0);
-    for (const Case c : {Case{"new.txt", false, 1}, Case{"plain.wav", true, 0}}) {
+    for (const Case c : {Case{"new.txt", 1}}) {
         loadOld();
-        const std::string path =
-            c.wave ? dir.write(c.name, makeWave(w)) : dir.write(c.name, textData(1000, ramp(500)));
-        choose(path, c.wave, c.skip);
+        const std::string path = dir.write(c.name, textData(1000, ramp(500)));
+        choose(path, false, c.skip);
         a.cmdfileselect_click();
         ASSERT_TRUE(failing && failing->fired()) << c.name;
         failing.reset();
@@ -158,7 +159,8 @@ TEST_F(ReaderOutOfMemory, EveryAllocationOfAReadCanFail) {
             }
             if (!fired) {
                 EXPECT_EQ(result, 0) << c.inslot;
-                EXPECT_TRUE(skip > 0 && sawDrop) << c.inslot;
+                // The WAVE reader never drops the data before the new data is in place.
+                EXPECT_TRUE(skip > 0 && sawDrop == (c.inslot < 10)) << c.inslot;
                 break;
             }
             ASSERT_TRUE(result == 1 || result == 2) << c.inslot << " skip " << skip;

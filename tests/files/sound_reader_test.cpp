@@ -260,15 +260,21 @@ TEST_F(SoundReader, RefusedFilesSayWhyAndKeepTheLoadedData) {
 // A float sample that is no number would spoil every average: the file is refused with the
 // text reader's message once its samples are read.
 TEST_F(SoundReader, NonFiniteFloatSampleIsRefused) {
+    const std::string old = dir.file("old.flac");
+    writeSound(old, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, kRate, std::vector<int>(400, 1 << 28));
+    ASSERT_EQ(read(10, {old}), 0);
     std::vector<float> f(300, 0.25f);
     f[123] = std::numeric_limits<float>::quiet_NaN();
     const std::string p = dir.file("nan.wav");
     writeWave(p, spec(1, 3, 32, float32(f)));
     EXPECT_TRUE(checkwave(host, p, 10));
-    EXPECT_EQ(read(10, {p}), 2);
+    EXPECT_EQ(read(10, {p}), 1);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, p + "\n数値が大きすぎます");
     EXPECT_EQ(host.messages[0].title, kReadTitle);
+    // The recording loaded before stays.
+    EXPECT_EQ(a.filelast, 399);
+    EXPECT_EQ(a.filedata(399, 0), 1 / 8.0);
 }
 
 TEST(SoundFileNames, PatternsListTheOtherSoundFiles) {

@@ -239,9 +239,22 @@ TEST_F(WaveReader, CutRecordingGivesTheCompletePointsPresent) {
     w.data = pcm16(std::vector<int>(600, 7));
     w.data.push_back(1); // half a sample
     w.declaredSize = 100000;
-    EXPECT_EQ(read(15, {wav("cut.wav", w)}), 0);
+    const std::string p = wav("cut.wav", w);
+    host.messages.clear();
+    EXPECT_EQ(read(15, {p}), 0);
     EXPECT_EQ(a.filelast, 299);
     EXPECT_EQ(a.filedata(299, 1), 7 / 32768.0);
+    // The user is told; a size only streaming writers put there says nothing.
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              p + "\nファイルが途中で切れています。ヘッダーの25000点のうち300点しかありません");
+    for (const std::uint32_t streamed : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        w.declaredSize = streamed;
+        host.messages.clear();
+        EXPECT_EQ(read(15, {wav("streamed.wav", w)}), 0);
+        EXPECT_EQ(a.filelast, 299);
+        EXPECT_TRUE(host.messages.empty());
+    }
 }
 
 // Damaged files, which libsndfile refuses as well (the codings it reads are tested with it).
@@ -323,7 +336,7 @@ struct CuttingHost : ScriptedHost {
     }
 };
 
-TEST(WaveReaderShrink, FileCutAfterItsHeaderLosesTheData) {
+TEST(WaveReaderShrink, FileCutAfterItsHeaderKeepsTheLoadedData) {
     TempDir dir;
     WaveSpec w;
     w.data = silence16(40000, 1);
@@ -332,11 +345,17 @@ TEST(WaveReaderShrink, FileCutAfterItsHeaderLosesTheData) {
     RecordingSurface lower, upper;
     Analyzer a(host, lower, upper);
     a.load();
+    WaveSpec old;
+    old.data = pcm16(std::vector<int>(300, 5));
     a.inslot = 10;
+    a.infile[0] = dir.write("old.wav", makeWave(old));
+    ASSERT_EQ(a.readwave(), 0);
     a.infile[0] = host.path;
-    EXPECT_EQ(a.readwave(), 2);
+    EXPECT_EQ(a.readwave(), 1);
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(host.messages[1].text, host.path + "\nError 62");
+    EXPECT_EQ(a.filelast, 299);
+    EXPECT_EQ(a.filedata(299, 0), 5 / 32768.0);
 }
 
 } // namespace

@@ -38,16 +38,17 @@ def _settings(n, method, window, average, hop, start, frames):
                 frames=-1 if frames is None else int(frames))
 
 
-def read(path, columns=1, skip_bad=False):
+def read(path, columns=1, skip_bad=False, allow_short=False):
     """Reads a recording (WAVE, the other sound files libsndfile reads, or text data).
 
     Returns ``(samples, fs)``: a float64 array of shape (channels, points) -- one row for a
     one-channel file, two for stereo or for a text file read with ``columns=2`` (ChA, ChB
     pairs) -- and the sampling frequency in Hz. Raises ReadError with the reader's message and
-    file error number."""
+    file error number; a sound file cut short (its header gives more points than it holds) is
+    refused unless allow_short=True, which reads the points it holds."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")
-    return _tavo.read(str(path), columns == 2, bool(skip_bad))
+    return _tavo.read(str(path), columns == 2, bool(skip_bad), bool(allow_short))
 
 
 def _channel(x):
@@ -88,17 +89,18 @@ def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr"
                                 weighting=weighting))
 
 
-def analyze_file(path, path2=None, *, columns=1, skip_bad=False, n=256, method="fast",
-                 window="RECT", average="pwr", hop=None, start=0, frames=None, delay=None,
-                 band=None, weighting=None):
+def analyze_file(path, path2=None, *, columns=1, skip_bad=False, allow_short=False, n=256,
+                 method="fast", window="RECT", average="pwr", hop=None, start=0, frames=None,
+                 delay=None, band=None, weighting=None):
     """Analyzes a recording file (and a second one-channel file for ChB) as tavo-analyze
-    does, reading it piece by piece: memory stays small whatever the recording's length."""
+    does, reading it piece by piece: memory stays small whatever the recording's length.
+    allow_short=True analyzes a sound file cut short (as tavo-analyze --allow-short)."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")
     s = _settings(n, method, window, average, hop, start, frames)
     return Result(_tavo.analyze_file(str(path), None if path2 is None else str(path2),
-                                     columns == 2, bool(skip_bad), **s, delay=delay, band=band,
-                                     weighting=weighting))
+                                     columns == 2, bool(skip_bad), bool(allow_short), **s,
+                                     delay=delay, band=band, weighting=weighting))
 
 
 def combine(results):
@@ -112,9 +114,9 @@ def combine(results):
     return Result(_tavo.combine([r._analysis for r in results]))
 
 
-def _check_file_settings(*, columns=1, skip_bad=False, n=256, method="fast", window="RECT",
-                         average="pwr", hop=None, start=0, frames=None, delay=None, band=None,
-                         weighting=None):
+def _check_file_settings(*, columns=1, skip_bad=False, allow_short=False, n=256, method="fast",
+                         window="RECT", average="pwr", hop=None, start=0, frames=None,
+                         delay=None, band=None, weighting=None):
     """Raises what analyze_file would raise for these settings, without reading anything."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")

@@ -102,7 +102,8 @@ def _parts(item, analysis, chunk_frames):
     paths = (item,) if isinstance(item, (str, os.PathLike)) else tuple(item)
     try:
         points = min(tavo._tavo.points(str(p), analysis.get("columns", 1) == 2 and len(paths) == 1,
-                                       bool(analysis.get("skip_bad", False))) for p in paths)
+                                       bool(analysis.get("skip_bad", False)),
+                                       bool(analysis.get("allow_short", False))) for p in paths)
     except (FileError, ValueError):
         points = -1
     n = analysis.get("n", 256)
@@ -180,7 +181,8 @@ def iter_results(items, client=None, *, arrays=True, outstanding=None, chunk_fra
 def analyze_many(paths_or_pairs, client=None, *, arrays=True, outstanding=None,
                  chunk_frames=None, per_task=1, **analysis):
     """Analyzes every recording (a path, or a (ChA, ChB) pair of paths) with the settings of
-    tavo.analyze_file (n, method, window, average, hop, start, frames, columns, skip_bad).
+    tavo.analyze_file (n, method, window, average, hop, start, frames, columns, skip_bad,
+    allow_short).
 
     Returns a table in the order of the recordings: a pandas DataFrame when pandas is
     installed, else a dict of lists, with the columns path, path2, error, error_code, fs, n,
