@@ -278,9 +278,19 @@ PYBIND11_MODULE(_tavo, m) {
         }
     });
 
+    // Rebuilds a pickled analysis (through tavo._result.analysis_from_state, which pickle can
+    // name). Pickling goes through __reduce__ for every protocol: the protocols before 2 would
+    // otherwise make the object without its C++ part.
+    m.def("_analysis_from_state", [](const py::tuple& t) { return analysisFrom(t); });
     py::class_<Analysis>(m, "Analysis")
         .def(py::pickle([](const Analysis& r) { return stateOf(r); },
                         [](const py::tuple& t) { return analysisFrom(t); }))
+        .def("__reduce__",
+             [](const Analysis& r) {
+                 return py::make_tuple(
+                     py::module_::import("tavo._result").attr("analysis_from_state"),
+                     py::make_tuple(stateOf(r)));
+             })
         .def_readonly("n", &Analysis::n)
         .def_readonly("k", &Analysis::k)
         .def_readonly("frames", &Analysis::frames)

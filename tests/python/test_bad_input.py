@@ -77,3 +77,30 @@ def test_save_errors_leave_the_old_file(tmp_path):
     with pytest.raises(ValueError, match="mode"):
         r.save(tmp_path / "x.csv", "WAVE")
     assert os.listdir(tmp_path) == []
+
+
+PICKLE_ROUND_TRIP = """
+import pickle, sys
+import numpy as np
+import tavo
+x = np.sin(0.01 * np.arange(8192) ** 1.5)
+r = tavo.analyze(x, 0.5 * x, fs=8000, n=512, method="fft", window="HANI", start=7, frames=9)
+protocol = int(sys.argv[1])
+for thing in (r, r._analysis):
+    back = pickle.loads(pickle.dumps(thing, protocol=protocol))
+result = pickle.loads(pickle.dumps(r, protocol=protocol))
+assert tavo.saved_text(result, "XFER", "PHASE") == tavo.saved_text(r, "XFER", "PHASE")
+assert result.readings == r.readings and result.settings == r.settings
+assert result.frames == r.frames == 9
+print("same")
+"""
+
+
+@pytest.mark.parametrize("protocol", range(6))
+def test_a_result_pickles_with_every_protocol(protocol):
+    # In a child interpreter: a protocol that fails may take the interpreter with it.
+    import subprocess
+    import sys
+    done = subprocess.run([sys.executable, "-c", PICKLE_ROUND_TRIP, str(protocol)],
+                          capture_output=True, text=True)
+    assert done.returncode == 0 and done.stdout == "same\n", done.stderr
