@@ -68,6 +68,14 @@ ArrayChannel channelOf(const py::array& x, const char* name) {
     return c;
 }
 
+// A path argument as the readers and writers take it: the system ends a name at its first
+// NUL byte, so a name holding one is refused (as Python's open() refuses it) rather than cut.
+const std::string& pathArgument(const std::string& path, const char* name) {
+    if (path.find('\0') != std::string::npos)
+        throw py::value_error(std::string(name) + ": embedded null byte");
+    return path;
+}
+
 Analysis analyzeArrays(const py::array& a, const std::optional<py::array>& b, double fs,
                        const cli::Options& o) {
     ArrayChannel ca = channelOf(a, "a"), cb;
@@ -396,6 +404,8 @@ PYBIND11_MODULE(_tavo, m) {
            bool skipBad, long long n, const std::string& method, const std::string& window,
            const std::string& average, long long hop, long long start, long long frames,
            const py::object& delay) {
+            pathArgument(path, "path");
+            if (path2) pathArgument(*path2, "path2");
             return analyzeFiles(
                 path, path2, pairs, skipBad,
                 withDelay(analysisSettings(n, method, window, average, hop, start, frames), delay));
@@ -413,11 +423,17 @@ PYBIND11_MODULE(_tavo, m) {
     m.def(
         "points",
         [](const std::string& path, bool pairs, bool skipBad) {
+            pathArgument(path, "path");
             py::gil_scoped_release free;
             return static_cast<long long>(openRecording(path, pairs, skipBad)->totalPoints());
         },
         py::arg("path"), py::arg("pairs"), py::arg("skip_bad"));
-    m.def("read", &readFile, py::arg("path"), py::arg("pairs"), py::arg("skip_bad"));
+    m.def(
+        "read",
+        [](const std::string& path, bool pairs, bool skipBad) {
+            return readFile(pathArgument(path, "path"), pairs, skipBad);
+        },
+        py::arg("path"), py::arg("pairs"), py::arg("skip_bad"));
     m.def(
         "saved_text",
         [](const Analysis& r, const std::string& mode, int ch, int view) {
@@ -427,6 +443,7 @@ PYBIND11_MODULE(_tavo, m) {
     m.def(
         "save",
         [](const Analysis& r, const std::string& path, const std::string& mode, int ch, int view) {
+            pathArgument(path, "path");
             const std::string text = savedFrameText(r, mode, ch, view);
             int code = 0;
             bool written = false;

@@ -104,3 +104,42 @@ def test_a_result_pickles_with_every_protocol(protocol):
     done = subprocess.run([sys.executable, "-c", PICKLE_ROUND_TRIP, str(protocol)],
                           capture_output=True, text=True)
     assert done.returncode == 0 and done.stdout == "same\n", done.stderr
+
+
+@pytest.fixture
+def files(tmp_path):
+    """A file that a cut name would reach (keep), and a recording (long.txt)."""
+    (tmp_path / "keep").write_bytes(b"kept")
+    samples = "".join(f"{np.sin(i):.6f}\n" for i in range(4096))
+    (tmp_path / "long.txt").write_text("1000\n" + samples)
+    return tmp_path
+
+
+def _dask(call):
+    import tavo.dask
+    return call(tavo.dask)
+
+
+@pytest.mark.parametrize("call", [
+    lambda d: tavo.read(f"{d}/long.txt\0x"),
+    lambda d: tavo.read(os.fsencode(f"{d}/long.txt\0x")),
+    lambda d: tavo.analyze_file(f"{d}/long.txt\0x"),
+    lambda d: tavo.analyze_file(f"{d}/long.txt", f"{d}/long.txt\0x"),
+    lambda d: tavo.save(tavo.analyze(GOOD, fs=1000), f"{d}/keep\0.csv", "SPEC"),
+    lambda d: tavo.analyze(GOOD, fs=1000).save(f"{d}/keep\0.csv", "TIME"),
+    lambda d: _dask(lambda m: m.analyze_many([f"{d}/long.txt", f"{d}/long.txt\0x"])),
+    lambda d: _dask(lambda m: m.analyze_many([(f"{d}/long.txt", f"{d}/long.txt\0x")],
+                                             chunk_frames=2)),
+    lambda d: _dask(lambda m: next(m.iter_results([f"{d}/long.txt\0x"]))),
+    lambda d: tavo._tavo.read(f"{d}/long.txt\0x", False, False),
+    lambda d: tavo._tavo.points(f"{d}/long.txt\0x", False, False),
+    lambda d: tavo._tavo.save(tavo.analyze(GOOD, fs=1000)._analysis, f"{d}/keep\0.csv", "SPEC",
+                              -1, 0),
+], ids=["read", "read-bytes", "analyze_file", "analyze_file-path2", "save", "Result.save",
+        "analyze_many", "analyze_many-pair-parts", "iter_results", "_tavo.read", "_tavo.points",
+        "_tavo.save"])
+def test_a_path_with_a_nul_byte_is_refused_as_open_refuses_it(files, call):
+    with pytest.raises(ValueError, match="embedded null byte"):
+        call(files)
+    assert (files / "keep").read_bytes() == b"kept"
+    assert sorted(os.listdir(files)) == ["keep", "long.txt"]

@@ -12,6 +12,8 @@ The numbers are those tavo-analyze prints for the same arguments. ``tavo.dask`` 
 analysis over many recordings on a Dask cluster.
 """
 
+import os as _os
+
 import numpy as _np
 
 from . import _tavo
@@ -38,6 +40,15 @@ def _settings(n, method, window, average, hop, start, frames):
                 frames=-1 if frames is None else int(frames))
 
 
+def _path(path, name="path"):
+    """path as the text the readers and writers take: a str, bytes or os.PathLike name. A NUL
+    byte would end the name early, so a name holding one is refused as open() refuses it."""
+    text = _os.fsdecode(path) if isinstance(path, (bytes, _os.PathLike)) else str(path)
+    if "\0" in text:
+        raise ValueError(f"{name}={text!r}: embedded null byte")
+    return text
+
+
 def read(path, columns=1, skip_bad=False):
     """Reads a recording (WAVE, the other sound files libsndfile reads, or text data).
 
@@ -47,7 +58,7 @@ def read(path, columns=1, skip_bad=False):
     file error number."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")
-    return _tavo.read(str(path), columns == 2, bool(skip_bad))
+    return _tavo.read(_path(path), columns == 2, bool(skip_bad))
 
 
 def _channel(x):
@@ -91,8 +102,9 @@ def analyze_file(path, path2=None, *, columns=1, skip_bad=False, n=256, method="
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")
     s = _settings(n, method, window, average, hop, start, frames)
-    return Result(_tavo.analyze_file(str(path), None if path2 is None else str(path2),
-                                     columns == 2, bool(skip_bad), **s, delay=delay))
+    path2 = None if path2 is None else _path(path2, "path2")
+    return Result(_tavo.analyze_file(_path(path), path2, columns == 2, bool(skip_bad), **s,
+                                     delay=delay))
 
 
 def combine(results):
@@ -121,7 +133,7 @@ def save(result, path, mode, view="MAG", channel=None):
     TIME, SPEC and CORR, the pair for the others). The file is replaced only once the new one
     is complete; raises WriteError otherwise."""
     ch, v = _screen(mode, view, channel)
-    _tavo.save(result._analysis, str(path), str(mode), ch, v)
+    _tavo.save(result._analysis, _path(path), str(mode), ch, v)
 
 
 def saved_text(result, mode, view="MAG", channel=None):
