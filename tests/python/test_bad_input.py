@@ -143,3 +143,32 @@ def test_a_path_with_a_nul_byte_is_refused_as_open_refuses_it(files, call):
         call(files)
     assert (files / "keep").read_bytes() == b"kept"
     assert sorted(os.listdir(files)) == ["keep", "long.txt"]
+
+
+def _parts(x, **settings):
+    """Parts of one recording: its frames 0-9, 10-19 and 20-29 of 256 points."""
+    return [tavo.analyze(x, 0.5 * x, fs=8000, n=256, start=256 * 10 * i, frames=10, **settings)
+            for i in range(3)]
+
+
+@pytest.mark.parametrize("parts,words", [
+    (lambda x: _parts(x)[:2] + [_parts(x, delay=0.25)[2]], "different delays"),
+    (lambda x: _parts(x)[:2] + [_parts(x, window="HANI")[2]], "different settings"),
+    (lambda x: [_parts(x)[0]] * 2, "given twice"),
+    (lambda x: [p for p in _parts(x)] + [_parts(x)[1]], "given twice"),
+    (lambda x: [_parts(x)[0], tavo.analyze(x, 0.5 * x, fs=8000, n=256, start=256 * 5, frames=10)],
+     "overlaps"),
+])
+def test_combine_refuses_parts_that_are_not_one_recordings_frames(parts, words):
+    x = np.sin(0.03 * np.arange(256 * 30)) + 0.1 * np.cos(0.7 * np.arange(256 * 30))
+    with pytest.raises(ValueError, match=words):
+        tavo.combine(parts(x))
+
+
+def test_consecutive_parts_still_combine():
+    x = np.sin(0.03 * np.arange(256 * 30)) + 0.1 * np.cos(0.7 * np.arange(256 * 30))
+    whole = tavo.analyze(x, 0.5 * x, fs=8000, n=256)
+    parts = _parts(x)
+    combined = tavo.combine(parts)
+    assert combined.frames == whole.frames == 30
+    np.testing.assert_allclose(combined.power, whole.power, rtol=1e-12)

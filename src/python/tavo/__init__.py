@@ -111,7 +111,9 @@ def combine(results):
     """One Result from the Results of consecutive parts of one recording, analyzed with the
     same settings (e.g. analyze_file with start and frames splitting its frames): the averages
     are the frame-weighted means of the parts' (the mean over all their frames, as one pass
-    forms it, to rounding), the single-frame quantities the last part's."""
+    forms it, to rounding), the single-frame quantities the last part's. Raises ValueError for
+    parts analyzed with other settings or another delay, or sharing frames (a part given
+    twice)."""
     results = list(results)
     if not results or not all(isinstance(r, Result) for r in results):
         raise TypeError("combine takes a list of tavo.Result")
