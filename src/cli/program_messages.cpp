@@ -2,6 +2,7 @@
 
 #include "files/file_error.h"
 #include "files/file_messages.h"
+#include "files/shell_quoted.h"
 
 #include <array>
 #include <cstdlib>
@@ -184,11 +185,11 @@ std::string programMessage(const std::string& readerMessage, Language language) 
 }
 
 std::string shownInputName(const std::string& name, Language language) {
-    return name == "-" ? textIn(clitext::kStandardInput, language) : name;
+    return name == "-" ? textIn(clitext::kStandardInput, language) : shellQuoted(name);
 }
 
 std::string shownOutputName(const std::string& name, Language language) {
-    return name == "-" ? textIn(clitext::kStandardOutput, language) : name;
+    return name == "-" ? textIn(clitext::kStandardOutput, language) : shellQuoted(name);
 }
 
 } // namespace tavo::cli

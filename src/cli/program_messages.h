@@ -43,7 +43,8 @@ std::string readerLine(const std::string& readerMessage, Language language);
 // end: "tavo-analyze: NAME: text".
 std::string programMessage(const std::string& readerMessage, Language language);
 
-// How a message names an input or output: "-" is the standard input or output.
+// How a message names an input or output: "-" is the standard input or output, any other
+// name is shown quoted as `ls` quotes it where it holds anything but plain characters.
 std::string shownInputName(const std::string& name, Language language);
 std::string shownOutputName(const std::string& name, Language language);
 
