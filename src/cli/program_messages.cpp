@@ -40,6 +40,9 @@ const std::vector<Form>& forms() {
         {clitext::kOddCount, "line %1: %2 values do not make ChA, ChB pairs"},
         {clitext::kSkipHint, "--skip-bad drops such lines"},
         {clitext::kSkipped, "bad lines skipped: %1 (the first is line %2)"},
+        {clitext::kPairsReadAsOne,
+         "every line holds two values: read as one channel, value after value (--columns 2 "
+         "reads them as ChA, ChB pairs, as the window opens this file)"},
         {clitext::kUtf16, "this is UTF-16 text: save it as UTF-8"},
         {clitext::kUtf32, "this is UTF-32 text: save it as UTF-8"},
         {clitext::kBinary, "this file is neither text nor WAVE"},

@@ -22,6 +22,9 @@ inline constexpr const char* kCountDiffers =
 inline constexpr const char* kOddCount = "%1行目: 値が%2個で、ChA, ChBの組になりません";
 inline constexpr const char* kSkipHint = "--skip-bad でこのような行を飛ばせます";
 inline constexpr const char* kSkipped = "%1行を飛ばしました (最初は%2行目)";
+inline constexpr const char* kPairsReadAsOne =
+    "どの行も値が2個です。1チャンネルとして値の順に読みました (--columns 2 で"
+    "ChA, ChBの組として読みます。ウィンドウはこのファイルを組として開きます)";
 inline constexpr const char* kUtf16 = "UTF-16のテキストです。UTF-8で保存して下さい";
 inline constexpr const char* kUtf32 = "UTF-32のテキストです。UTF-8で保存して下さい";
 inline constexpr const char* kBinary = "テキストでもWAVEでもないファイルです";
