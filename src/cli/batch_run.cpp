@@ -22,6 +22,7 @@
 #include "display/recording_surface.h"
 #include "files/file_messages.h"
 #include "files/frame_writer.h"
+#include "files/shell_quoted.h"
 
 #include <algorithm>
 #include <climits>
@@ -40,10 +41,16 @@ void say(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-// Prints a reader's message (name, line break, text) as the program's line.
-void sayRead(const std::string& readerMessage, Language language) {
+// Prints a reader's message (name, line break, text) as the program's line, the name (one of
+// the inputs') as messages show it: a line break in the name does not end it.
+void sayRead(const std::string& readerMessage, const Options& o, Language language) {
     std::string m = readerMessage;
-    if (m.rfind("-\n", 0) == 0) m = shownInputName("-", language) + m.substr(1);
+    const std::string* named = nullptr;
+    for (const std::string* input : {&o.input, &o.input2})
+        if (!input->empty() && m.rfind(*input + "\n", 0) == 0 &&
+            (named == nullptr || input->size() > named->size()))
+            named = input;
+    if (named != nullptr) m = shownInputName(*named, language) + m.substr(named->size());
     say(programMessage(m, language));
 }
 
@@ -78,7 +85,7 @@ bool writeNamed(const std::string& name, const std::string& bytes, Language lang
 // output; the message, or empty when there is none.
 std::string clash(const Options& o) {
     if (!o.input2.empty() && sameInput(o.input, o.input2))
-        return "tavo-analyze: " + o.input +
+        return "tavo-analyze: " + shellQuoted(o.input) +
                " is given as INPUT and INPUT2, but it can be read "
                "only once";
     for (const std::string* out : {&o.out, &o.png, &o.spectrogram, &o.measure}) {
@@ -91,18 +98,19 @@ std::string clash(const Options& o) {
                                                      : "--measure ";
         for (const std::string* in : {&o.input, &o.input2})
             if (!in->empty() && outputIsInput(*out, *in))
-                return "tavo-analyze: " + std::string(option) + *out + " is the input " + *in +
-                       ": writing it would destroy the input";
+                return "tavo-analyze: " + std::string(option) + shellQuoted(*out) +
+                       " is the input " + shellQuoted(*in) + ": writing it would destroy the input";
     }
     for (const OutputChoice& choice : o.outputs) {
         const std::string out = outputPath(o, o.input, choice);
         for (const std::string* in : {&o.input, &o.input2})
             if (!in->empty() && outputIsInput(out, *in))
-                return "tavo-analyze: --out-dir " + o.outDir + " would get " + out +
-                       ", which is the input " + *in + ": writing it would destroy the input";
+                return "tavo-analyze: --out-dir " + shellQuoted(o.outDir) + " would get " +
+                       shellQuoted(out) + ", which is the input " + shellQuoted(*in) +
+                       ": writing it would destroy the input";
     }
     if (!o.png.empty() && sameOutput(o.out, o.png))
-        return "tavo-analyze: --out " + o.out + " and --png " + o.png +
+        return "tavo-analyze: --out " + shellQuoted(o.out) + " and --png " + shellQuoted(o.png) +
                " are the same file: the picture would replace the CSV";
     return {};
 }
@@ -116,13 +124,13 @@ bool openInputs(const Options& o, Inputs& in, Language language) {
     std::string message;
     in.first = openSampleStream(o.input, {o.pairs, o.skipBad, o.allowShort}, message);
     if (!in.first) {
-        sayRead(message, language);
+        sayRead(message, o, language);
         return false;
     }
     if (!o.input2.empty()) {
         in.second = openSampleStream(o.input2, {false, o.skipBad, o.allowShort}, message);
         if (!in.second) {
-            sayRead(message, language);
+            sayRead(message, o, language);
             return false;
         }
         // Two files feed one channel each, as the slots ChA and ChB do.
@@ -130,7 +138,7 @@ bool openInputs(const Options& o, Inputs& in, Language language) {
             if ((*s)->channels() == 2) {
                 sayRead((s == &in.first ? o.input : o.input2) + "\n" + filetext::kWaveStereo +
                             "\n" + filetext::kWaveStereoSlot,
-                        language);
+                        o, language);
                 return false;
             }
         }
@@ -183,7 +191,7 @@ long long pictureFrames(const Options& o, const Inputs& in) {
         total =
             std::min(total, countedPoints(o.input2, *in.second, {false, o.skipBad, o.allowShort}));
     if (total < 0) {
-        say("tavo-analyze: --spectrogram " + o.spectrogram +
+        say("tavo-analyze: --spectrogram " + shellQuoted(o.spectrogram) +
             ": a picture needs the recording's length before its first column, and a text "
             "recording from a pipe does not tell it; give the text as a file, or write "
             "--spectrogram FILE.csv");
@@ -210,12 +218,12 @@ int runBatch(const Options& o, bool showProgress, Language language) {
 
     const double rate = in.first->rate();
     if (!in.first->hasRate()) {
-        sayRead(o.input + "\nData < " + std::to_string(o.n), language);
+        sayRead(o.input + "\nData < " + std::to_string(o.n), o, language);
         return kExitInput;
     }
     // The frame lasts N / rate: a frequency that gives no usable time base is refused.
     if (!(rate > 0) || !std::isfinite(static_cast<double>(o.n) / rate)) {
-        sayRead(o.input + "\n" + filetext::kBadFrequency + " (" + gtext(rate) + "Hz)", language);
+        sayRead(o.input + "\n" + filetext::kBadFrequency + " (" + gtext(rate) + "Hz)", o, language);
         return kExitInput;
     }
     // Two recordings analyzed as one pair must share their time base.
@@ -324,15 +332,15 @@ int runBatch(const Options& o, bool showProgress, Language language) {
     progress.finish();
 
     if (const std::string failure = cutter.failure(); !failure.empty()) {
-        sayRead(failure, language);
+        sayRead(failure, o, language);
         return kExitInput;
     }
     for (const SampleStream* s : {in.first.get(), in.second.get()})
-        if (s != nullptr && !s->notice().empty()) sayRead(s->notice(), language);
+        if (s != nullptr && !s->notice().empty()) sayRead(s->notice(), o, language);
     if (count == 0) {
         if (o.start == 0) {
             const bool secondShort = in.second && in.first->progress() < 1;
-            sayRead((secondShort ? o.input2 : o.input) + "\nData < " + std::to_string(o.n),
+            sayRead((secondShort ? o.input2 : o.input) + "\nData < " + std::to_string(o.n), o,
                     language);
         } else {
             say("tavo-analyze: " + shownInputName(o.input, language) +

@@ -3,6 +3,7 @@
 #include "cli/letter_case.h"
 
 #include "core/analyzer.h"
+#include "files/shell_quoted.h"
 #include "measure/measurement_band.h"
 #include "measure/octave_smoothing.h"
 
@@ -85,7 +86,7 @@ bool parseSpectrogramOutput(Options& o, bool pictureOptions, const std::string& 
     if (hasExtension(name, ".PNG")) {
         o.spectrogramPng = true;
     } else if (!(name == "-" || hasExtension(name, ".CSV"))) {
-        why = "--spectrogram " + name +
+        why = "--spectrogram " + shellQuoted(name) +
               ": the name must end in .png (a picture) or .csv (a table; - for the standard "
               "output)";
         return false;
@@ -349,7 +350,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
         if (o.measure.empty()) o.measure = "-";
         if (!(o.measure == "-" || hasExtension(o.measure, ".JSON") ||
               hasExtension(o.measure, ".JSONL")))
-            return failure("--measure " + o.measure +
+            return failure("--measure " + shellQuoted(o.measure) +
                            ": the name must end in .json or .jsonl (- for the standard output)");
         for (const char* name : {"--spectrogram", "--mode", "--channel", "--view", "--out", "--png",
                                  "--db-range", "--size", "--log"})

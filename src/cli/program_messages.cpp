@@ -2,6 +2,7 @@
 
 #include "files/file_error.h"
 #include "files/file_messages.h"
+#include "files/shell_quoted.h"
 
 #include <array>
 #include <cstdlib>
@@ -43,6 +44,9 @@ const std::vector<Form>& forms() {
         {filetext::kCutBefore + "%1"s + filetext::kCutMiddle + "%2" + filetext::kCutAfter,
          "the file is cut short: it holds %2 of the %1 points its header gives"},
         {clitext::kAllowShortHint, "--allow-short analyzes the points it holds"},
+        {clitext::kPairsReadAsOne,
+         "every line holds two values: read as one channel, value after value (--columns 2 "
+         "reads them as ChA, ChB pairs, as the window opens this file)"},
         {clitext::kUtf16, "this is UTF-16 text: save it as UTF-8"},
         {clitext::kUtf32, "this is UTF-32 text: save it as UTF-8"},
         {clitext::kBinary, "this file is neither text nor WAVE"},
@@ -191,11 +195,11 @@ std::string programMessage(const std::string& readerMessage, Language language) 
 }
 
 std::string shownInputName(const std::string& name, Language language) {
-    return name == "-" ? textIn(clitext::kStandardInput, language) : name;
+    return name == "-" ? textIn(clitext::kStandardInput, language) : shellQuoted(name);
 }
 
 std::string shownOutputName(const std::string& name, Language language) {
-    return name == "-" ? textIn(clitext::kStandardOutput, language) : name;
+    return name == "-" ? textIn(clitext::kStandardOutput, language) : shellQuoted(name);
 }
 
 } // namespace tavo::cli

@@ -23,6 +23,9 @@ inline constexpr const char* kOddCount = "%1行目: 値が%2個で、ChA, ChBの
 inline constexpr const char* kSkipHint = "--skip-bad でこのような行を飛ばせます";
 inline constexpr const char* kSkipped = "%1行を飛ばしました (最初は%2行目)";
 inline constexpr const char* kAllowShortHint = "--allow-short で残っている点を解析できます";
+inline constexpr const char* kPairsReadAsOne =
+    "どの行も値が2個です。1チャンネルとして値の順に読みました (--columns 2 で"
+    "ChA, ChBの組として読みます。ウィンドウはこのファイルを組として開きます)";
 inline constexpr const char* kUtf16 = "UTF-16のテキストです。UTF-8で保存して下さい";
 inline constexpr const char* kUtf32 = "UTF-32のテキストです。UTF-8で保存して下さい";
 inline constexpr const char* kBinary = "テキストでもWAVEでもないファイルです";
@@ -46,7 +49,8 @@ std::string readerLine(const std::string& readerMessage, Language language);
 // end: "tavo-analyze: NAME: text".
 std::string programMessage(const std::string& readerMessage, Language language);
 
-// How a message names an input or output: "-" is the standard input or output.
+// How a message names an input or output: "-" is the standard input or output, any other
+// name is shown quoted as `ls` quotes it where it holds anything but plain characters.
 std::string shownInputName(const std::string& name, Language language);
 std::string shownOutputName(const std::string& name, Language language);
 

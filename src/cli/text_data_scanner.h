@@ -45,6 +45,8 @@ class TextDataScanner {
     // Bad lines dropped so far, and the first of them.
     std::int64_t skipped() const { return skipped_; }
     const BadLine& firstSkipped() const { return firstSkipped_; }
+    // Values on the first good sample line (every line read holds as many); 0 before it.
+    std::int64_t valuesPerLine() const { return perLine_; }
 
     // Values of one line held back for its check; past them a line's samples are handed out
     // as they are read (a bad rest of the line then still stops the reading). Lines are held

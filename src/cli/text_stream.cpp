@@ -100,10 +100,15 @@ std::size_t TextStream::read(double* a, double* b, std::size_t n) {
 }
 
 std::string TextStream::notice() const {
-    if (scanner_.skipped() == 0) return {};
-    return name_ + "\n" +
-           fillIn(clitext::kSkipped, {std::to_string(scanner_.skipped()),
-                                      std::to_string(scanner_.firstSkipped().line)});
+    std::string text;
+    if (scanner_.skipped() != 0)
+        text = fillIn(clitext::kSkipped, {std::to_string(scanner_.skipped()),
+                                          std::to_string(scanner_.firstSkipped().line)});
+    // Lines of two values are the pairs' own form: the layout taken is said, and the other
+    // offered.
+    if (!pairs_ && scanner_.valuesPerLine() == 2)
+        text += (text.empty() ? "" : "\n") + std::string(clitext::kPairsReadAsOne);
+    return text.empty() ? text : name_ + "\n" + text;
 }
 
 double TextStream::progress() const {

@@ -22,7 +22,7 @@ void ColumnSurvey::add(const TextLine& line) {
 TextColumns ColumnSurvey::columns() const {
     if (mostNumbers_ <= 1) return TextColumns::One;
     if (differLine_ != 0) return TextColumns::Differ;
-    return fields_ == 1 ? TextColumns::One : TextColumns::Two;
+    return fields_ == 2 ? TextColumns::Two : TextColumns::One;
 }
 
 } // namespace tavo

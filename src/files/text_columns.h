@@ -2,7 +2,9 @@
 // Whether a text data file holds one column of samples or ChA, ChB pairs, judged from the
 // lines that hold numbers as a whole, for files opened without the dialog (command line,
 // drop). Every such line after the sampling frequency's must hold as many fields as the first
-// of them; where one does not, the file is neither, and saying so beats guessing.
+// of them; where one does not, the file is neither, and saying so beats guessing. Pairs are
+// taken only in their own form, two fields a line: a channel written several values a line
+// (`print(*x)`) is one channel, as tavo-analyze reads it.
 
 #include "files/text_line.h"
 
@@ -21,9 +23,10 @@ class ColumnSurvey {
     bool settled(long long limit) const {
         return (differLine_ != 0 && mostNumbers_ > 1) || numbers_ >= limit;
     }
-    // One column when no line holds more than one number (notes beside a sample change
-    // nothing in one channel), or when every line holds one field; two when every line holds
-    // the same larger count; Differ otherwise. A file without samples counts as one column.
+    // Two when every line holds two fields, two numbers among them; Differ when the lines
+    // disagree and one holds more than one number; one column otherwise (one field a line,
+    // notes beside the samples, or the same count of three or more fields on every line). A
+    // file without samples counts as one column.
     TextColumns columns() const;
     // The first line whose count of fields differs from the lines before it.
     std::int64_t differLine() const { return differLine_; }

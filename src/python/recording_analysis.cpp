@@ -56,6 +56,39 @@ std::unique_ptr<cli::BatchEngine> engineFor(const cli::Options& o, double rate,
     return cli::makeEngine(bench->a, o, rate);
 }
 
+// Refuses parts that cannot be one recording's frames: analyzed with other settings or
+// another delay, or holding frames of another part (the same part given twice among them).
+void checkParts(const std::vector<const Analysis*>& parts) {
+    const Analysis& first = *parts.front();
+    const cli::Options& o = first.options;
+    for (const Analysis* p : parts) {
+        const cli::Options& q = p->options;
+        if (p->n != first.n || p->fs != first.fs || q.method != o.method || q.window != o.window ||
+            q.forceLeft != o.forceLeft || q.forceRight != o.forceRight || q.average != o.average ||
+            q.hop != o.hop || !(q.band == o.band))
+            refuse("the parts were analyzed with different settings");
+        if (q.delayMs != o.delayMs)
+            refuse("the parts were analyzed with different delays of ChB (" + gtext(o.delayMs) +
+                   " ms and " + gtext(q.delayMs) + " ms)");
+    }
+    std::vector<const Analysis*> byStart = parts;
+    std::stable_sort(byStart.begin(), byStart.end(), [](const Analysis* x, const Analysis* y) {
+        return x->options.start < y->options.start;
+    });
+    for (std::size_t i = 1; i < byStart.size(); ++i) {
+        const Analysis& before = *byStart[i - 1];
+        const Analysis& next = *byStart[i];
+        const long long from = before.options.start, to = next.options.start;
+        if (to == from)
+            refuse("two parts start at point " + std::to_string(from) +
+                   ": the same part is given twice");
+        if (to < from + before.frames * o.hop)
+            refuse("the part from point " + std::to_string(to) + " overlaps the part from point " +
+                   std::to_string(from) + " (" + std::to_string(before.frames) + " frames every " +
+                   std::to_string(o.hop) + " points): a frame may be in one part only");
+    }
+}
+
 } // namespace
 
 cli::Options analysisSettings(long long n, const std::string& method, const std::string& window,
@@ -228,16 +261,10 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
 Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
     if (parts.empty()) refuse("nothing to combine");
     const Analysis& last = *parts.back();
+    checkParts(parts);
     const cli::Options& o = parts.front()->options;
     long long frames = 0;
-    for (const Analysis* p : parts) {
-        const cli::Options& q = p->options;
-        if (p->n != last.n || p->fs != last.fs || q.method != o.method || q.window != o.window ||
-            q.forceLeft != o.forceLeft || q.forceRight != o.forceRight || q.average != o.average ||
-            q.hop != o.hop || !(q.band == o.band))
-            refuse("the parts were analyzed with different settings");
-        frames += p->frames;
-    }
+    for (const Analysis* p : parts) frames += p->frames;
     std::unique_ptr<Workbench> bench;
     std::unique_ptr<cli::BatchEngine> engine = engineFor(o, last.fs, bench);
     const cli::Spectra s = engine->spectra();

@@ -72,6 +72,14 @@ ArrayChannel channelOf(const py::array& x, const char* name) {
     return c;
 }
 
+// A path argument as the readers and writers take it: the system ends a name at its first
+// NUL byte, so a name holding one is refused (as Python's open() refuses it) rather than cut.
+const std::string& pathArgument(const std::string& path, const char* name) {
+    if (path.find('\0') != std::string::npos)
+        throw py::value_error(std::string(name) + ": embedded null byte");
+    return path;
+}
+
 Analysis analyzeArrays(const py::array& a, const std::optional<py::array>& b, double fs,
                        const cli::Options& o) {
     ArrayChannel ca = channelOf(a, "a"), cb;
@@ -403,9 +411,19 @@ PYBIND11_MODULE(_tavo, m) {
         }
     });
 
+    // Rebuilds a pickled analysis (through tavo._result.analysis_from_state, which pickle can
+    // name). Pickling goes through __reduce__ for every protocol: the protocols before 2 would
+    // otherwise make the object without its C++ part.
+    m.def("_analysis_from_state", [](const py::tuple& t) { return analysisFrom(t); });
     py::class_<Analysis>(m, "Analysis")
         .def(py::pickle([](const Analysis& r) { return stateOf(r); },
                         [](const py::tuple& t) { return analysisFrom(t); }))
+        .def("__reduce__",
+             [](const Analysis& r) {
+                 return py::make_tuple(
+                     py::module_::import("tavo._result").attr("analysis_from_state"),
+                     py::make_tuple(stateOf(r)));
+             })
         .def_readonly("n", &Analysis::n)
         .def_readonly("k", &Analysis::k)
         .def_readonly("frames", &Analysis::frames)
@@ -516,6 +534,8 @@ PYBIND11_MODULE(_tavo, m) {
            const std::string& window, const std::string& average, long long hop, long long start,
            long long frames, const py::object& delay, const py::object& band,
            const py::object& weighting) {
+            pathArgument(path, "path");
+            if (path2) pathArgument(*path2, "path2");
             return analyzeFiles(
                 path, path2, pairs, skipBad, allowShort,
                 withBand(withDelay(analysisSettings(n, method, window, average, hop, start, frames),
@@ -537,13 +557,18 @@ PYBIND11_MODULE(_tavo, m) {
     m.def(
         "points",
         [](const std::string& path, bool pairs, bool skipBad, bool allowShort) {
+            pathArgument(path, "path");
             py::gil_scoped_release free;
             return static_cast<long long>(
                 openRecording(path, pairs, skipBad, allowShort)->totalPoints());
         },
         py::arg("path"), py::arg("pairs"), py::arg("skip_bad"), py::arg("allow_short"));
-    m.def("read", &readFile, py::arg("path"), py::arg("pairs"), py::arg("skip_bad"),
-          py::arg("allow_short"));
+    m.def(
+        "read",
+        [](const std::string& path, bool pairs, bool skipBad, bool allowShort) {
+            return readFile(pathArgument(path, "path"), pairs, skipBad, allowShort);
+        },
+        py::arg("path"), py::arg("pairs"), py::arg("skip_bad"), py::arg("allow_short"));
     m.def(
         "saved_text",
         [](const Analysis& r, const std::string& mode, int ch, int view) {
@@ -553,6 +578,7 @@ PYBIND11_MODULE(_tavo, m) {
     m.def(
         "save",
         [](const Analysis& r, const std::string& path, const std::string& mode, int ch, int view) {
+            pathArgument(path, "path");
             const std::string text = savedFrameText(r, mode, ch, view);
             int code = 0;
             bool written = false;

@@ -115,5 +115,48 @@ TEST(TextInput, OddValuesOnTheFirstPairLine) {
                          "lines\n");
 }
 
+// The layout a text file is read in is said where the window would take the other: lines of
+// two values, read as one channel without --columns 2.
+struct Layout {
+    const char* name;
+    const char* args;
+    const char* notice; // the line on the standard error, empty for none
+};
+
+class LayoutNotice : public ::testing::TestWithParam<Layout> {
+  protected:
+    TempDir dir;
+};
+
+TEST_P(LayoutNotice, SaidWhereTheWindowReadsPairs) {
+    const std::string path = dir.write("pairs.txt", pairText());
+    const ProgramRun r = analyze(dir, quoted(path) + GetParam().args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string notice = GetParam().notice;
+    EXPECT_EQ(r.err, notice.empty() ? notice : "tavo-analyze: " + path + ": " + notice + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, LayoutNotice,
+    ::testing::Values(Layout{"OneChannel", " --mode SPEC",
+                             "every line holds two values: read as one channel, value after "
+                             "value (--columns 2 reads them as ChA, ChB pairs, as the window "
+                             "opens this file)"},
+                      Layout{"OneChannelAsked", " --columns 1 --mode SPEC",
+                             "every line holds two values: read as one channel, value after "
+                             "value (--columns 2 reads them as ChA, ChB pairs, as the window "
+                             "opens this file)"},
+                      Layout{"Pairs", " --columns 2 --mode COH", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextInput, ManyValuesALineAreOneChannelWithoutANotice) {
+    TempDir dir;
+    std::string text = "1000\n";
+    for (int i = 0; i < 600; ++i) text += sampleText(sampleAt(i)) + (i % 10 == 9 ? "\n" : " ");
+    const ProgramRun r = analyze(dir, quoted(dir.write("ten.txt", text)) + " --mode SPEC");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 } // namespace
 } // namespace tavo::test

@@ -1,5 +1,6 @@
 // A text file named outside the dialog: one column or pairs is judged from all its lines that
-// hold numbers, and a file whose lines disagree is refused with a message naming the line.
+// hold numbers (pairs only two values a line), and a file whose lines disagree is refused with
+// a message naming the line.
 #include "file_fixtures.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"
@@ -21,6 +22,14 @@ std::string twoColumns(int oddAt = -1, const std::string& odd = "") {
     std::string s = "ChA,ChB\r\n8000\r\n";
     for (int i = 0; i < 500; ++i)
         s += (i == oddAt ? odd : std::to_string(i) + "," + std::to_string(-i)) + "\r\n";
+    return s;
+}
+
+// count samples i / 1000 V, per values to a line, separated by commas.
+std::string severalALine(int count, int per) {
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += std::to_string(i / 1000.0) + (i % per == per - 1 || i == count - 1 ? "\r\n" : ",");
     return s;
 }
 
@@ -55,6 +64,12 @@ const Case kCases[] = {
          return s + "0.5,0.5\r\n";
      }(),
      -1, 0, 9002, 1},
+    // A channel written several values a line is one channel, as tavo-analyze reads it.
+    {"one channel on one line", "8000\r\n" + severalALine(600, 600), 0, 599, 0, 0},
+    {"one channel ten values a line", "8000\r\n" + severalALine(600, 10), 0, 599, 0, 0},
+    {"one channel three values a line", "8000\r\n" + severalALine(600, 3), 0, 599, 0, 0},
+    {"one channel ten a line, a shorter last line", "8000\r\n" + severalALine(605, 10), -1, 0, 62,
+     1},
     {"two columns", twoColumns(), 5, 499, 0, 0},
     {"two columns, blank separated",
      [] {
@@ -99,6 +114,17 @@ TEST_P(OpenColumns, DecidedFromEveryLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OpenColumns, ::testing::ValuesIn(kCases));
+
+// A channel on one line feeds ChA sample by sample, and the file label says so.
+TEST_F(AnalyzerTest, AChannelOnOneLineOpensAsChA) {
+    KeepCwd cwd;
+    TempDir dir;
+    a.openfiles({dir.write("line.txt", "8000\r\n" + severalALine(600, 600))});
+    ASSERT_EQ(a.inslot, 0);
+    EXPECT_EQ(a.panel.lblfile.caption.rfind("FILE:\n[ChA]\n", 0), 0u) << a.panel.lblfile.caption;
+    for (int i : {0, 1, 2, 299, 599}) EXPECT_EQ(a.filedata(i, 0), i / 1000.0) << i;
+    EXPECT_EQ(a.filedata(1, 1), 0);
+}
 
 // A file refused for its columns leaves a loaded file in use.
 TEST_F(AnalyzerTest, AFileRefusedForItsColumnsKeepsTheLoadedOne) {

@@ -77,3 +77,98 @@ def test_save_errors_leave_the_old_file(tmp_path):
     with pytest.raises(ValueError, match="mode"):
         r.save(tmp_path / "x.csv", "WAVE")
     assert os.listdir(tmp_path) == []
+
+
+PICKLE_ROUND_TRIP = """
+import pickle, sys
+import numpy as np
+import tavo
+x = np.sin(0.01 * np.arange(8192) ** 1.5)
+r = tavo.analyze(x, 0.5 * x, fs=8000, n=512, method="fft", window="HANI", start=7, frames=9)
+protocol = int(sys.argv[1])
+for thing in (r, r._analysis):
+    back = pickle.loads(pickle.dumps(thing, protocol=protocol))
+result = pickle.loads(pickle.dumps(r, protocol=protocol))
+assert tavo.saved_text(result, "XFER", "PHASE") == tavo.saved_text(r, "XFER", "PHASE")
+assert result.readings == r.readings and result.settings == r.settings
+assert result.frames == r.frames == 9
+print("same")
+"""
+
+
+@pytest.mark.parametrize("protocol", range(6))
+def test_a_result_pickles_with_every_protocol(protocol):
+    # In a child interpreter: a protocol that fails may take the interpreter with it.
+    import subprocess
+    import sys
+    done = subprocess.run([sys.executable, "-c", PICKLE_ROUND_TRIP, str(protocol)],
+                          capture_output=True, text=True)
+    assert done.returncode == 0 and done.stdout == "same\n", done.stderr
+
+
+@pytest.fixture
+def files(tmp_path):
+    """A file that a cut name would reach (keep), and a recording (long.txt)."""
+    (tmp_path / "keep").write_bytes(b"kept")
+    samples = "".join(f"{np.sin(i):.6f}\n" for i in range(4096))
+    (tmp_path / "long.txt").write_text("1000\n" + samples)
+    return tmp_path
+
+
+def _dask(call):
+    import tavo.dask
+    return call(tavo.dask)
+
+
+@pytest.mark.parametrize("call", [
+    lambda d: tavo.read(f"{d}/long.txt\0x"),
+    lambda d: tavo.read(os.fsencode(f"{d}/long.txt\0x")),
+    lambda d: tavo.analyze_file(f"{d}/long.txt\0x"),
+    lambda d: tavo.analyze_file(f"{d}/long.txt", f"{d}/long.txt\0x"),
+    lambda d: tavo.save(tavo.analyze(GOOD, fs=1000), f"{d}/keep\0.csv", "SPEC"),
+    lambda d: tavo.analyze(GOOD, fs=1000).save(f"{d}/keep\0.csv", "TIME"),
+    lambda d: _dask(lambda m: m.analyze_many([f"{d}/long.txt", f"{d}/long.txt\0x"])),
+    lambda d: _dask(lambda m: m.analyze_many([(f"{d}/long.txt", f"{d}/long.txt\0x")],
+                                             chunk_frames=2)),
+    lambda d: _dask(lambda m: next(m.iter_results([f"{d}/long.txt\0x"]))),
+    lambda d: tavo._tavo.read(f"{d}/long.txt\0x", False, False),
+    lambda d: tavo._tavo.points(f"{d}/long.txt\0x", False, False),
+    lambda d: tavo._tavo.save(tavo.analyze(GOOD, fs=1000)._analysis, f"{d}/keep\0.csv", "SPEC",
+                              -1, 0),
+], ids=["read", "read-bytes", "analyze_file", "analyze_file-path2", "save", "Result.save",
+        "analyze_many", "analyze_many-pair-parts", "iter_results", "_tavo.read", "_tavo.points",
+        "_tavo.save"])
+def test_a_path_with_a_nul_byte_is_refused_as_open_refuses_it(files, call):
+    with pytest.raises(ValueError, match="embedded null byte"):
+        call(files)
+    assert (files / "keep").read_bytes() == b"kept"
+    assert sorted(os.listdir(files)) == ["keep", "long.txt"]
+
+
+def _parts(x, **settings):
+    """Parts of one recording: its frames 0-9, 10-19 and 20-29 of 256 points."""
+    return [tavo.analyze(x, 0.5 * x, fs=8000, n=256, start=256 * 10 * i, frames=10, **settings)
+            for i in range(3)]
+
+
+@pytest.mark.parametrize("parts,words", [
+    (lambda x: _parts(x)[:2] + [_parts(x, delay=0.25)[2]], "different delays"),
+    (lambda x: _parts(x)[:2] + [_parts(x, window="HANI")[2]], "different settings"),
+    (lambda x: [_parts(x)[0]] * 2, "given twice"),
+    (lambda x: [p for p in _parts(x)] + [_parts(x)[1]], "given twice"),
+    (lambda x: [_parts(x)[0], tavo.analyze(x, 0.5 * x, fs=8000, n=256, start=256 * 5, frames=10)],
+     "overlaps"),
+])
+def test_combine_refuses_parts_that_are_not_one_recordings_frames(parts, words):
+    x = np.sin(0.03 * np.arange(256 * 30)) + 0.1 * np.cos(0.7 * np.arange(256 * 30))
+    with pytest.raises(ValueError, match=words):
+        tavo.combine(parts(x))
+
+
+def test_consecutive_parts_still_combine():
+    x = np.sin(0.03 * np.arange(256 * 30)) + 0.1 * np.cos(0.7 * np.arange(256 * 30))
+    whole = tavo.analyze(x, 0.5 * x, fs=8000, n=256)
+    parts = _parts(x)
+    combined = tavo.combine(parts)
+    assert combined.frames == whole.frames == 30
+    np.testing.assert_allclose(combined.power, whole.power, rtol=1e-12)

@@ -12,6 +12,8 @@ The numbers are those tavo-analyze prints for the same arguments. ``tavo.dask`` 
 analysis over many recordings on a Dask cluster.
 """
 
+import os as _os
+
 import numpy as _np
 
 from . import _tavo
@@ -38,6 +40,15 @@ def _settings(n, method, window, average, hop, start, frames):
                 frames=-1 if frames is None else int(frames))
 
 
+def _path(path, name="path"):
+    """path as the text the readers and writers take: a str, bytes or os.PathLike name. A NUL
+    byte would end the name early, so a name holding one is refused as open() refuses it."""
+    text = _os.fsdecode(path) if isinstance(path, (bytes, _os.PathLike)) else str(path)
+    if "\0" in text:
+        raise ValueError(f"{name}={text!r}: embedded null byte")
+    return text
+
+
 def read(path, columns=1, skip_bad=False, allow_short=False):
     """Reads a recording (WAVE, the other sound files libsndfile reads, or text data).
 
@@ -48,7 +59,7 @@ def read(path, columns=1, skip_bad=False, allow_short=False):
     refused unless allow_short=True, which reads the points it holds."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")
-    return _tavo.read(str(path), columns == 2, bool(skip_bad), bool(allow_short))
+    return _tavo.read(_path(path), columns == 2, bool(skip_bad), bool(allow_short))
 
 
 def _channel(x):
@@ -98,16 +109,19 @@ def analyze_file(path, path2=None, *, columns=1, skip_bad=False, allow_short=Fal
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")
     s = _settings(n, method, window, average, hop, start, frames)
-    return Result(_tavo.analyze_file(str(path), None if path2 is None else str(path2),
-                                     columns == 2, bool(skip_bad), bool(allow_short), **s,
-                                     delay=delay, band=band, weighting=weighting))
+    path2 = None if path2 is None else _path(path2, "path2")
+    return Result(_tavo.analyze_file(_path(path), path2, columns == 2, bool(skip_bad),
+                                     bool(allow_short), **s, delay=delay, band=band,
+                                     weighting=weighting))
 
 
 def combine(results):
     """One Result from the Results of consecutive parts of one recording, analyzed with the
     same settings (e.g. analyze_file with start and frames splitting its frames): the averages
     are the frame-weighted means of the parts' (the mean over all their frames, as one pass
-    forms it, to rounding), the single-frame quantities the last part's."""
+    forms it, to rounding), the single-frame quantities the last part's. Raises ValueError for
+    parts analyzed with other settings or another delay, or sharing frames (a part given
+    twice)."""
     results = list(results)
     if not results or not all(isinstance(r, Result) for r in results):
         raise TypeError("combine takes a list of tavo.Result")
@@ -130,7 +144,7 @@ def save(result, path, mode, view="MAG", channel=None):
     TIME, SPEC and CORR, the pair for the others). The file is replaced only once the new one
     is complete; raises WriteError otherwise."""
     ch, v = _screen(mode, view, channel)
-    _tavo.save(result._analysis, str(path), str(mode), ch, v)
+    _tavo.save(result._analysis, _path(path), str(mode), ch, v)
 
 
 def saved_text(result, mode, view="MAG", channel=None):

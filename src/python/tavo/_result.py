@@ -3,6 +3,12 @@
 import numpy as _np
 
 
+def analysis_from_state(state):
+    """The analysis a pickle holds (the analysis object's __reduce__ names this function)."""
+    from . import _tavo
+    return _tavo._analysis_from_state(state)
+
+
 class Result:
     """Everything one pass of the analysis computes.
 

@@ -96,6 +96,16 @@ def combine_parts(index, item, parts, arrays=True):
     return _row(index, item, tavo.combine(parts), arrays=arrays)
 
 
+def _check_names(items):
+    """Raises ValueError for a path holding a NUL byte, as analyze_file would in the task."""
+    for item in items:
+        paths = (item,) if isinstance(item, (str, bytes, os.PathLike)) else item
+        if isinstance(paths, (tuple, list)):
+            for path in paths:
+                if isinstance(path, (str, bytes, os.PathLike)):
+                    tavo._path(path)
+
+
 def _parts(item, analysis, chunk_frames):
     """The settings of each part of item's frames, chunk_frames frames each; one part when the
     recording's length is not known beforehand (text data) or it has no more frames."""
@@ -129,8 +139,9 @@ def iter_results(items, client=None, *, arrays=True, outstanding=None, chunk_fra
     (tavo.combine). per_task puts that many recordings into one task: for short recordings,
     whose analysis takes about as long as Dask's handling of a task."""
     items = list(items)
-    # Settings a task would refuse are refused here, before any task starts.
+    # Settings and names a task would refuse are refused here, before any task starts.
     tavo._check_file_settings(**analysis)
+    _check_names(items)
     if client is None:
         with _local_client() as local:
             yield from iter_results(items, local, arrays=arrays, outstanding=outstanding,
