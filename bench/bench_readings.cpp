@@ -38,12 +38,14 @@ void BM_ReadingsOverAnalysis(benchmark::State& state) {
                             0.005 * std::sin(2 * M_PI * 2991 * t) + g(rng);
         }
     a.analyseframe();
+    tavo::FrameReadingsFollower follower;
     double readings = 0, analysis = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         a.analyseframe();
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(tavo::readFrame(tavo::frameView(a)));
+        follower.follow(a);
+        benchmark::DoNotOptimize(follower.readings());
         const auto t2 = Clock::now();
         analysis += std::chrono::duration<double>(t1 - t0).count();
         readings += std::chrono::duration<double>(t2 - t1).count();

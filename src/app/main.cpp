@@ -3,6 +3,7 @@
 #include "app/kept_traces.h"
 #include "app/settings.h"
 #include "core/analyzer.h"
+#include "files/unfinished_saves.h"
 #include "measure/calibration.h"
 #include "ui/english.h"
 #include "ui/frm_main.h"
@@ -15,13 +16,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #ifndef TAVO_VERSION
 #define TAVO_VERSION "0"
@@ -61,6 +65,10 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle("Fusion");
     // With --live the word after it names the sound device, not a file.
     const bool live = commandLine.parser().isSet(QStringLiteral("live"));
+
+    // A save an earlier run did not live to finish is undone before anything can be saved; the
+    // user hears of it once the window is up.
+    const std::vector<RecoveredSave> recovered = recoverUnfinishedSaves(unfinishedSavesFolder());
 
     app::Settings settings;
     ui::Language language = ui::systemLanguage();
@@ -159,6 +167,12 @@ int main(int argc, char* argv[]) {
                          settings.sync();
                      });
     window.show();
+    if (!recovered.empty())
+        QTimer::singleShot(0, &window, [&window, recovered] {
+            for (const RecoveredSave& r : recovered)
+                QMessageBox::warning(&window, QStringLiteral("TAVO"),
+                                     QFile::decodeName(recoveredSaveText(r).c_str()));
+        });
     ui::startLiveIfAsked(commandLine.parser(), window);
     // The files open once the window is up, so their messages stand over it.
     if (!files.isEmpty())

@@ -372,8 +372,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
                    : kExitOutput;
     }
     if (picture) {
-        const std::string png = encodePng(picture->image(), picture->texts(), PngPacking::Fast);
-        return writeNamed(o.spectrogram, png, language) ? kExitDone : kExitOutput;
+        return writeNamed(o.spectrogram, picture->png(), language) ? kExitDone : kExitOutput;
     }
 
     if (!o.outDir.empty()) {

@@ -2,6 +2,7 @@
 #include "cli/batch_each.h"
 #include "cli/batch_run.h"
 #include "cli/cli_options.h"
+#include "files/unfinished_saves.h"
 
 #include <cstdio>
 #include <exception>
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
         return parsed.code;
     }
     try {
+        // A save an earlier run did not live to finish is undone before anything is written.
+        for (const tavo::RecoveredSave& r :
+             tavo::recoverUnfinishedSaves(tavo::unfinishedSavesFolder()))
+            std::fprintf(stderr, "tavo-analyze: %s\n", tavo::recoveredSaveText(r).c_str());
         const bool progress = ::isatty(STDERR_FILENO) == 1;
         const Language language = languageFromEnvironment();
         return options.each.empty() ? runBatch(options, progress, language)

@@ -35,22 +35,17 @@ SpectrogramPicture::SpectrogramPicture(const SpectrogramFrames& frames, const Pi
                  ? ColourSteps::linear(0, 1)
                  : ColourSteps::decibels(scale_.bottom, scale_.top);
     indices_.assign(static_cast<std::size_t>(scale_.height), 0);
-    image_.width = columns_;
-    image_.height = scale_.height;
-    image_.pixels.assign(static_cast<std::size_t>(columns_) *
-                             static_cast<std::size_t>(scale_.height),
-                         colourMap()[0]);
+    height_ = scale_.height;
+    levels_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(height_), 0);
 }
 
 void SpectrogramPicture::paint(int column) {
     if (sum_.frames() == 0) return; // no frame fell here: the column keeps the lowest colour
     sum_.values(frames_.signal, values_.data());
     rows_.paint(values_.data(), steps_, indices_.data());
-    const auto& colours = colourMap();
-    for (int r = 0; r < image_.height; ++r)
-        image_.pixels[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
-                      static_cast<std::size_t>(column)] =
-            colours[indices_[static_cast<std::size_t>(r)]];
+    for (int r = 0; r < height_; ++r)
+        levels_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) +
+                static_cast<std::size_t>(column)] = indices_[static_cast<std::size_t>(r)];
     sum_.reset(sum_.lines());
 }
 
@@ -69,9 +64,17 @@ void SpectrogramPicture::add(const Spectra& s) {
     ++added_;
 }
 
-RgbImage SpectrogramPicture::image() {
+std::string SpectrogramPicture::png() {
     paint(column_);
-    return image_;
+    const auto& colours = colourMap();
+    const auto width = static_cast<std::size_t>(columns_);
+    return encodePng(
+        columns_, height_,
+        [&](int y, Rgb* out) {
+            const std::uint8_t* level = levels_.data() + static_cast<std::size_t>(y) * width;
+            for (std::size_t x = 0; x < width; ++x) out[x] = colours[level[x]];
+        },
+        texts(), PngPacking::Fast);
 }
 
 std::vector<std::pair<std::string, std::string>> SpectrogramPicture::texts() const {

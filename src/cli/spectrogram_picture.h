@@ -11,6 +11,7 @@
 #include "measure/frequency_rows.h"
 #include "measure/spectrogram_levels.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +40,10 @@ class SpectrogramPicture {
 
     // Takes the next frame's power and cross spectra.
     void add(const Spectra& s);
-    // The picture of the frames added (columns without a frame take the lowest colour).
-    RgbImage image();
+    // The PNG file bytes of the frames added (columns without a frame take the lowest colour),
+    // with texts() as its text chunks. The picture is held as one colour number a pixel and
+    // made RGB a row at a time as it is packed.
+    std::string png();
     // What the picture shows, as PNG text chunks: signal, N, rate, time, frequency and level
     // spans.
     std::vector<std::pair<std::string, std::string>> texts() const;
@@ -56,7 +59,8 @@ class SpectrogramPicture {
     SpectrumSum sum_;
     long long added_ = 0;
     int column_ = 0; // the column being summed
-    RgbImage image_;
+    int height_;
+    std::vector<std::uint8_t> levels_; // colour numbers, rows from the top, left to right
     std::vector<double> values_;
     ColourSteps steps_ = ColourSteps::decibels(-100, 0);
     std::vector<std::uint8_t> indices_;

@@ -238,7 +238,8 @@ int writeAt(int fd, const std::string& text) {
 // One rewrite of the target itself; 0 when the text is its content, otherwise the code to
 // show, with the target holding what it held before (and a file this attempt made removed).
 // The old content stays untouched until the room for the new one is reserved, and is kept
-// aside until the new content is synced.
+// aside in a named, recorded copy until the new content is synced, so that even a program
+// killed meanwhile has it put back at its next start.
 int rewriteOnce(const std::string& path, const std::string& text) {
     // Non-blocking, so a pipe or device that took the name meanwhile never holds us up.
     errno = 0;
@@ -255,16 +256,15 @@ int rewriteOnce(const std::string& path, const std::string& text) {
     if (::fstat(file.get(), &st) != 0) return fileErrorCode(lastError(), path);
     if (!S_ISREG(st.st_mode)) return fileerror::kAccess;
 
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty()) folder = ".";
     OldContent old;
-    if (const int err = old.keep(file.get(), st.st_size, folder.string()))
+    if (const int err = old.keep(file.get(), st, path, unfinishedSavesFolder()))
         return fileErrorCode(err, path);
 
     bool touched = false;
     auto fail = [&](int err) {
         if (touched) {
-            old.putBack(file.get());
+            // Where even that fails, the copy and its record stay for the next start.
+            if (old.putBack(file.get()) != 0) old.leave();
         } else {
             struct stat now {};
             if (::fstat(file.get(), &now) == 0 && now.st_size != st.st_size) {

@@ -2,9 +2,10 @@
 // Writing a saved file to the name the user gave. Where it has no side effect the content
 // goes into a temporary file that replaces the target only when complete; everywhere else the
 // target itself is rewritten, but only after the room for the new content is reserved and
-// with the old content kept until the new one is on the disk. Either way a failure leaves the
-// old file as it was. A name that stands for something other than a plain file is never
-// touched.
+// with the old content kept in a named copy until the new one is on the disk. Either way a
+// failure leaves the old file as it was; a rewrite cut short by the program's death is undone
+// at the next start (files/unfinished_saves.h). A name that stands for something other than a plain
+// file is never touched.
 
 #include <functional>
 #include <string>

@@ -6,6 +6,7 @@
 #include "files/file_error.h"
 #include "files/file_messages.h"
 #include "files/save_target.h"
+#include "files/unfinished_saves.h"
 #include "measure/readings_text.h"
 #include "python/array_stream.h"
 #include "python/recording_analysis.h"
@@ -580,6 +581,15 @@ PYBIND11_MODULE(_tavo, m) {
         [](const Analysis& r, const std::string& path, const std::string& mode, int ch, int view) {
             pathArgument(path, "path");
             const std::string text = savedFrameText(r, mode, ch, view);
+            // A save that an earlier program did not live to finish is undone first, and told.
+            std::vector<RecoveredSave> recovered;
+            {
+                py::gil_scoped_release free;
+                recovered = recoverUnfinishedSaves(unfinishedSavesFolder());
+            }
+            for (const RecoveredSave& done : recovered)
+                if (PyErr_WarnEx(PyExc_UserWarning, recoveredSaveText(done).c_str(), 1) != 0)
+                    throw py::error_already_set();
             int code = 0;
             bool written = false;
             {

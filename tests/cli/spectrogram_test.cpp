@@ -298,6 +298,57 @@ TEST_F(Spectrogram, HourOfStereoInBoundedMemory) {
     EXPECT_EQ(p.at(600, rows.rowOf(12000)), colourMap()[0]);
 }
 
+// Peak resident kB of tavo-analyze making the spectrogram picture of rec at size.
+long pictureRunPeak(const std::string& rec, const std::string& png, const char* size,
+                    const std::string& out) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        ::execl(TAVO_ANALYZE, TAVO_ANALYZE, rec.c_str(), "--spectrogram", png.c_str(), "--size",
+                size, "--method", "fft", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+TEST_F(Spectrogram, ALargePictureCostsAboutOneBytePerPixel) {
+    // 4096 frames of 256 points, sized rather than written (silence), so that every column of
+    // a 4096 pixels wide picture has its frame.
+    const std::uint64_t points = 4096ull * 256;
+    WaveSpec head;
+    head.chans = 1;
+    head.rate = 48000;
+    head.data = pcm16(std::vector<int>(256, 1000));
+    head.declaredSize = static_cast<std::int64_t>(points * 2);
+    const std::vector<std::uint8_t> start = makeWave(head);
+    const std::string rec = dir.write("long.wav", start);
+    ASSERT_EQ(
+        ::truncate(rec.c_str(), static_cast<off_t>(start.size() - head.data.size() + points * 2)),
+        0);
+    const std::string out = dir.file("out.txt");
+    const long small = pictureRunPeak(rec, dir.file("small.png"), "64x64", out);
+    ASSERT_GT(small, 0) << slurp(out);
+    const long large = pictureRunPeak(rec, dir.file("large.png"), "4096x4096", out);
+    ASSERT_GT(large, 0) << slurp(out);
+    const long pixels = 4096L * 4096L;
+    const long png = static_cast<long>(slurp(dir.file("large.png")).size());
+    // One colour number a pixel and the packed file; a whole RGB copy (3 bytes a pixel) would
+    // not fit.
+    EXPECT_LT((large - small) * 1024, pixels + png + pixels / 2)
+        << "peak kB " << large << " against " << small << " for a small picture";
+    Picture p;
+    ASSERT_TRUE(decodePng(slurp(dir.file("large.png")), p));
+    EXPECT_EQ(p.width, 4096);
+    EXPECT_EQ(p.height, 4096);
+}
+
 TEST_F(Spectrogram, TextFromAPipeGivesATableButNoPicture) {
     const std::string text = dir.write("rec.txt", textData(1000, ramp(3000, 0, 0.001)));
     const std::string pipe = "cat " + quoted(text) + " | ";

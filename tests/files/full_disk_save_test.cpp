@@ -1,7 +1,6 @@
 // SAVE on a full disk where the old file has to be rewritten in place (it has a second name,
 // extended attributes, or stands in a folder where no temporary file can be made): the
 // failure is reported and the old file keeps every byte under every name.
-#include "files/old_content.h"
 #include "other_user.h"
 #include "save_fixtures.h"
 #include "support/analyzer_fixture.h"
@@ -26,6 +25,8 @@ const std::string kOldFile = "TAVO - Ver.1.3\xce\xb2\r\n//sampling[Hz]\r\n1000\r
 class FullDiskSave : public AnalyzerTest {
   protected:
     TempDir folder;
+    TempDir stateDir;
+    StateFolder state{stateDir.path()};
 
     void SetUp() override {
         for (int i = 0; i < a.npoint; ++i) a.wave(i, 0) = std::sin(i) / 3;
@@ -126,15 +127,15 @@ TEST_F(FullDiskSave, TheOldFileStaysWholeUnderEveryName) {
     }
 }
 
-// A large old file is kept in an unnamed file rather than in memory while it is rewritten;
-// nothing of that copy remains.
+// A large old file is copied beside itself while it is rewritten; nothing of that copy or of
+// its record remains.
 TEST_F(FullDiskSave, ALargeOldFileWithTwoNames) {
     SmallDisk disk(folder.path() / "disk", "48m");
     if (!disk.mounted())
         GTEST_SKIP() << "mounting a small file system needs root: " << std::strerror(disk.error());
     const std::string target = disk.file("big.csv");
     const std::string other = disk.file("big.link");
-    writeAll(target, std::string(static_cast<std::size_t>(OldContent::kInMemory) + 4096, 'o'));
+    writeAll(target, std::string((std::size_t{16} << 20) + 4096, 'o'));
     fs::create_hard_link(target, other);
     EXPECT_TRUE(save(target).empty());
     const std::string saved = readAll(target);
@@ -142,6 +143,7 @@ TEST_F(FullDiskSave, ALargeOldFileWithTwoNames) {
     EXPECT_LT(saved.size(), 100000u);
     EXPECT_EQ(readAll(other), saved);
     EXPECT_EQ(disk.entries(), (std::vector<std::string>{"big.csv", "big.link"}));
+    EXPECT_TRUE(!fs::exists(state.journal()) || fs::is_empty(state.journal()));
 }
 
 } // namespace

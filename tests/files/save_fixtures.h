@@ -3,7 +3,10 @@
 
 #include "file_fixtures.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,5 +45,32 @@ inline std::vector<std::string> crlfLines(const std::string& text, bool& ok) {
     }
     return lines;
 }
+
+// Points XDG_STATE_HOME, and so the journal of unfinished saves, at a folder of the test's
+// (which anyone may write, for the tests that act as another user) while it lives.
+class StateFolder {
+  public:
+    explicit StateFolder(const std::filesystem::path& at) : at_(at) {
+        if (const char* before = std::getenv("XDG_STATE_HOME")) before_ = before;
+        std::filesystem::create_directories(journal());
+        for (const auto& folder : {at_, at_ / "tavo", std::filesystem::path(journal())})
+            std::filesystem::permissions(folder, std::filesystem::perms::all);
+        ::setenv("XDG_STATE_HOME", at_.c_str(), 1);
+    }
+    ~StateFolder() {
+        if (before_)
+            ::setenv("XDG_STATE_HOME", before_->c_str(), 1);
+        else
+            ::unsetenv("XDG_STATE_HOME");
+    }
+    StateFolder(const StateFolder&) = delete;
+    StateFolder& operator=(const StateFolder&) = delete;
+    // Where the records of unfinished saves go.
+    std::string journal() const { return (at_ / "tavo/unfinished-saves").string(); }
+
+  private:
+    std::filesystem::path at_;
+    std::optional<std::string> before_;
+};
 
 } // namespace tavo::test

@@ -29,6 +29,8 @@ struct stat statOf(const std::string& path, bool follow = true) {
 class SaveTarget : public AnalyzerTest {
   protected:
     TempDir folder;
+    TempDir stateDir;
+    StateFolder state{stateDir.path()};
     std::string frame1 = folder.file("frame1.csv");
 
     void SetUp() override { fill(a); }

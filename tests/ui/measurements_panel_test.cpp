@@ -70,7 +70,7 @@ TEST(MeasurementsPanel, ShowsTheCurrentFramesReadingsAndFollowsNewFrames) {
     });
     // The panel looks for a new frame ten times a second.
     runEvents(250);
-    const std::vector<ReadingText> expected = channelTexts(readFrame(frameView(a)).channel[0]);
+    const std::vector<ReadingText> expected = channelTexts(panel.readings().channel[0]);
     const QStringList shown = panel.shownTexts(0);
     ASSERT_EQ(static_cast<std::size_t>(shown.size()), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -86,7 +86,9 @@ TEST(MeasurementsPanel, ShowsTheCurrentFramesReadingsAndFollowsNewFrames) {
         if (l->text() == QStringLiteral("THD"))
             thdExplained =
                 l->toolTip() ==
-                QStringLiteral("RMS of harmonics 2 to 10 over the fundamental's RMS (IEC 60268-3)");
+                QStringLiteral("RMS of the harmonics in the measurement band (the 2nd up to the "
+                               "100th, aliased ones included) over the fundamental's RMS "
+                               "(IEC 60268-3)");
     EXPECT_TRUE(thdExplained);
     EXPECT_TRUE(shown.contains(QStringLiteral("0.707107 V"))); // 1 V peak: its RMS
     // Nothing on ChB: its levels read 0, the rest cannot be measured and says so.
@@ -151,8 +153,9 @@ TEST(MeasurementsPanel, CalibrationFromA94DecibelCalibratorReadsInPascalsAndDeci
         test::analyseCalibratorTone(a, volts);
     });
     MeasurementsPanel& panel = window.measurements();
-    CalibrationDialog dialog(window, panel.calibrations(), [&a](int ch) {
-        return readFrame(frameView(a)).channel[static_cast<std::size_t>(ch)].level;
+    panel.refresh();
+    CalibrationDialog dialog(window, panel.calibrations(), [&panel](int ch) {
+        return panel.readings().channel[static_cast<std::size_t>(ch)].level;
     });
     dialog.chooseUnit(CalibratedUnit::Pascal);
     dialog.setReference(94);
