@@ -1,11 +1,13 @@
 """tavo.analyze gives tavo-analyze's numbers, and agrees with scipy's spectral estimates."""
 
+import json
+
 import numpy as np
 import pytest
 from scipy import signal
 
 import tavo
-from conftest import run_analyze
+from conftest import run_analyze, write_wave
 
 # (method, n, window, average, hop): the settings table the outputs are checked over.
 SETTINGS = [
@@ -119,13 +121,52 @@ def test_readings_of_a_tone():
     t = np.arange(fs) / fs
     a = np.sin(2 * np.pi * 1000 * t) + 0.001 * np.sin(2 * np.pi * 3000 * t)
     r = tavo.analyze(a, fs=fs, n=8192, method="fft", window="HANI")
-    ra = r.readings["a"]
-    assert ra["frequency"] == pytest.approx(1000, rel=1e-6)
-    assert ra["thd"] == pytest.approx(0.001, rel=0.05)
-    assert r.readings["b"]["rms"] == 0
+    ra = r.readings["ChA"]
+    assert ra["frequency_hz"] == pytest.approx(1000, rel=1e-9)
+    assert ra["thd_percent"] == pytest.approx(0.1, abs=0.005)
+    assert [h["order"] for h in ra["harmonics"]][:2] == [2, 3]
+    assert ra["harmonics"][1]["level_db"] == pytest.approx(-60, abs=0.01)
+    assert ra["not_measurable"] is None
+    # ChB is silent: levels of 0, and no tone reading, with the reason.
+    assert r.readings["ChB"]["rms_v"] == 0
+    assert r.readings["ChB"]["thd_percent"] is None and r.readings["ChB"]["not_measurable"]
+    assert r.readings["band_hz"] == (20, 20000) and r.readings["weighting"] is None
     noise = np.random.default_rng(5).standard_normal(fs)
     pair = tavo.analyze(noise, np.roll(noise, 5), fs=fs, n=8192, method="fft", window="HANI")
-    assert pair.readings["delay"] == pytest.approx(5 / fs, rel=0.1)
+    assert pair.readings["pair"]["delay_samples"] == pytest.approx(5, abs=0.05)
+    assert pair.readings["ChA"]["frequency_hz"] is None
+
+
+def test_readings_equal_tavo_analyzes_to_the_printed_digit(tmp_path):
+    fs = 48000
+    t = np.arange(4 * fs) / fs
+    rng = np.random.default_rng(8)
+    a = (0.5 * np.sin(2 * np.pi * 997 * t) + 0.005 * np.sin(2 * np.pi * 1994 * t) +
+         rng.normal(0, 1e-4, len(t)))
+    b = 0.25 * np.sin(2 * np.pi * 997 * t - 0.5) + rng.normal(0, 1e-4, len(t))
+    path = tmp_path / "tone.wav"
+    write_wave(path, fs, a, b)
+    for options, keywords in ((["--band", "400:", "--weighting", "A"],
+                               {"band": (400, None), "weighting": "A"}), ([], {})):
+        printed = json.loads(run_analyze(path, "--n", "4096", "--method", "fft", "--measure",
+                                         *options))
+        r = tavo.analyze_file(path, n=4096, method="fft", **keywords).readings
+        for ch in ("ChA", "ChB"):
+            for key, value in printed[ch].items():
+                if key in ("harmonics", "not_measurable"):
+                    continue
+                mine = r[ch][key]
+                assert (mine is None) == (value is None), key
+                if value is not None:
+                    digits = str(value).split(".")[1] if "." in str(value) else ""
+                    assert mine == pytest.approx(value, abs=0.6 * 10 ** -len(digits)), key
+        assert printed["band_hz"][0] == r["band_hz"][0]
+        assert printed["weighting"] == r["weighting"]
+        assert printed["records"] == r["records"]
+    with pytest.raises(ValueError, match="weighting=B"):
+        tavo.analyze(a, fs=fs, weighting="B")
+    with pytest.raises(ValueError, match="band"):
+        tavo.analyze(a, fs=fs, band=(100, 50))
 
 
 def test_float32_and_strided_input_are_read_in_place():

@@ -84,7 +84,7 @@ def test_results_equal_the_analysis_on_one_machine(folder, client):
     for i in range(6):
         here = tavo.analyze_file(folder[i], **ANALYSIS)
         np.testing.assert_array_equal(rows[i]["xfer"], here.xfer)
-        assert rows[i]["a_rms"] == here.readings["a"]["rms"]
+        assert rows[i]["a_rms_v"] == here.readings["ChA"]["rms_v"]
 
 
 def test_a_killed_worker_loses_no_result(folder, client):
@@ -122,7 +122,7 @@ def test_parts_of_a_long_recording_combine_into_the_whole(stereo_recording, clie
     np.testing.assert_allclose(rows[0]["power_a"], whole.power[0], rtol=1e-12, atol=0)
     np.testing.assert_allclose(rows[0]["xfer"], whole.xfer, rtol=1e-11)
     np.testing.assert_allclose(rows[0]["coherence"], whole.coherence, rtol=1e-11)
-    assert rows[0]["a_rms"] == pytest.approx(whole.readings["a"]["rms"], rel=1e-12)
+    assert rows[0]["a_rms_v"] == pytest.approx(whole.readings["ChA"]["rms_v"], rel=1e-12)
 
 
 def test_a_result_travels_by_pickle_unchanged(stereo_recording):
