@@ -55,6 +55,14 @@ void ChannelSums::add(const double* x, int n, const RecordTone& tone) {
         sumOf.frequency += h.frequency;
         sumOf.power += h.power;
     }
+    // Intermodulation of the records that read the same kind as the first that read one.
+    if (tone.imd.kind != ImdKind::None && (imdRecords == 0 || tone.imd.kind == imdKind)) {
+        imdKind = tone.imd.kind;
+        ++imdRecords;
+        imdReference += tone.imd.reference;
+        imdProducts += tone.imd.products;
+        imdThird += tone.imd.third;
+    }
 }
 
 ChannelReadings channelReadings(const ChannelSums& s, const SignalScale& scale) {
@@ -90,6 +98,12 @@ ChannelReadings channelReadings(const ChannelSums& s, const SignalScale& scale) 
     }
     if (noise > 0) r.snr = decibels(fundamental / noise);
     if (spur > 0) r.sfdr = decibels(fundamental / spur);
+    // A two-tone signal in at least half the records that hold a tone.
+    if (s.imdRecords > 0 && 2 * s.imdRecords >= s.toneRecords && s.imdReference > 0) {
+        r.imdKind = imdName(s.imdKind);
+        r.imd = std::sqrt(s.imdProducts / s.imdReference);
+        if (s.imdKind == ImdKind::Ccif) r.imdThird = std::sqrt(s.imdThird / s.imdReference);
+    }
     if (residualFull > 0) {
         // IEEE 1241: the ideal converter of N bits over the full scale range FSR leaves
         // FSR / (2^N·√12) RMS; without a known full scale, the sine's own peak stands for it.
@@ -119,6 +133,13 @@ void ChannelSums::merge(const ChannelSums& o) {
     for (const auto& [order, h] : o.harmonics) {
         harmonics[order].frequency += h.frequency;
         harmonics[order].power += h.power;
+    }
+    if (o.imdRecords > 0 && (imdRecords == 0 || o.imdKind == imdKind)) {
+        imdKind = o.imdKind;
+        imdRecords += o.imdRecords;
+        imdReference += o.imdReference;
+        imdProducts += o.imdProducts;
+        imdThird += o.imdThird;
     }
 }
 

@@ -38,7 +38,9 @@ struct ChannelReadings {
     std::optional<double> level;                  // the fundamental's RMS, volts
     std::optional<double> thd, thdn;              // ratios (× 100 for per cent)
     std::optional<double> sinad, snr, sfdr, enob; // dB, dB, dB, bits
-    std::vector<HarmonicReading> harmonics;       // in the band, by order
+    std::optional<double> imd, imdThird;    // ratios: SMPTE's, or CCIF's f2 − f1 and third order
+    std::string imdKind;                    // "SMPTE", "CCIF", or "" for no two-tone signal
+    std::vector<HarmonicReading> harmonics; // in the band, by order
     std::string failure; // why the tone readings are missing; empty when they are not
 };
 
@@ -85,6 +87,9 @@ struct ChannelSums {
         double frequency = 0, power = 0;
     };
     std::map<int, Harmonic> harmonics;
+    long long imdRecords = 0;
+    ImdKind imdKind = ImdKind::None;
+    double imdReference = 0, imdProducts = 0, imdThird = 0;
 
     void add(const double* x, int n, const RecordTone& tone);
     void merge(const ChannelSums& other);

@@ -67,6 +67,9 @@ std::vector<ReadingText> channelTexts(const ChannelReadings& r) {
         reading("snr_db", "SNR", "%.2f", r.snr, "dB"),
         reading("sfdr_db", "SFDR", "%.2f", r.sfdr, "dB"),
         reading("enob_bits", "ENOB", "%.2f", r.enob, "bits"),
+        reading("imd_percent", "IMD", "%.4f", times(r.imd, 100), "%"),
+        reading("imd_db", "IMD", "%.2f", decibels(r.imd, 1), "dB"),
+        reading("imd_d3_percent", "IMD (3次)", "%.4f", times(r.imdThird, 100), "%"),
     };
 }
 
@@ -130,6 +133,9 @@ const char* readingDefinition(const std::string& name) {
         {"ENOB", "log2(フルスケール幅÷(残差の実効値×√12))"
                  "。フルスケールが不明なら正弦波の振幅を用い、データの語長を超えない (IEEE 1241)"},
         {"高調波", "強い順の高調波と、基本波に対するそのレベル"},
+        {"IMD", "2信号の混変調 (IEC 60268-3)。SMPTE: 高い信号の側帯波 (±1〜3次) "
+                "の実効値÷高い信号の実効値。CCIF: 差音 f2−f1 の振幅÷2信号の振幅の和"},
+        {"IMD (3次)", "CCIF: 3次の積 2f1−f2 と 2f2−f1 の振幅の和÷2信号の振幅の和"},
         {"測定帯域", "雑音と歪みを積分する帯域と、雑音の重み付け"},
         {"位相 ChB − ChA", "ChAの基本波の周波数でのChBの位相からChAの位相を引いた値"},
         {"ChBの遅れ", "相互相関が最大になる遅れを標本の間まで補間した値。正ならChBが遅れる。周期的"
@@ -185,7 +191,9 @@ std::string readingsJson(const FrameReadings& r, double fs) {
                    ", \"percent\": " +
                    formatted("%.4f", std::optional<double>(h.ratio * 100)).value_or("null") + "}";
         }
-        out += "], \"not_measurable\": " +
+        out += "], \"imd_kind\": " +
+               (c.imdKind.empty() ? std::string("null") : "\"" + c.imdKind + "\"");
+        out += ", \"not_measurable\": " +
                (c.failure.empty() ? std::string("null") : "\"" + c.failure + "\"") + "}";
         return out;
     };

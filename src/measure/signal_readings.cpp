@@ -53,22 +53,6 @@ void linePowers(FftPlan& p, double squares, std::vector<double>& out) {
         out[k] = std::norm(p.lines()[k]) * scale * (k == 0 || k == half ? 0.5 : 1);
 }
 
-// The mean square of the component at theta (radians per sample) in the n samples x, from
-// their transform weighted by w (summing to wsum) at that very frequency: no scalloping, and
-// of any other component only what the window's sidelobes let through.
-double windowedPower(const double* x, const double* w, double wsum, int n, double theta) {
-    const double centre = (n - 1) / 2.0;
-    const std::complex<double> turn = std::polar(1.0, -theta);
-    std::complex<double> z, sum;
-    for (int i = 0; i < n; ++i) {
-        if (i % 256 == 0) z = std::polar(1.0, -theta * (i - centre));
-        sum += w[i] * x[i] * z;
-        z *= turn;
-    }
-    const double amplitude = 2 * std::abs(sum) / wsum;
-    return amplitude * amplitude / 2;
-}
-
 } // namespace
 
 FftPlan& ToneAnalysis::plan(std::size_t size) {
@@ -334,6 +318,14 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
         }
         const double beside = ringCount > 0 ? ring / static_cast<double>(ringCount) : 0;
         r.spur = std::max(0.0, power - beside * static_cast<double>(count));
+    }
+    // A second tone no more than 20 dB down makes a two-tone signal: its intermodulation.
+    if (strongest > 0 && r.spur >= r.fundamental / 100) {
+        const double guess = kTwoPi * static_cast<double>(strongest) * spacing / fs;
+        if (const std::optional<ToneFit> other =
+                fitTone(rest.data(), n, guess, {1}, 6, window_.data()))
+            r.imd = intermodulation(x, window_.data(), n, fs, f0, r.fundamental,
+                                    other->omega * fs / kTwoPi, other->terms[0].meanSquare());
     }
     for (const auto& h : harmonics) r.spur = std::max(r.spur, h.power);
     r.harmonics = std::move(harmonics);

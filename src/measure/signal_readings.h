@@ -15,9 +15,11 @@
 // - the strongest spur: the residual's strongest component in the band, by its lobe's power.
 // A record holds a tone when the fitted sine stands kToneMargin dB above the residual's power
 // in one line of the record beside it (the median line in the octave around the tone);
-// otherwise every tone reading is "not measurable", with the reason.
+// otherwise every tone reading is "not measurable", with the reason. Where the strongest spur
+// is a second tone no more than 20 dB down, the pair's intermodulation is read too.
 
 #include "analysis/fft_plan.h"
+#include "measure/intermodulation.h"
 #include "measure/measurement_band.h"
 
 #include <complex>
@@ -52,6 +54,7 @@ struct RecordTone {
     double noise = 0;                // in the band, weighted, the harmonics taken out
     double spur = 0;                 // the strongest other component in the band
     std::complex<double> phasor;     // the fundamental: cosine − j·sine at the record's centre
+    RecordImd imd;                   // a two-tone signal's intermodulation
 };
 
 // Finds and measures the tone in records of samples; keeps the transforms it needs.

@@ -174,6 +174,19 @@ bool step(const double* x, const double* weights, int n, double omega, ToneFit& 
 
 } // namespace
 
+double windowedPower(const double* x, const double* w, double wsum, int n, double theta) {
+    const double centre = (n - 1) / 2.0;
+    const std::complex<double> turn = std::polar(1.0, -theta);
+    std::complex<double> z, sum;
+    for (int i = 0; i < n; ++i) {
+        if (i % 256 == 0) z = std::polar(1.0, -theta * (i - centre));
+        sum += w[i] * x[i] * z;
+        z *= turn;
+    }
+    const double amplitude = 2 * std::abs(sum) / wsum;
+    return amplitude * amplitude / 2;
+}
+
 std::optional<ToneFit> fitTone(const double* x, int n, double omega, const std::vector<int>& orders,
                                int steps, const double* weights) {
     if (n < 4 || orders.empty() || !(omega > 0) || !(omega < std::numbers::pi)) return std::nullopt;

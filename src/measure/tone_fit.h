@@ -29,6 +29,11 @@ struct ToneFit {
 std::optional<ToneFit> fitTone(const double* x, int n, double omega, const std::vector<int>& orders,
                                int steps, const double* weights = nullptr);
 
+// The mean square of the component at theta (radians per sample) in the n samples x, from
+// their transform weighted by w (summing to wsum) at that very frequency: no scalloping, and of
+// any other component only what the window's sidelobes let through.
+double windowedPower(const double* x, const double* w, double wsum, int n, double theta);
+
 // out(i) = x(i) minus the fit's offset and the terms for which keep(order) is false; out may be x.
 template <class Keep>
 void subtractFit(const ToneFit& f, const double* x, int n, double* out, Keep keep);

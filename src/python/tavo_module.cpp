@@ -186,6 +186,7 @@ py::dict readingsOf(const FrameReadings& r) {
             harmonics.append(one);
         }
         d["harmonics"] = harmonics;
+        d["imd_kind"] = c.imdKind.empty() ? py::object(py::none()) : py::cast(c.imdKind);
         d["not_measurable"] = c.failure.empty() ? py::object(py::none()) : py::cast(c.failure);
         return d;
     };
@@ -272,6 +273,12 @@ ReadingsState readingStateFrom(const py::tuple& t) {
             const auto one = h.cast<py::tuple>();
             c.harmonics[one[0].cast<int>()] = {one[1].cast<double>(), one[2].cast<double>()};
         }
+        const auto imd = v[14].cast<py::tuple>();
+        c.imdRecords = imd[0].cast<long long>();
+        c.imdKind = static_cast<ImdKind>(imd[1].cast<int>());
+        c.imdReference = imd[2].cast<double>();
+        c.imdProducts = imd[3].cast<double>();
+        c.imdThird = imd[4].cast<double>();
     }
     s.turns = {t[6].cast<double>(), t[7].cast<double>()};
     s.phaseRecords = t[8].cast<long long>();

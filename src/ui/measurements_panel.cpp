@@ -239,6 +239,7 @@ void MeasurementsPanel::refresh() {
     // What each name means, as its tooltip, in the language shown.
     if (main_.language() != definitionsLanguage_) {
         definitionsLanguage_ = main_.language();
+        weightingBox_->setItemText(0, main_.shown(QStringLiteral("重み付けなし")));
         for (const auto& [label, definition] : definitions_)
             label->setToolTip(main_.shown(definition));
     }

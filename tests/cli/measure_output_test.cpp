@@ -236,7 +236,7 @@ TEST_P(MeasureSilence, WhatCannotBeMeasuredIsNull) {
     const std::string everyValue =
         " for o in (d if " + std::string(lines ? "True" : "False") +
         " else [d]) for c in ('ChA', 'ChB', 'pair') for k, v in o[c].items() "
-        "if k not in ('harmonics', 'not_measurable') ";
+        "if k not in ('harmonics', 'not_measurable', 'imd_kind') ";
     const Parsed p =
         parsedByPython(dir, dir.file("stdout.txt"), lines,
                        "len(d) if " + std::string(lines ? "True" : "False") + " else 1, " +
@@ -252,7 +252,7 @@ TEST_P(MeasureSilence, WhatCannotBeMeasuredIsNull) {
     EXPECT_EQ(objects, lines ? 16 : 1);
     EXPECT_EQ(nulls, "True") << r.out;
     EXPECT_EQ(zeros, "True") << r.out;
-    EXPECT_EQ(values, objects * (2 * 17 + 3));
+    EXPECT_EQ(values, objects * (2 * 20 + 3));
     // Each channel says why it has no tone readings.
     const Parsed why = parsedByPython(
         dir, dir.file("stdout.txt"), lines,

@@ -105,6 +105,8 @@ Reading readingOf(const FrameReadings& r, const std::string& key) {
     if (key == "level") return {c.level, 1e-4};
     if (key == "enob") return {c.enob, 0.05};
     if (key == "phase_deg") return {r.phase, 0.01};
+    if (key == "imd") return {c.imd, 2e-5}; // 0.002 % absolute
+    if (key == "imd_d3") return {c.imdThird, 2e-5};
     if (key == "delay_samples")
         return {r.delay ? std::optional<double>(*r.delay * r.fs) : std::nullopt, 0.05};
     ADD_FAILURE() << "no reading " << key;

@@ -108,9 +108,11 @@ if case == "spur":          # a spur at -50 dB that is no harmonic
     others = sine(7500, 10 ** (-50 / 20), n)
     x = finish(sine(f0, amp, n) + others, others)
     ref["sfdr_db"] = 50.0
+    ref["imd"] = None  # one tone and a spur: no two-tone signal
 elif case == "second_tone":  # a second tone 6 dB down
     others = sine(1499, 10 ** (-6 / 20), n)
     x = finish(sine(f0, amp, n) + others, others)
+    ref["imd"] = None  # neither SMPTE's nor CCIF's pair
 elif case == "aliased":     # harmonics of 15 kHz fold to 18 kHz and 3 kHz
     f0 = 15000.0
     harmonics = {2: 0.01, 3: 0.005}
@@ -193,6 +195,32 @@ elif case == "delay_tone":   # a pure tone: its correlation has no single peak
     b = sine(f0, amp, n * 4, 0.3 - 2 * np.pi * f0 * 10 / FS)
     ref = {"delay_samples": None, "phase_deg": float(np.degrees(
         np.angle(np.exp(-2j * np.pi * f0 * 10 / FS))))}
+elif case in ("imd_smpte", "imd_ccif"):
+    # Two tones through y = x + 0.01 x^2 + 0.005 x^3; each product's amplitude from a least-
+    # squares fit of every tone and product at its exact frequency over the record.
+    if case == "imd_smpte":
+        f1, a1, f2, a2 = 60.0, 0.8, 7000.0, 0.2
+        products = [f2 + k * f1 for k in (-3, -2, -1, 1, 2, 3)]
+    else:
+        f1, a1, f2, a2 = 19000.0, 0.5, 20000.0, 0.5
+        products = [f2 - f1, 2 * f1 - f2, 2 * f2 - f1]
+    t = np.arange(n) / FS
+    xin = a1 * np.sin(2 * np.pi * f1 * t + 0.2) + a2 * np.sin(2 * np.pi * f2 * t + 0.7)
+    x = xin + 0.01 * xin ** 2 + 0.005 * xin ** 3
+    freqs = sorted({folded(f) for f in [f1, f2] + products +
+                    [folded(h * f) for f in (f1, f2) for h in (2, 3)] +
+                    [folded(f1 + f2), folded(2 * f1 + f2), folded(f1 + 2 * f2)]})
+    cols = [np.ones(n)]
+    for f in freqs:
+        cols += [np.cos(2 * np.pi * f * t), np.sin(2 * np.pi * f * t)]
+    coef = np.linalg.lstsq(np.stack(cols, axis=1), x, rcond=None)[0]
+    amp = {f: np.hypot(coef[1 + 2 * i], coef[2 + 2 * i]) for i, f in enumerate(freqs)}
+    if case == "imd_smpte":
+        ref = {"imd": np.sqrt(sum(amp[folded(f)] ** 2 for f in products)) / amp[f2]}
+    else:
+        s2 = amp[f1] + amp[f2]
+        ref = {"imd": amp[f2 - f1] / s2,
+               "imd_d3": (amp[folded(2 * f1 - f2)] + amp[folded(2 * f2 - f1)]) / s2}
 else:
     sys.exit("unknown case " + case)
 

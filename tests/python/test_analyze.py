@@ -153,7 +153,7 @@ def test_readings_equal_tavo_analyzes_to_the_printed_digit(tmp_path):
         r = tavo.analyze_file(path, n=4096, method="fft", **keywords).readings
         for ch in ("ChA", "ChB"):
             for key, value in printed[ch].items():
-                if key in ("harmonics", "not_measurable"):
+                if key in ("harmonics", "not_measurable", "imd_kind"):
                     continue
                 mine = r[ch][key]
                 assert (mine is None) == (value is None), key

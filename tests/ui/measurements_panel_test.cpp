@@ -74,6 +74,12 @@ TEST(MeasurementsPanel, ShowsTheCurrentFramesReadingsAndFollowsNewFrames) {
     const QStringList shown = panel.shownTexts(0);
     ASSERT_EQ(static_cast<std::size_t>(shown.size()), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
+        // One sine is no two-tone signal: no intermodulation.
+        if (expected[i].key.rfind("imd", 0) == 0) {
+            EXPECT_FALSE(expected[i].number) << expected[i].key;
+            EXPECT_EQ(shown[static_cast<int>(i)], QStringLiteral("not measurable"));
+            continue;
+        }
         ASSERT_TRUE(expected[i].number) << expected[i].key;
         EXPECT_EQ(shown[static_cast<int>(i)],
                   QString::fromStdString(*expected[i].number + " " + expected[i].unit).trimmed())
