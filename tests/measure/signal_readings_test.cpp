@@ -314,6 +314,30 @@ TEST(WindowReadings, ANewAverageStartsTheReadingsAfresh) {
     EXPECT_NEAR(*r.channel[0].level, 0.5 / std::sqrt(2.0), 1e-9);
 }
 
+// The rule for a tone, from both sides: a sine standing 35 dB above the noise in one line of
+// the frame is read, one standing 15 dB above it is not.
+TEST(ToneRule, ASineIsReadOnlyWhereItStandsClearOfTheNoiseBesideIt) {
+    const int n = 4096;
+    const double sigma = 0.01;
+    for (const double margin : {35.0, 15.0}) {
+        SCOPED_TRACE(margin);
+        // A line of white noise holds 2σ²/N; the sine A²/2.
+        const double amplitude = std::sqrt(4 * sigma * sigma / n * std::pow(10, margin / 10));
+        std::mt19937 rng(21);
+        std::normal_distribution<double> g(0, sigma);
+        std::vector<double> x(n);
+        for (int i = 0; i < n; ++i)
+            x[i] = amplitude * std::sin(2 * M_PI * 1234.5 * i / 48000) + g(rng);
+        ReadingsAverage average;
+        average.add(x.data(), x.data(), n, 48000);
+        const ChannelReadings c = average.readings().channel[0];
+        EXPECT_EQ(c.frequency.has_value(), margin > kToneMargin) << c.failure;
+        if (c.frequency) {
+            EXPECT_NEAR(*c.frequency, 1234.5, 0.5);
+        }
+    }
+}
+
 TEST(ReadingsSpread, TheLowestAndHighestOverTheFramesBracketTheMean) {
     ReadingsAverage average;
     std::vector<double> x(4096);
