@@ -12,8 +12,8 @@ namespace tavo {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-// The tone's search runs on a zero-padded transform of at least this many lines, so a short
-// record's peak is placed to a small fraction of its own line before the fit.
+// The tone's search runs on a transform zero-padded to eight times a short record (up to this
+// length), so its peak is placed to a small fraction of its own line before the fit.
 constexpr std::size_t kLeastSearchLength = 16384;
 // Lines of the record on either side of a component that its Blackman-Harris lobe fills.
 constexpr int kLobe = 5;
@@ -98,7 +98,8 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
     double windowSquares = 0;
     for (double w : window_) windowSquares += w * w;
     {
-        FftPlan& search = plan(std::max(powerOfTwoFrom(un), kLeastSearchLength));
+        FftPlan& search =
+            plan(std::max(powerOfTwoFrom(un), std::min(kLeastSearchLength, 8 * powerOfTwoFrom(un))));
         const std::size_t size = search.size();
         double* points = search.points();
         for (std::size_t i = 0; i < un; ++i) points[i] = (x[i] - mean) * window_[i];

@@ -203,7 +203,9 @@ std::optional<ToneFit> fitTone(const double* x, int n, double omega, const std::
         if (!(omegaNext > 0) || !(omegaNext < std::numbers::pi)) return std::nullopt;
         next.omega = omegaNext;
         fit = next;
-        if (std::abs(delta) < 1e-12 * std::numbers::pi / n) break;
+        // A billionth of a line: the fitted sine then departs from the true one by less than
+        // 10⁻⁹ of its amplitude anywhere in the record.
+        if (std::abs(delta) < 1e-9 * std::numbers::pi / n) break;
     }
     // The steps solve for the amplitudes and the frequency's change together; the amplitudes
     // are then made exact at the last frequency.
