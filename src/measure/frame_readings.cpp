@@ -28,40 +28,62 @@ void widen(std::optional<double>& low, std::optional<double>& high,
 } // namespace
 
 void ChannelSums::add(const double* x, int n, const RecordTone& tone) {
-    ++records;
-    double s = 0, q = 0, p = peak;
+    ChannelSums one;
+    one.records = 1;
     for (int i = 0; i < n; ++i) {
-        s += x[i];
-        q += x[i] * x[i];
-        p = std::max(p, std::abs(x[i]));
+        one.sum += x[i];
+        one.squares += x[i] * x[i];
+        one.peak = std::max(one.peak, std::abs(x[i]));
     }
-    samples += n;
-    sum += s;
-    squares += q;
-    peak = p;
+    one.samples = n;
     if (!tone.failure.empty()) {
-        failure = tone.failure;
-        return;
+        one.failure = tone.failure;
+    } else {
+        one.toneRecords = 1;
+        one.frequency = tone.frequency;
+        one.fundamental = tone.fundamental;
+        one.residual = tone.residual;
+        one.residualFull = tone.residualFull;
+        one.noise = tone.noise;
+        one.spur = tone.spur;
+        for (const RecordTone::Harmonic& h : tone.harmonics)
+            one.harmonics[h.order] = {h.frequency, h.power};
+        if (tone.imd.kind != ImdKind::None) {
+            one.imdRecords = 1;
+            one.imdKind = tone.imd.kind;
+            one.imdReference = tone.imd.reference;
+            one.imdProducts = tone.imd.products;
+            one.imdThird = tone.imd.third;
+        }
     }
-    ++toneRecords;
-    frequency += tone.frequency;
-    fundamental += tone.fundamental;
-    residual += tone.residual;
-    residualFull += tone.residualFull;
-    noise += tone.noise;
-    spur += tone.spur;
-    for (const RecordTone::Harmonic& h : tone.harmonics) {
-        Harmonic& sumOf = harmonics[h.order];
-        sumOf.frequency += h.frequency;
-        sumOf.power += h.power;
+    merge(one);
+}
+
+void ChannelSums::merge(const ChannelSums& o) {
+    records += o.records;
+    toneRecords += o.toneRecords;
+    if (!o.failure.empty()) failure = o.failure;
+    samples += o.samples;
+    sum += o.sum;
+    squares += o.squares;
+    peak = std::max(peak, o.peak);
+    frequency += o.frequency;
+    fundamental += o.fundamental;
+    residual += o.residual;
+    residualFull += o.residualFull;
+    noise += o.noise;
+    spur += o.spur;
+    for (const auto& [order, h] : o.harmonics) {
+        harmonics[order].frequency += h.frequency;
+        harmonics[order].power += h.power;
     }
     // Intermodulation of the records that read the same kind as the first that read one.
-    if (tone.imd.kind != ImdKind::None && (imdRecords == 0 || tone.imd.kind == imdKind)) {
-        imdKind = tone.imd.kind;
-        ++imdRecords;
-        imdReference += tone.imd.reference;
-        imdProducts += tone.imd.products;
-        imdThird += tone.imd.third;
+    if (o.imdRecords > 0 && (imdRecords == 0 || o.imdKind == imdKind)) {
+        imdKind = o.imdKind;
+        imdRecords += o.imdRecords;
+        imdReference += o.imdReference;
+        imdProducts += o.imdProducts;
+        imdThird += o.imdThird;
     }
 }
 
@@ -114,33 +136,6 @@ ChannelReadings channelReadings(const ChannelSums& s, const SignalScale& scale) 
         r.enob = bits;
     }
     return r;
-}
-
-void ChannelSums::merge(const ChannelSums& o) {
-    records += o.records;
-    toneRecords += o.toneRecords;
-    if (!o.failure.empty()) failure = o.failure;
-    samples += o.samples;
-    sum += o.sum;
-    squares += o.squares;
-    peak = std::max(peak, o.peak);
-    frequency += o.frequency;
-    fundamental += o.fundamental;
-    residual += o.residual;
-    residualFull += o.residualFull;
-    noise += o.noise;
-    spur += o.spur;
-    for (const auto& [order, h] : o.harmonics) {
-        harmonics[order].frequency += h.frequency;
-        harmonics[order].power += h.power;
-    }
-    if (o.imdRecords > 0 && (imdRecords == 0 || o.imdKind == imdKind)) {
-        imdKind = o.imdKind;
-        imdRecords += o.imdRecords;
-        imdReference += o.imdReference;
-        imdProducts += o.imdProducts;
-        imdThird += o.imdThird;
-    }
 }
 
 FrameReadings readingsOf(const ReadingsState& s) {

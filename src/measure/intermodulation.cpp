@@ -9,15 +9,6 @@
 
 namespace tavo {
 
-namespace {
-
-double folded(double f, double fs) {
-    double r = std::fmod(std::abs(f), fs);
-    return r > fs / 2 ? fs - r : r;
-}
-
-} // namespace
-
 std::string imdName(ImdKind k) {
     switch (k) {
     case ImdKind::Smpte:
@@ -44,7 +35,7 @@ RecordImd intermodulation(const double* x, const double* w, int n, double fs, do
     for (double& v : centred) v -= mean;
     // A product's power, where it stands clear of DC, fs/2 and both tones.
     auto power = [&](double f, bool& clear) {
-        const double at = folded(f, fs);
+        const double at = foldedFrequency(f, fs);
         clear = at > 6 * line && at < fs / 2 - 6 * line && std::abs(at - fa) > 6 * line &&
                 std::abs(at - fb) > 6 * line;
         return clear ? windowedPower(centred.data(), w, wsum, n, 2 * std::numbers::pi * at / fs)

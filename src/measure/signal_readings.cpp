@@ -36,13 +36,6 @@ double median(std::vector<double> v) {
     return *middle;
 }
 
-// Where a component at f Hz shows in a record sampled at fs: folded into 0 … fs/2.
-double folded(double f, double fs) {
-    double r = std::fmod(f, fs);
-    if (r < 0) r += fs;
-    return r > fs / 2 ? fs - r : r;
-}
-
 // One-sided line powers (mean squares) of the plan's transform of `size` points that held n
 // samples times a window of squares sum `squares`: line k holds 2|X_k|² / (size · Σw²).
 void linePowers(FftPlan& p, double squares, std::vector<double>& out) {
@@ -98,8 +91,8 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
     double windowSquares = 0;
     for (double w : window_) windowSquares += w * w;
     {
-        FftPlan& search =
-            plan(std::max(powerOfTwoFrom(un), std::min(kLeastSearchLength, 8 * powerOfTwoFrom(un))));
+        FftPlan& search = plan(
+            std::max(powerOfTwoFrom(un), std::min(kLeastSearchLength, 8 * powerOfTwoFrom(un))));
         const std::size_t size = search.size();
         double* points = search.points();
         for (std::size_t i = 0; i < un; ++i) points[i] = (x[i] - mean) * window_[i];
@@ -161,7 +154,7 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
     std::vector<RecordTone::Harmonic> harmonics;
     std::vector<double> taken{0.0, f0};
     for (int h = 2; h <= highest; ++h) {
-        const double fh = folded(h * f0, fs);
+        const double fh = foldedFrequency(h * f0, fs);
         if (fh < band.low || fh > top) continue;
         if (fh > fs / 2 - 2 * lineHz) continue;
         const bool clash = std::any_of(taken.begin(), taken.end(),
@@ -183,7 +176,7 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
             f0 = fit->omega * fs / kTwoPi;
             for (std::size_t i = 0; i < harmonics.size(); ++i) {
                 harmonics[i].power = fit->terms[i + 1].meanSquare();
-                harmonics[i].frequency = folded(harmonics[i].order * f0, fs);
+                harmonics[i].frequency = foldedFrequency(harmonics[i].order * f0, fs);
             }
         }
     } else {
@@ -282,7 +275,7 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
     bandLines /= perLine;
     double fittedLines = 0;
     for (const ToneFit::Term& term : fit->terms) {
-        const double f = folded(term.order * f0, fs);
+        const double f = foldedFrequency(term.order * f0, fs);
         if (f >= band.low && f <= top) fittedLines += 1;
     }
     r.noise = bandLines > fittedLines ? noise * bandLines / (bandLines - fittedLines) : noise;

@@ -174,6 +174,11 @@ bool step(const double* x, const double* weights, int n, double omega, ToneFit& 
 
 } // namespace
 
+double foldedFrequency(double f, double fs) {
+    double r = std::fmod(std::abs(f), fs);
+    return r > fs / 2 ? fs - r : r;
+}
+
 double windowedPower(const double* x, const double* w, double wsum, int n, double theta) {
     const double centre = (n - 1) / 2.0;
     const std::complex<double> turn = std::polar(1.0, -theta);

@@ -29,6 +29,9 @@ struct ToneFit {
 std::optional<ToneFit> fitTone(const double* x, int n, double omega, const std::vector<int>& orders,
                                int steps, const double* weights = nullptr);
 
+// Where a component at f Hz shows in a record sampled at fs: folded into 0 … fs/2.
+double foldedFrequency(double f, double fs);
+
 // The mean square of the component at theta (radians per sample) in the n samples x, from
 // their transform weighted by w (summing to wsum) at that very frequency: no scalloping, and of
 // any other component only what the window's sidelobes let through.
