@@ -29,10 +29,13 @@ AudioDevice deviceOf(const char* name, const char* description, const pa_sample_
 
 void sourceInfo(pa_context*, const pa_source_info* info, int eol, void* data) {
     auto* l = static_cast<Listing*>(data);
-    // The monitor of an output is no input a user plugs a signal into.
-    if (eol == 0 && info && info->monitor_of_sink == PA_INVALID_INDEX)
-        l->devices.append(
-            deviceOf(info->name, info->description, info->sample_spec, l->defaultName));
+    if (eol == 0 && info) {
+        AudioDevice d = deviceOf(info->name, info->description, info->sample_spec, l->defaultName);
+        // The monitor of an output hears what a program plays: an input to measure, though
+        // no socket on the card.
+        d.monitor = info->monitor_of_sink != PA_INVALID_INDEX;
+        l->devices.append(d);
+    }
     if (eol != 0) l->pulse->signal();
 }
 
@@ -73,6 +76,10 @@ QList<AudioDevice> listDevices(bool inputs) {
                            ? pa_context_get_source_info_list(pulse.context(), sourceInfo, &listing)
                            : pa_context_get_sink_info_list(pulse.context(), sinkInfo, &listing);
     if (!pulse.finish(op)) return {};
+    // The inputs a signal is plugged into come first; a device asked for by no name falls
+    // back to the first.
+    std::stable_partition(listing.devices.begin(), listing.devices.end(),
+                          [](const AudioDevice& d) { return !d.monitor; });
     return listing.devices;
 }
 
@@ -114,8 +121,9 @@ QString deviceListing() {
     QString text;
     const auto add = [&text](const char* kind, const QList<AudioDevice>& devices) {
         for (const AudioDevice& d : devices)
-            text += QString("%1 %2 %3%4\n")
+            text += QString("%1 %2 %3%4%5\n")
                         .arg(QLatin1String(kind), QString::fromUtf8(d.id), d.description,
+                             d.monitor ? QStringLiteral(" (monitor)") : QString(),
                              d.isDefault ? QStringLiteral(" (default)") : QString());
     };
     add("input", inputDevices());

@@ -16,6 +16,7 @@ struct AudioDevice {
     int channels = 0;    // the device's own channel count
     int rate = 0;        // the device's own sampling rate, Hz
     bool isDefault = false;
+    bool monitor = false; // an input that hears what an output plays
     bool isNull() const { return id.isEmpty(); }
 };
 
@@ -27,7 +28,7 @@ inline constexpr int kRates[] = {8000,  11025, 16000, 22050,  32000, 44100,
                                  48000, 88200, 96000, 176400, 192000};
 inline constexpr int kDefaultRate = 48000;
 
-// The inputs, without the monitors of the outputs; empty when no server answers.
+// The inputs, the monitors of the outputs after the others; empty when no server answers.
 QList<AudioDevice> inputDevices();
 QList<AudioDevice> outputDevices();
 // The device with this id (or description), or the default one when id is empty; a null
@@ -39,8 +40,8 @@ AudioDevice findDevice(const QList<AudioDevice>& devices, const QByteArray& id);
 // The rates a stream on the device may ask for: its own rate and those of kRates (the
 // server converts any other rate to the device's), in increasing order.
 QList<int> supportedRates(const AudioDevice& device);
-// One line per device: "input ID DESCRIPTION" and "output ID DESCRIPTION"; the default
-// device is marked with " (default)".
+// One line per device: "input ID DESCRIPTION" and "output ID DESCRIPTION"; a monitor is
+// marked with " (monitor)", the default device with " (default)".
 QString deviceListing();
 
 } // namespace tavo::audio

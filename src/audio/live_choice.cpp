@@ -36,4 +36,14 @@ void LiveChoice::save(QSettings& s) const {
     s.setValue("audio/voltsOut", voltsOut);
 }
 
+LiveChoice LiveChoice::forInput(const AudioDevice& device) const {
+    if (device.isNull() || device.id == input) return *this;
+    // Channels, rate and scale chosen for another device say nothing about this one.
+    LiveChoice c = *this;
+    c.input = device.id;
+    c.rate = device.rate > 0 ? device.rate : LiveChoice().rate;
+    c.map = ownChannelMap(device.channels);
+    return c;
+}
+
 } // namespace tavo::audio

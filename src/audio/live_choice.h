@@ -1,6 +1,7 @@
 #pragma once
 // What the user chose in the sound card dialog, remembered between runs under "audio/".
 
+#include "audio/audio_devices.h"
 #include "live/channel_map.h"
 
 #include <QByteArray>
@@ -19,6 +20,10 @@ struct LiveChoice {
     // The remembered choice, or the defaults above for what was never chosen.
     static LiveChoice load(QSettings& settings);
     void save(QSettings& settings) const;
+    // This choice for the input device: itself when it was made for that device; else the
+    // device as it is (its own rate, ChA from its first channel, ChB from its second or
+    // silent, a volt at full scale), with this choice's output.
+    LiveChoice forInput(const AudioDevice& device) const;
 };
 
 } // namespace tavo::audio

@@ -29,6 +29,7 @@ class PulseAudioInput : public AudioInput {
     const SampleRing& ring() const override { return ring_; }
     double rate() const override { return rate_; }
     std::string deviceName() const override;
+    std::string channelMap() const override { return channelMapText(map_, channels_); }
     std::int64_t lost() const override;
     std::string fault() const override;
     void stop() override;

@@ -6,7 +6,12 @@
 namespace tavo {
 
 std::string Analyzer::sourcename() const {
-    if (source == "live") return liveinput ? liveinput->deviceName() : std::string();
+    if (source == "live") {
+        if (!liveinput) return {};
+        // Which of the device's channels feed ChA and ChB is part of what is measured.
+        const std::string map = liveinput->channelMap();
+        return map.empty() ? liveinput->deviceName() : liveinput->deviceName() + " " + map;
+    }
     if (source != "file" || nofile) return {};
     return fileNames(loadedfiles);
 }

@@ -2,6 +2,8 @@
 // How the channels of a sound device feed ChA and ChB, and the volts a full-scale sample
 // stands for on each.
 
+#include <string>
+
 namespace tavo {
 
 struct ChannelMap {
@@ -12,5 +14,14 @@ struct ChannelMap {
     double voltsA = 1;
     double voltsB = 1;
 };
+
+// The map of a device taken as it is: ChA from its first channel, ChB from its second, or
+// silent when it has only one.
+ChannelMap ownChannelMap(int deviceChannels);
+
+// What feeds ChA and ChB from a device with deviceChannels channels, as the panel shows it:
+// "[left,right]", "[mono,silent]", "[right,left]"… A channel the device does not have is
+// silent, as the ring makes it.
+std::string channelMapText(const ChannelMap& map, int deviceChannels);
 
 } // namespace tavo

@@ -71,7 +71,10 @@ void Analyzer::mnugene_click() {
 
 void Analyzer::liveinfo() {
     if (!liveinput) return;
-    std::string info = "LIVE:\n[ChA,ChB] " + gtext(liverate) + "Hz\n" + liveinput->deviceName();
+    // The map shows beside the channels' names: a device feeds them as the user chose.
+    std::string info = "LIVE:\n[ChA,ChB]";
+    if (const std::string map = liveinput->channelMap(); !map.empty()) info += "=" + map;
+    info += " " + gtext(liverate) + "Hz\n" + liveinput->deviceName();
     const std::int64_t lost = liveinput->lost();
     if (lost > 0) info += "\nlost:" + std::to_string(lost) + "point";
     panel.lblfile.caption = info;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string_view>
 
 namespace tavo {
 
@@ -22,6 +24,15 @@ double decibels(double ratio) {
 
 const AudioInput* meteredInput(const Analyzer& a) {
     return a.source == "live" ? a.liveinput : nullptr;
+}
+
+std::string dbfsText(double dbfs) {
+    if (!std::isfinite(dbfs)) return "-inf"; // silence
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", dbfs);
+    // A level just under full scale rounds to a zero that keeps its sign.
+    if (std::string_view(text) == "-0.0") return "0.0";
+    return text;
 }
 
 double InputMeter::Channel::peakDbfs() const {

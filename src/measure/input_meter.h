@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tavo {
@@ -15,6 +16,10 @@ class Analyzer;
 
 // The analyzer's live input while it is the source, else null: what the meters read.
 const AudioInput* meteredInput(const Analyzer& a);
+
+// A level in dBFS as the meters show it: one decimal ("-1.0"), "-inf" for silence; a level
+// that rounds to zero reads "0.0", never "-0.0".
+std::string dbfsText(double dbfs);
 
 class InputMeter {
   public:

@@ -53,6 +53,11 @@ void InputMeters::follow() {
     update();
 }
 
+QString InputMeters::peakText(int ch) const {
+    return QStringLiteral(" %1 dBFS")
+        .arg(QString::fromStdString(dbfsText(meter_.channel(ch).peakDbfs())));
+}
+
 void InputMeters::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QFontMetrics fm(font());
@@ -72,9 +77,7 @@ void InputMeters::paintEvent(QPaintEvent*) {
                          QColor(0, 200, 0));
         const int peakX = label + static_cast<int>(bar * share(m.peakDbfs()));
         painter.fillRect(QRect(std::min(peakX, label + bar - 2), top, 2, h), QColor(255, 220, 0));
-        const double peak = m.peakDbfs();
-        const QString text = std::isfinite(peak) ? QString::asprintf(" %.1f dBFS", peak)
-                                                 : QStringLiteral(" -inf dBFS");
+        const QString text = peakText(ch);
         const int textLeft = label + bar + 4;
         painter.drawText(
             QRect(textLeft, ch * row, fm.horizontalAdvance(QStringLiteral(" -00.0 dBFS ")), row),

@@ -19,6 +19,8 @@ class InputMeters : public QWidget {
     // In bar, which is shown only while the meters are.
     InputMeters(FrmMain& form, QStatusBar* bar);
     const InputMeter& meter() const { return meter_; }
+    // The peak's number beside channel ch's bar, as drawn: " -1.0 dBFS".
+    QString peakText(int ch) const;
     QSize sizeHint() const override;
 
   protected:

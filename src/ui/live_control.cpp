@@ -69,7 +69,19 @@ bool LiveControl::startInput(const audio::LiveChoice& choice) {
     // The analyzer lets go of the old input (stopping it) before that is destroyed.
     form_.act([this, &input] { form_.analyzer().cmdlive_click(*input); });
     input_ = std::move(input);
+    inputChoice_ = choice;
+    inputChoice_.input = device.id;
     return true;
+}
+
+audio::LiveChoice LiveControl::choiceInUse(const audio::LiveChoice& remembered) const {
+    const Analyzer& a = form_.analyzer();
+    if (!input_ || a.source != "live" || a.liveinput != input_.get()) return remembered;
+    audio::LiveChoice c = remembered;
+    c.input = inputChoice_.input;
+    c.rate = inputChoice_.rate;
+    c.map = inputChoice_.map;
+    return c;
 }
 
 bool LiveControl::startOutput(const audio::LiveChoice& choice) {

@@ -33,6 +33,9 @@ class LiveControl : public QObject {
     void setStimulus(const StimulusOutput& stimulus);
     const StimulusOutput& stimulus() const { return stimulus_; }
     audio::PulseAudioInput* input() const { return input_.get(); }
+    // The remembered choice with the input in use, its rate and channels in place of the
+    // remembered ones while the analyzer measures from it.
+    audio::LiveChoice choiceInUse(const audio::LiveChoice& remembered) const;
     // Stops and closes both devices (the analyzer lets go of the input first); done by
     // itself when the window closes or the program quits.
     void releaseDevices();
@@ -52,6 +55,7 @@ class LiveControl : public QObject {
 
     FrmMain& form_;
     std::unique_ptr<audio::PulseAudioInput> input_;
+    audio::LiveChoice inputChoice_; // what input_ was opened with, its device by id
     std::unique_ptr<audio::PulseAudioOutput> output_;
     QTimer follow_;
     StimulusOutput stimulus_;

@@ -63,9 +63,11 @@ void MainWindow::buildInputMenu() {
     connect(compensation, &QAction::triggered, this, [this] { delay_->askCompensation(); });
     connect(card, &QAction::triggered, this, [this, live] {
         auto settings = liveSettings();
+        // The dialog starts from the input measuring now, which may not be the remembered one
+        // (a device named on the command line).
         SoundCardDialog dialog(
-            audio::LiveChoice::load(*settings), [this](const QString& j) { return shown(j); },
-            this);
+            live->choiceInUse(audio::LiveChoice::load(*settings)),
+            [this](const QString& j) { return shown(j); }, this);
         if (dialog.exec() != QDialog::Accepted || !dialog.hasDevices()) return;
         const audio::LiveChoice choice = dialog.choice();
         choice.save(*settings);

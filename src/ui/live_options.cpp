@@ -40,7 +40,16 @@ void startLiveIfAsked(const QCommandLineParser& parser, MainWindow& window) {
     auto settings = liveSettings();
     audio::LiveChoice choice = audio::LiveChoice::load(*settings);
     const QStringList args = parser.positionalArguments();
-    if (!args.isEmpty()) choice.input = args.front().toUtf8();
+    if (!args.isEmpty()) {
+        // A device named here feeds ChA and ChB as it is, unless the remembered choice was
+        // made for it; a name no device has is left for startInput to answer.
+        const QByteArray named = args.front().toUtf8();
+        const audio::AudioDevice device = audio::findInput(named);
+        if (device.isNull())
+            choice.input = named;
+        else
+            choice = choice.forInput(device);
+    }
     if (auto* live = window.findChild<LiveControl*>("LiveControl")) live->startInput(choice);
 }
 

@@ -23,8 +23,9 @@ void addLiveOptions(QCommandLineParser& parser);
 // offers no device. Without --list-audio: nothing.
 std::optional<int> listAudioIfAsked(const QCommandLineParser& parser);
 // With --live: starts the live source on DEVICE (id or description), else on the remembered
-// or default input. A device that cannot be opened is reported; the window stays on the
-// generators.
+// or default input. DEVICE gets the remembered rate and channels only when they were chosen
+// for it; otherwise its own rate and channels as they are. A device that cannot be opened is
+// reported; the window stays on the generators.
 void startLiveIfAsked(const QCommandLineParser& parser, MainWindow& window);
 
 } // namespace tavo::ui

@@ -202,6 +202,7 @@ void MainWindow::buildViewMenu() {
     buildSmoothingMenu();
     meters_ = new InputMeters(*form_, statusBar());
     delay_ = new DelayControls(*this, *form_, statusBar());
+    statusBar()->installEventFilter(this);
     measurements_ = new MeasurementsPanel(*this, *form_);
     addDockWidget(Qt::RightDockWidgetArea, measurements_);
     measurements_->hide();

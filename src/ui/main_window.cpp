@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace tavo::ui {
@@ -68,6 +69,14 @@ void MainWindow::changeEvent(QEvent* event) {
     showZoomChoices();
     // Back to normal: the window its own size again (the system may restore another).
     if (!free) QTimer::singleShot(0, this, &MainWindow::fitToForm);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The bar grows the window when it appears; gone again, it would leave the stage taller
+    // than the form, a band of the background above and below the panel.
+    if (watched == statusBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        QTimer::singleShot(0, this, &MainWindow::fitToForm);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -98,6 +98,8 @@ class MainWindow : public QMainWindow {
   protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The status bar coming or going (the live strip) refits a normal window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override; // window_drop.cpp
     void dropEvent(QDropEvent* event) override;           // window_drop.cpp
 

@@ -101,6 +101,11 @@ void QtHost::beep() {
 
 MessageAnswer QtHost::message(const std::string& text, const std::string& title, MessageIcon icon,
                               MessageButtons buttons) {
+    if (buttons == MessageButtons::Ok && notice_.box && notice_.title == title &&
+        notice_.icon == icon) {
+        notice_.box->setText(notice_.box->text() + QLatin1Char('\n') + shown(text));
+        return MessageAnswer::Ok;
+    }
     return fileMessage({}, text, title, icon, buttons);
 }
 
@@ -122,7 +127,14 @@ MessageAnswer QtHost::fileMessage(const std::string& file, const std::string& te
             picture = picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         box.setIconPixmap(picture);
     }
-    return answer(box.exec());
+    // A box with only an OK takes in the messages of its kind that come while it is open and
+    // on top.
+    const OpenNotice under = notice_;
+    notice_ = file.empty() && buttons == MessageButtons::Ok ? OpenNotice{&box, title, icon}
+                                                            : OpenNotice{};
+    const int pressed = box.exec();
+    notice_ = under;
+    return answer(pressed);
 }
 
 std::optional<std::string> QtHost::input(const std::string& prompt, const std::string& title,

@@ -9,6 +9,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
+
+class QMessageBox;
 
 namespace tavo::ui {
 
@@ -26,6 +29,9 @@ class QtHost : public Host {
     void setBeforeModal(std::function<void()> mirror) { beforeModal_ = std::move(mirror); }
 
     void beep() override;
+    // A message with nothing to ask (an OK alone) whose title and icon are those of such a
+    // box still open joins that box on a line of its own rather than opening a second box
+    // over it (two devices of one sound server failing together say so in one box).
     MessageAnswer message(const std::string& text, const std::string& title, MessageIcon icon,
                           MessageButtons buttons) override;
     // The file goes under the text as the box's second line of text.
@@ -65,6 +71,13 @@ class QtHost : public Host {
     int beeps_ = 0;
     bool busy_ = false;
     BusyInput busyInput_;
+    // The message box open now with only an OK, its title and icon (null when none).
+    struct OpenNotice {
+        QMessageBox* box = nullptr;
+        std::string title;
+        MessageIcon icon = MessageIcon::None;
+    };
+    OpenNotice notice_;
 };
 
 } // namespace tavo::ui

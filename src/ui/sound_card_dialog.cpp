@@ -51,7 +51,10 @@ SoundCardDialog::SoundCardDialog(const audio::LiveChoice& choice, const Shown& s
     form->addRow(none_);
 
     input_ = combo(this, "input");
-    for (const audio::AudioDevice& d : inputs_) input_->addItem(d.description, d.id);
+    for (const audio::AudioDevice& d : inputs_)
+        input_->addItem(d.monitor ? shown_(d.description + QStringLiteral(" (モニター)"))
+                                  : d.description,
+                        d.id);
     format_ = new QLabel(this);
     format_->setObjectName("deviceformat");
     rate_ = combo(this, "rate");

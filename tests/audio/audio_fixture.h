@@ -65,16 +65,23 @@ inline void runEvents(int ms) {
     waitFor([] { return false; }, ms);
 }
 
-// Closes every message box that opens, keeping its text.
+// Closes every message box that opens, keeping its text; a box is read once it has been open
+// for readAfterMs milliseconds, as a user would read it.
 class MessageCatcher {
   public:
-    MessageCatcher() {
+    explicit MessageCatcher(int readAfterMs = 0) {
         timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.push_back(box->text().toStdString());
-                box->accept();
+        QObject::connect(&timer_, &QTimer::timeout, [this, readAfterMs] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (box != seen_) {
+                seen_ = box;
+                open_.start();
             }
+            if (open_.elapsed() < readAfterMs) return;
+            texts.push_back(box->text().toStdString());
+            seen_ = nullptr;
+            box->accept();
         });
         timer_.start();
     }
@@ -82,6 +89,8 @@ class MessageCatcher {
 
   private:
     QTimer timer_;
+    QMessageBox* seen_ = nullptr;
+    QElapsedTimer open_;
 };
 
 class LiveWindowTest : public ::testing::Test {

@@ -73,6 +73,40 @@ TEST_F(LiveWindowTest, AFeedThatStopsIsNoticedWithinHalfASecondAndTheScreensAgre
         << a.panel.lblrange.caption;
 }
 
+// Back on the generators after a fault, the window is the form's size again: no band of the
+// background above or below the panel.
+TEST(LiveFaults, AfterAFaultTheWindowFitsThePanelAgain) {
+    ASSERT_NE(server(), nullptr);
+    ASSERT_TRUE(server()->running());
+    ui::MainWindow window(1.0);
+    window.show();
+    runEvents(200);
+    const ui::FrmMain& form = window.form();
+    auto* stage = form.parentWidget();
+    ASSERT_NE(stage, nullptr);
+    const QSize before = window.size();
+    EXPECT_EQ(stage->height(), form.height());
+    auto writer = std::make_unique<FifoWriter>(server()->inFifo());
+    auto* live = window.findChild<ui::LiveControl*>("LiveControl");
+    audio::LiveChoice choice;
+    choice.input = "tavo_in";
+    ASSERT_TRUE(live->startInput(choice));
+    ASSERT_TRUE(waitFor([&] { return live->input()->ring().written() > 9600; }, 3000));
+    runEvents(300);
+    const QSize live_ = window.size();
+    MessageCatcher messages;
+    writer.reset();
+    const Analyzer& a = window.form().analyzer();
+    ASSERT_TRUE(waitFor([&] { return a.source == "gene" && !messages.texts.empty(); }, 3000));
+    runEvents(300);
+    EXPECT_EQ(stage->height(), form.height())
+        << "before " << before.height() << ", live " << live_.height() << ", after "
+        << window.height() << "; form at y " << form.y();
+    EXPECT_EQ(form.y(), 0);
+    EXPECT_EQ(window.size(), before);
+    window.close();
+}
+
 TEST(LiveFaults, SourceUnloadedMidRun) {
     EXPECT_EQ(runChild("unload", "LiveFaultChild.SourceUnloadedMidRun"), 0);
 }
@@ -248,21 +282,24 @@ TEST_F(LiveFaultChild, ServerKilledMidRun) {
     writer.play([](std::int64_t n) { return std::pair{0.5 * std::sin(n * 0.13), 0.25}; });
     ASSERT_TRUE(startBothPipes(live));
     const double kept = a.pwrsp(peakLineOf(a), 0);
-    MessageCatcher messages;
+    // Read a second after it opens: both devices have failed by then.
+    MessageCatcher messages(1000);
     server()->kill();
     ASSERT_TRUE(waitFor([&] { return a.source == "gene" && !live.playing(); }, 5000))
         << a.source << " " << live.playing();
-    runEvents(200);
+    ASSERT_TRUE(waitFor([&] { return !messages.texts.empty(); }, 5000));
+    runEvents(1500);
     EXPECT_TRUE(a.paused);
     EXPECT_EQ(a.pwrsp(peakLineOf(a), 0), kept); // the screens keep the last frame
-    ASSERT_GE(messages.texts.size(), 2u);
+    // One box says both, a line each.
+    ASSERT_EQ(messages.texts.size(), 1u);
     int inputs = 0, outputs = 0;
-    for (const std::string& t : messages.texts) {
-        inputs += t.rfind(livetext::kInputStopped, 0) == 0;
-        outputs += t.rfind(livetext::kOutputStopped, 0) == 0;
+    for (const QString& line : QString::fromStdString(messages.texts[0]).split('\n')) {
+        inputs += line.startsWith(QString::fromUtf8(livetext::kInputStopped));
+        outputs += line.startsWith(QString::fromUtf8(livetext::kOutputStopped));
     }
-    EXPECT_EQ(inputs, 1);
-    EXPECT_EQ(outputs, 1);
+    EXPECT_EQ(inputs, 1) << messages.texts[0];
+    EXPECT_EQ(outputs, 1) << messages.texts[0];
     // The instrument goes on with its generators.
     frm.act([&] { a.cmdstart_click(); });
     frm.act([&] { a.timsmp_timer(); });

@@ -207,6 +207,149 @@ TEST_F(LiveMenusTest, AnUnsupportedRateIsNamedInTheMessage) {
     EXPECT_EQ(a.source, "gene");
 }
 
+// What the user chose before, remembered for one of the pipe sources.
+void remember(const char* input, int rate, int channelA, int channelB, double voltsA) {
+    audio::LiveChoice c;
+    c.input = input;
+    c.rate = rate;
+    c.map.a = channelA;
+    c.map.b = channelB;
+    c.map.voltsA = voltsA;
+    c.save(*ui::liveSettings());
+}
+
+TEST_F(LiveMenusTest, ADeviceNamedOnTheCommandLineFeedsItsOwnChannelsUnlessChosenForIt) {
+    struct Case {
+        const char* remembered; // input of the remembered choice
+        int rememberedB;        // its channel for ChB
+        const char* named;
+        int rate;        // Hz, taken
+        const char* map; // as the strip shows it
+        double voltsA;   // ChA's full scale, taken
+    };
+    // Both sources deliver, so the inputs run as long as the test looks (the mono pipe takes
+    // the writer's stereo frames as two samples each).
+    FifoWriter stereo(server()->inFifo());
+    FifoWriter mono(server()->dir() + "/mono.fifo", 22050);
+    for (const Case& c : {
+             // A mono device chosen before does not decide how a stereo one feeds ChB.
+             Case{"tavo_mono", 0, "tavo_in", 48000, "[left,right]", 1},
+             Case{"tavo_in", 0, "tavo_mono", 44100, "[mono,silent]", 1},
+             // Named by its description, the device is known all the same.
+             Case{"tavo_mono", 0, nullptr, 48000, "[left,right]", 1},
+             // The remembered choice for that very device is kept.
+             Case{"tavo_in", -1, "tavo_in", 22050, "[right,silent]", 3},
+         }) {
+        const QByteArray named =
+            c.named ? QByteArray(c.named) : audio::findInput("tavo_in").description.toUtf8();
+        SCOPED_TRACE(named.toStdString());
+        remember(c.remembered, 22050, 1, c.rememberedB, 3);
+        QCommandLineParser parser;
+        ui::addLiveOptions(parser);
+        parser.process(QStringList{"tavo", "--live", QString::fromUtf8(named)});
+        ui::startLiveIfAsked(parser, window);
+        auto* live = window.findChild<ui::LiveControl*>("LiveControl");
+        ASSERT_NE(live->input(), nullptr);
+        EXPECT_EQ(a.source, "live");
+        EXPECT_EQ(live->input()->channelMap(), c.map);
+        EXPECT_EQ(live->input()->rate(), c.rate);
+        EXPECT_EQ(live->input()->fullScale(0), c.voltsA);
+        // The map in use is on the screen.
+        EXPECT_NE(a.panel.lblfile.caption.find(std::string("[ChA,ChB]=") + c.map + " " +
+                                               std::to_string(c.rate) + "Hz"),
+                  std::string::npos)
+            << a.panel.lblfile.caption;
+        const QString title = QString::fromStdString(live->input()->deviceName()) + " " + c.map;
+        EXPECT_TRUE(window.windowTitle().startsWith(title + QStringLiteral(" — ")))
+            << window.windowTitle().toStdString();
+        // The remembered choice stays as it was.
+        EXPECT_EQ(audio::LiveChoice::load(*ui::liveSettings()).input, c.remembered);
+        live->releaseDevices();
+    }
+}
+
+TEST_F(LiveMenusTest, SoundCardPreselectsTheInputInUse) {
+    FifoWriter writer(server()->inFifo());
+    remember("tavo_mono", 44100, 0, 0, 1);
+    QCommandLineParser parser;
+    ui::addLiveOptions(parser);
+    parser.process(QStringList{"tavo", "--live", "tavo_in"});
+    ui::startLiveIfAsked(parser, window);
+    ASSERT_EQ(a.source, "live");
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QComboBox*>("input")->currentData().toByteArray(), "tavo_in");
+        EXPECT_EQ(dialog->findChild<QComboBox*>("rate")->currentData().toInt(), 48000);
+        EXPECT_EQ(dialog->findChild<QComboBox*>("channelA")->currentData().toInt(), 0);
+        EXPECT_EQ(dialog->findChild<QComboBox*>("channelB")->currentData().toInt(), 1);
+        seen = true;
+        dialog->reject();
+    });
+    action("actionSoundCard")->trigger();
+    EXPECT_TRUE(seen);
+    // Back on the generators, nothing is in use: the remembered input is offered.
+    action("actionGenerators")->trigger();
+    seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QComboBox*>("input")->currentData().toByteArray(), "tavo_mono");
+        seen = true;
+        dialog->reject();
+    });
+    action("actionSoundCard")->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(LiveMenusTest, MonitorsOfOutputsAreOfferedAsInputsMarkedAsSuch) {
+    const QStringList lines = audio::deviceListing().split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QRegularExpression("^input tavo_out\\.monitor .+ \\(monitor\\)$")))
+        << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.contains(QRegularExpression("^input tavo_in .+")))
+        << lines.join('|').toStdString();
+    for (const QString& line : lines) {
+        if (line.startsWith("input tavo_in ") || line.startsWith("output ")) {
+            EXPECT_FALSE(line.contains("(monitor)")) << line.toStdString();
+        }
+    }
+    // Cards before monitors: a name nobody gave falls back on a card.
+    const QList<audio::AudioDevice> inputs = audio::inputDevices();
+    ASSERT_FALSE(inputs.isEmpty());
+    EXPECT_FALSE(inputs.front().monitor);
+
+    window.setLanguage(ui::Language::English);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* input = dialog->findChild<QComboBox*>("input");
+        const int at = input->findData(QByteArray("tavo_out.monitor"));
+        ASSERT_GE(at, 0);
+        EXPECT_TRUE(input->itemText(at).endsWith(" (monitor)"))
+            << input->itemText(at).toStdString();
+        EXPECT_FALSE(input->itemText(input->findData(QByteArray("tavo_in"))).contains("monitor"));
+        seen = true;
+        dialog->reject();
+    });
+    action("actionSoundCard")->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(LiveMenusTest, AMonitorHearsTheGeneratorsPlayed) {
+    // The sink plays as fast as its pipe is drained.
+    FifoReader reader(server()->outFifo());
+    auto* live = window.findChild<ui::LiveControl*>("LiveControl");
+    action("actionPlayGenerators")->trigger();
+    ASSERT_TRUE(live->playing());
+    audio::LiveChoice choice;
+    choice.input = "tavo_out.monitor";
+    ASSERT_TRUE(live->startInput(choice));
+    EXPECT_TRUE(waitFor([&] { return live->input()->ring().written() > 9600; }, 5000));
+    EXPECT_EQ(a.source, "live");
+}
+
 TEST_F(LiveMenusTest, ListAudioNamesTheDevicesOneALine) {
     QCommandLineParser parser;
     ui::addLiveOptions(parser);

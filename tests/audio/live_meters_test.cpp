@@ -43,6 +43,9 @@ TEST(LiveMeters, AFullScaleSquareLightsClipAndASineOneDecibelBelowDoesNot) {
     EXPECT_FALSE(m.channel(1).clipped);
     EXPECT_NEAR(m.channel(1).peakDbfs(), -1, 0.05);
     EXPECT_NEAR(m.channel(1).rmsDbfs(), -1, 0.05);
+    // The square's largest 16-bit sample is a hair under full scale: it reads 0.0, not -0.0.
+    EXPECT_EQ(meters.peakText(0), " 0.0 dBFS");
+    EXPECT_EQ(meters.peakText(1), " -1.0 dBFS");
     // The Measurements panel reads the frame's peak in dBFS on the live input.
     window.measurements().show();
     window.measurements().refresh();

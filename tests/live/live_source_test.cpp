@@ -257,6 +257,17 @@ TEST_F(LiveSourceTest, LostInputIsCountedOnTheStrip) {
     EXPECT_EQ(a.panel.lblfile.caption, "LIVE:\n[ChA,ChB] 48000Hz\nTest input\nlost:480point");
 }
 
+TEST_F(LiveSourceTest, TheStripShowsWhichDeviceChannelsFeedChAAndChB) {
+    input.map_ = "[mono,silent]";
+    a.cmdlive_click(input);
+    EXPECT_EQ(a.panel.lblfile.caption, "LIVE:\n[ChA,ChB]=[mono,silent] 48000Hz\nTest input");
+    EXPECT_EQ(a.sourcename(), "Test input [mono,silent]"); // the window's title
+    input.lost_ = 480;
+    a.timlive_timer();
+    EXPECT_EQ(a.panel.lblfile.caption,
+              "LIVE:\n[ChA,ChB]=[mono,silent] 48000Hz\nTest input\nlost:480point");
+}
+
 TEST_F(LiveSourceTest, ChangingNFollowsTheDeviceRateAndRebuildsFromTheRing) {
     a.cmdlive_click(input);
     input.feed(2000, input.sine(1875), input.sine(750));

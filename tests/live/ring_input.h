@@ -18,6 +18,7 @@ class RingInput : public AudioInput {
     const SampleRing& ring() const override { return ring_; }
     double rate() const override { return rate_; }
     std::string deviceName() const override { return "Test input"; }
+    std::string channelMap() const override { return map_; }
     std::int64_t lost() const override { return lost_; }
     std::string fault() const override { return fault_; }
     void stop() override { ++stops; }
@@ -43,6 +44,7 @@ class RingInput : public AudioInput {
     double rate_;
     std::int64_t lost_ = 0;
     std::string fault_;
+    std::string map_; // none by default, as for an input without device channels
     int stops = 0;
 
   private:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace tavo::test {
 namespace {
@@ -38,6 +39,20 @@ TEST(InputMeter, ReadsPeakAndRmsInDbfsAndHoldsTheClipLampTwoSeconds) {
     // Nothing new: the readings stay.
     meter.update(input);
     EXPECT_FALSE(meter.channel(1).clipped);
+}
+
+TEST(InputMeter, LevelsReadWithOneDecimalAndNeverAsMinusZero) {
+    struct Level {
+        double dbfs;
+        const char* text;
+    };
+    // A 16-bit full-scale sample is 32767/32768 of full scale: -0.00027 dBFS.
+    const double fullSample = 20 * std::log10(32767.0 / 32768.0);
+    for (const Level l :
+         {Level{fullSample, "0.0"}, Level{-0.049, "0.0"}, Level{0, "0.0"}, Level{-0.051, "-0.1"},
+          Level{-1, "-1.0"}, Level{-60.04, "-60.0"}, Level{3.01, "3.0"},
+          Level{-std::numeric_limits<double>::infinity(), "-inf"}})
+        EXPECT_EQ(dbfsText(l.dbfs), l.text) << l.dbfs;
 }
 
 } // namespace
