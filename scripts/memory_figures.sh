@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Prints the resident memory of the window (build/tavo on a virtual display) at N = 256 and
-# after switching to N = 65536 through Analysis ▸ Frame length, with and without the
+# after switching to N = 65536 through Analysis ▸ Frame length and back, with and without the
 # spectrogram window shown, with nothing loaded and with a 60 s stereo WAVE loaded. VmRSS is
 # the memory held then, VmHWM the most held so far; both are read from /proc/PID/status.
 # Needs xvfb-run and xdotool (scripts/setup.sh installs them).
@@ -41,16 +41,20 @@ rss256=$(mib VmRSS)
 # The ninth and last frame length: 65536.
 keys alt+a Right Down Down Down Down Down Down Down Down Return
 sleep 4
+rss65536=$(mib VmRSS)
+keys alt+a Right Return # back to the first: 256
+sleep 3
 input="nothing loaded"
 [ -z "$file" ] || input="WAVE loaded"
-printf '%-11s %-16s %6s MB %8s MB %8s MB\n' "$spectrogram" "$input" \
-    "$rss256" "$(mib VmRSS)" "$(mib VmHWM)"
+printf '%-11s %-16s %6s MB %8s MB %8s MB %8s MB\n' "$spectrogram" "$input" \
+    "$rss256" "$rss65536" "$(mib VmRSS)" "$(mib VmHWM)"
 kill "$pid"
 wait "$pid" || true
 RUN
 }
 
-printf '%-11s %-16s %9s %11s %11s\n' spectrogram input "RSS 256" "RSS 65536" "peak"
+printf '%-11s %-16s %9s %11s %11s %11s\n' spectrogram input "RSS 256" "RSS 65536" "back 256" \
+    "peak"
 for spectrogram in no yes; do
     measure "$spectrogram" ""
     measure "$spectrogram" "$work/tones.wav"
