@@ -3,7 +3,7 @@
 # Cheap when everything is already there: apt runs only for missing packages.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev libbenchmark-dev
-      qt6-translations-l10n fonts-noto-cjk fonts-dejavu-core fonts-urw-base35 xvfb xauth ccache
+      qt6-translations-l10n fonts-noto-cjk fonts-dejavu-core fonts-urw-base35 xvfb xauth xdotool ccache
       libcli11-dev libfftw3-dev zlib1g-dev pkg-config python3-scipy python3-numpy time
       dpkg-dev file desktop-file-utils appstream lintian
       libpulse-dev pulseaudio pulseaudio-utils libsndfile1-dev sox

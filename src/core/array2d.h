@@ -9,6 +9,19 @@
 
 namespace tavo {
 
+namespace detail {
+
+// Sets v to n zero elements; a smaller array gives back the larger one's storage (assign()
+// alone would keep it, so a long frame's arrays would stay after a return to a short one).
+template <class T> void renew(std::vector<T>& v, std::size_t n) {
+    if (n < v.capacity())
+        v = std::vector<T>(n, T{});
+    else
+        v.assign(n, T{});
+}
+
+} // namespace detail
+
 template <class T> class Array1D {
   public:
     Array1D() = default;
@@ -17,7 +30,7 @@ template <class T> class Array1D {
     void redim(int lo, int hi) {
         lo_ = lo;
         hi_ = hi;
-        data_.assign(hi >= lo ? static_cast<std::size_t>(hi - lo + 1) : 0, T{});
+        detail::renew(data_, hi >= lo ? static_cast<std::size_t>(hi - lo + 1) : 0);
     }
     T& operator()(int i) {
         assert(i >= lo_ && i <= hi_);
@@ -30,6 +43,8 @@ template <class T> class Array1D {
     int lbound() const { return lo_; }
     int ubound() const { return hi_; }
     std::size_t size() const { return data_.size(); }
+    // The memory the elements take.
+    std::size_t bytes() const { return data_.capacity() * sizeof(T); }
     bool empty() const { return data_.empty(); }
     T* data() { return data_.data(); }
     const T* data() const { return data_.data(); }
@@ -52,7 +67,7 @@ template <class T> class Array2D {
         hi1_ = hi1;
         n0_ = hi0 >= lo0 ? hi0 - lo0 + 1 : 0;
         const int n1 = hi1 >= lo1 ? hi1 - lo1 + 1 : 0;
-        data_.assign(static_cast<std::size_t>(n0_) * static_cast<std::size_t>(n1), T{});
+        detail::renew(data_, static_cast<std::size_t>(n0_) * static_cast<std::size_t>(n1));
     }
     // Shorthand for arrays whose bounds both start at 0.
     void redim(int hi0, int hi1) { redim(0, hi0, 0, hi1); }
@@ -71,6 +86,8 @@ template <class T> class Array2D {
     int ubound0() const { return hi0_; }
     int lbound1() const { return lo1_; }
     int ubound1() const { return hi1_; }
+    // The memory the elements take.
+    std::size_t bytes() const { return data_.capacity() * sizeof(T); }
     bool empty() const { return data_.empty(); }
     void fill(T v) { data_.assign(data_.size(), v); }
 

@@ -13,6 +13,7 @@ void SpectrogramFeed::setSignal(SpectrogramSignal signal) {
 void SpectrogramFeed::clear() {
     nline_ = -1;
     ring_.reset(0, 1);
+    column_ = {};
 }
 
 bool SpectrogramFeed::follow(const Analyzer& a) {
@@ -21,8 +22,8 @@ bool SpectrogramFeed::follow(const Analyzer& a) {
     if (a.nline != nline_ || a.df != df_) {
         nline_ = a.nline;
         df_ = a.df;
-        ring_.reset(nline_ + 1, capacity_);
-        column_.assign(static_cast<std::size_t>(nline_) + 1, 0.0);
+        ring_.reset(nline_ + 1, SpectrogramRing::capacityFor(nline_ + 1, bytes_, capacity_));
+        column_ = std::vector<double>(static_cast<std::size_t>(nline_) + 1);
     }
     frameValues(signal_, a.pwrsp.column(0), a.pwrsp.column(1), a.crsre.data(), a.crsim.data(),
                 nline_ + 1, column_.data());

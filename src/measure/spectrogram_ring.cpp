@@ -4,13 +4,26 @@
 
 namespace tavo {
 
+int SpectrogramRing::capacityFor(int lines, std::size_t bytes, int most) {
+    const std::size_t column = (static_cast<std::size_t>(std::max(0, lines)) + 1) * sizeof(double);
+    const std::size_t fit = bytes / column;
+    return static_cast<int>(
+        std::clamp<std::size_t>(fit, 1, static_cast<std::size_t>(std::max(1, most))));
+}
+
 void SpectrogramRing::reset(int lines, int capacity) {
     lines_ = std::max(0, lines);
     capacity_ = std::max(1, capacity);
     size_ = next_ = 0;
     pushed_ = 0;
-    levels_.assign(static_cast<std::size_t>(lines_) * static_cast<std::size_t>(capacity_), 0.0);
-    times_.assign(static_cast<std::size_t>(capacity_), 0.0);
+    // New vectors rather than assign(), which would keep a longer frame's storage.
+    levels_ =
+        std::vector<double>(static_cast<std::size_t>(lines_) * static_cast<std::size_t>(capacity_));
+    times_ = std::vector<double>(static_cast<std::size_t>(capacity_));
+}
+
+std::size_t SpectrogramRing::bytes() const {
+    return (levels_.capacity() + times_.capacity()) * sizeof(double);
 }
 
 void SpectrogramRing::push(double time, const double* levels) {

@@ -71,6 +71,10 @@ SpectrogramWindow::SpectrogramWindow(MainWindow& main, FrmMain& form)
     csvButton->setObjectName(QStringLiteral("spectrogramCsv"));
     main.addText(csvButton, QStringLiteral("CSVに書き出す…"));
 
+    kept_ = new QLabel(this);
+    kept_->setObjectName(QStringLiteral("spectrogramKept"));
+    kept_->hide();
+
     auto* controls = new QHBoxLayout;
     controls->addWidget(signalBox_);
     controls->addWidget(axisBox_);
@@ -78,6 +82,7 @@ SpectrogramWindow::SpectrogramWindow(MainWindow& main, FrmMain& form)
     controls->addWidget(topBox_);
     controls->addWidget(caption(main, QStringLiteral("範囲 (dB)"), this));
     controls->addWidget(spanBox_);
+    controls->addWidget(kept_);
     controls->addStretch();
     controls->addWidget(wholeButton_);
     controls->addWidget(followButton_);
@@ -130,6 +135,14 @@ double SpectrogramWindow::df() const {
 void SpectrogramWindow::refresh() {
     wholeButton_->setEnabled(recordingLoaded(form_.analyzer()));
     followButton_->setEnabled(recording_ != nullptr);
+    const SpectrogramRing& kept = feed_.ring();
+    const bool fewer =
+        !recording_ && feed_.nline() >= 0 && kept.capacity() < SpectrogramFeed::kColumns;
+    if (fewer)
+        kept_->setText(main_.shown(QStringLiteral("最新の%1列を保持 (%2 MB)"))
+                           .arg(kept.capacity())
+                           .arg(static_cast<double>(kept.bytes()) / 1e6, 0, 'f', 0));
+    kept_->setVisible(fewer);
     canvas_->showColumns(ring(), df(), scale(),
                          QString::fromStdString(spectraUnit(form_.analyzer())));
 }

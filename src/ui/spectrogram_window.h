@@ -71,6 +71,8 @@ class SpectrogramWindow : public QWidget {
     QPushButton* wholeButton_ = nullptr;
     QPushButton* followButton_ = nullptr;
     QLabel* readout_ = nullptr;
+    // Says how many columns the feed keeps when a long frame's columns keep it below its most.
+    QLabel* kept_ = nullptr;
 };
 
 } // namespace tavo::ui

@@ -124,5 +124,30 @@ TEST_F(FrameSetup, FileSourceTakesItsFrameTimeFromTheFile) {
     EXPECT_EQ(a.panel.lbladress.caption, "");
 }
 
+// The frame arrays after a visit to each frame length and back to 256 take what they took
+// before it: a longer frame's storage is given back.
+class FrameArrays : public ::testing::TestWithParam<int> {};
+
+std::size_t frameArrayBytes(const Analyzer& a) {
+    return a.wave.bytes() + a.wintab.bytes() + a.avgwave.bytes() + a.corrbuf.bytes() +
+           a.ploty.bytes() + a.plotok.bytes() + a.plotx.bytes() + a.pwrsp.bytes() +
+           a.avgpwr.bytes() + a.crsre.bytes() + a.linebuf.bytes();
+}
+
+TEST_P(FrameArrays, AReturnToAShortFrameGivesBackTheLongerOnesStorage) {
+    Bench b;
+    Analyzer& a = b.a;
+    ASSERT_EQ(a.npoint, 256);
+    const std::size_t before = frameArrayBytes(a);
+    a.setframelength(GetParam());
+    ASSERT_EQ(a.npoint, GetParam());
+    EXPECT_GT(frameArrayBytes(a), before);
+    a.setframelength(256);
+    EXPECT_EQ(frameArrayBytes(a), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, FrameArrays,
+                         ::testing::Values(512, 1024, 2048, 4096, 8192, 16384, 32768, 65536));
+
 } // namespace
 } // namespace tavo::test

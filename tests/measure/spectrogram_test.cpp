@@ -182,6 +182,77 @@ TEST(SpectrogramFeed, AColumnPerAnalysedFrameAgreesWithTheSpecScreen) {
     EXPECT_EQ(feed.ring().lines(), a.nline + 1);
 }
 
+// Every frame length of the Analysis menu: the feed keeps its 2048 columns where they fit into
+// its bytes, as many as fit beyond, and a shorter frame gives the longer one's memory back.
+class KeptColumns : public ::testing::TestWithParam<int> {};
+
+TEST_P(KeptColumns, TheFeedsColumnsStayWithinItsBytes) {
+    const int n = GetParam();
+    Bench b;
+    Analyzer& a = b.a;
+    a.cmdgs_click(0);
+    a.setframelength(n);
+    SpectrogramFeed feed;
+    a.timsmp_timer();
+    ASSERT_TRUE(feed.follow(a));
+    const SpectrogramRing& ring = feed.ring();
+    ASSERT_EQ(ring.lines(), a.nline + 1);
+    const std::size_t column = (static_cast<std::size_t>(ring.lines()) + 1) * sizeof(double);
+    const auto columns = static_cast<std::size_t>(ring.capacity());
+    EXPECT_EQ(ring.bytes(), columns * column);
+    EXPECT_LE(ring.bytes(), SpectrogramFeed::kBytes);
+    // No fewer than fit: either the most columns, or one more would not fit.
+    if (ring.capacity() < SpectrogramFeed::kColumns) {
+        EXPECT_GT((columns + 1) * column, SpectrogramFeed::kBytes);
+    }
+    if (n <= 8192) {
+        EXPECT_EQ(ring.capacity(), SpectrogramFeed::kColumns);
+    }
+
+    // A full ring still keeps the newest columns in order.
+    for (int tick = 1; tick <= ring.capacity() + 2 && tick < 2100; ++tick) {
+        a.timsmp_timer();
+        ASSERT_TRUE(feed.follow(a));
+    }
+    ASSERT_EQ(ring.size(), std::min(ring.capacity(), 2100));
+    for (int i = 1; i < ring.size(); ++i) ASSERT_LT(ring.time(i - 1), ring.time(i)) << i;
+
+    a.setframelength(256);
+    a.timsmp_timer();
+    ASSERT_TRUE(feed.follow(a));
+    EXPECT_EQ(ring.capacity(), SpectrogramFeed::kColumns);
+    EXPECT_EQ(ring.bytes(),
+              SpectrogramFeed::kColumns * (static_cast<std::size_t>(a.nline) + 2) * sizeof(double));
+    feed.clear();
+    EXPECT_EQ(ring.bytes(), sizeof(double));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, KeptColumns, ::testing::ValuesIn(kFrameLengths));
+
+struct CapacityCase {
+    int lines;
+    std::size_t bytes;
+    int most;
+    int columns;
+};
+
+class RingCapacity : public ::testing::TestWithParam<CapacityCase> {};
+
+TEST_P(RingCapacity, AsManyColumnsAsFitBetweenOneAndTheMost) {
+    const CapacityCase c = GetParam();
+    EXPECT_EQ(SpectrogramRing::capacityFor(c.lines, c.bytes, c.most), c.columns);
+}
+
+// A column of lines values takes (lines + 1) · 8 bytes with its time.
+INSTANTIATE_TEST_SUITE_P(Cases, RingCapacity,
+                         ::testing::Values(CapacityCase{3, 32 * 10, 100, 10}, // exactly ten columns
+                                           CapacityCase{3, 32 * 10 + 31, 100,
+                                                        10},               // not quite eleven
+                                           CapacityCase{3, 32 * 10, 4, 4}, // the most
+                                           CapacityCase{3, 31, 100, 1},    // always one
+                                           CapacityCase{0, 8 * 5, 100, 5}, // times only
+                                           CapacityCase{3, 320, 0, 1}));   // no most below one
+
 TEST(SpectrogramRing, KeepsTheNewestColumnsInOrder) {
     SpectrogramRing ring;
     ring.reset(2, 3);

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -84,6 +85,36 @@ TEST(SpectrogramWindow, FollowsTheGeneratorsFrameByFrameAndReadsUnderTheCursor) 
     EXPECT_TRUE(canvas.readout().contains(QStringLiteral("20 Hz")))
         << canvas.readout().toStdString();
     EXPECT_TRUE(canvas.readout().contains(QStringLiteral("dBV"))) << canvas.readout().toStdString();
+}
+
+// At a frame length whose 2048 columns would not fit into the feed's bytes the window says
+// how many it keeps; at the short lengths nothing more is shown.
+TEST(SpectrogramWindow, SaysHowManyColumnsALongFrameKeeps) {
+    MainWindow window{1.0};
+    window.setLanguage(Language::English);
+    Analyzer& a = window.form().analyzer();
+    spectrogramItem(window)->trigger();
+    SpectrogramWindow& s = window.spectrogram();
+    auto* kept = s.findChild<QLabel*>(QStringLiteral("spectrogramKept"));
+    ASSERT_NE(kept, nullptr);
+    const struct {
+        int n;
+        bool said;
+    } cases[] = {{256, false}, {8192, false}, {16384, true}, {65536, true}, {1024, false}};
+    for (const auto& c : cases) {
+        window.form().act([&a, n = c.n] { a.setframelength(n); });
+        window.form().act([&a] { a.timsmp_timer(); });
+        const SpectrogramRing& ring = s.ring();
+        ASSERT_EQ(ring.lines(), a.nline + 1) << c.n;
+        EXPECT_EQ(kept->isVisible(), c.said) << c.n;
+        EXPECT_LE(ring.bytes(), SpectrogramFeed::kBytes) << c.n;
+        if (c.said) {
+            EXPECT_EQ(kept->text(), QStringLiteral("Keeps the newest %1 columns (%2 MB)")
+                                        .arg(ring.capacity())
+                                        .arg(std::lround(ring.bytes() / 1e6)))
+                << c.n;
+        }
+    }
 }
 
 // 1500 Hz for 2.5 s, then 6000 Hz, 0.5 V, 48 kHz: lines 32 and 128 of N = 1024.
