@@ -231,7 +231,9 @@ py::tuple readingStateOf(const ReadingsState& s) {
             harmonics.append(py::make_tuple(order, h.frequency, h.power));
         sums.append(py::make_tuple(c.records, c.toneRecords, c.failure, c.samples, c.sum, c.squares,
                                    c.peak, c.frequency, c.fundamental, c.residual, c.residualFull,
-                                   c.noise, c.spur, harmonics));
+                                   c.noise, c.spur, harmonics,
+                                   py::make_tuple(c.imdRecords, static_cast<int>(c.imdKind),
+                                                  c.imdReference, c.imdProducts, c.imdThird)));
     }
     return py::make_tuple(
         py::make_tuple(s.band.low, s.band.high, static_cast<int>(s.band.weighting)),
