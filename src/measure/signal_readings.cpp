@@ -86,10 +86,15 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
     }
 
     // The search: the record less its mean, Blackman-Harris weighted, zero-padded.
-    window_.resize(un);
-    fillWindow(WindowShape::BlackmanHarris, 0, window_.data(), un);
-    double windowSquares = 0;
-    for (double w : window_) windowSquares += w * w;
+    if (window_.size() != un) {
+        window_ = windowValues(WindowShape::BlackmanHarris, 0, un);
+        windowSum_ = windowSquares_ = 0;
+        for (double w : window_) {
+            windowSum_ += w;
+            windowSquares_ += w * w;
+        }
+    }
+    const double windowSquares = windowSquares_;
     {
         FftPlan& search = plan(
             std::max(powerOfTwoFrom(un), std::min(kLeastSearchLength, 8 * powerOfTwoFrom(un))));
@@ -190,18 +195,6 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
             for (std::size_t i = 0; i < harmonics.size(); ++i)
                 harmonics[i].power = fit->terms[i + 1].meanSquare();
         }
-        // Each harmonic's level from the window-weighted transform of the samples less the
-        // fundamental at its very frequency, which another tone or a spur cannot pull as it
-        // pulls an unweighted fit; near DC or fs/2, where its lobe meets its image, the fit's.
-        std::vector<double> lessFundamental(un);
-        subtractFit(*fit, x, n, lessFundamental.data(), [](int order) { return order != 1; });
-        double windowSum = 0;
-        for (double w : window_) windowSum += w;
-        for (auto& h : harmonics)
-            if (h.frequency > kSpectralPeriods / 2 * lineHz &&
-                h.frequency < fs / 2 - kSpectralPeriods / 2 * lineHz)
-                h.power = windowedPower(lessFundamental.data(), window_.data(), windowSum, n,
-                                        kTwoPi * h.frequency / fs);
     }
     r.frequency = f0;
     r.fundamental = fit->terms[0].meanSquare();
@@ -210,6 +203,16 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
     // The residual: everything but the offset and the fundamental.
     residual_.resize(un);
     subtractFit(*fit, x, n, residual_.data(), [](int order) { return order != 1; });
+    if (!fitted) {
+        // Each harmonic's level from the window-weighted transform of the residual at its very
+        // frequency, which another tone or a spur cannot pull as it pulls an unweighted fit;
+        // near DC or fs/2, where its lobe meets its image, the fit's.
+        for (auto& h : harmonics)
+            if (h.frequency > kSpectralPeriods / 2 * lineHz &&
+                h.frequency < fs / 2 - kSpectralPeriods / 2 * lineHz)
+                h.power = windowedPower(residual_.data(), window_.data(), windowSum_, n,
+                                        kTwoPi * h.frequency / fs);
+    }
 
     FftPlan& lines = plan(powerOfTwoFrom(un));
     const std::size_t size = lines.size();

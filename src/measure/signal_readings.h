@@ -67,7 +67,9 @@ class ToneAnalysis {
   private:
     FftPlan& plan(std::size_t size);
     std::map<std::size_t, std::unique_ptr<FftPlan>> plans_;
-    std::vector<double> residual_, window_;
+    std::vector<double> residual_;
+    std::vector<double> window_; // Blackman-Harris over the last record's length
+    double windowSum_ = 0, windowSquares_ = 0;
 };
 
 } // namespace tavo

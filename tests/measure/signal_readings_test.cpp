@@ -141,8 +141,8 @@ TEST_P(KnownSignals, ReadAsTheDefinitionsSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KnownSignals,
-                         ::testing::Values("spur", "second_tone", "aliased", "pink", "hum",
-                                           "square", "harmonics_256", "harmonics_1024",
+                         ::testing::Values("spur", "second_tone", "aliased", "near_nyquist", "pink",
+                                           "hum", "square", "harmonics_256", "harmonics_1024",
                                            "harmonics_4096", "harmonics_65536", "pure_256",
                                            "pure_700_256", "low_10_3", "unresolved_20_1024",
                                            "noise_white", "noise_pink", "noise_band", "silence",

@@ -119,6 +119,12 @@ elif case == "aliased":     # harmonics of 15 kHz fold to 18 kHz and 3 kHz
     x = sine(f0, amp, n) + sum(sine(h * f0, a, n, 0.3 * h) for h, a in harmonics.items())
     x = finish(x, np.zeros(n))
     del ref["snr_db"]  # no noise at all: only the rounding
+elif case == "near_nyquist":  # 23 kHz with 1 % second harmonic, folded to 2 kHz, in noise
+    f0 = 23000.0
+    harmonics = {2: 0.01}
+    noise = rng.normal(0, 1e-5, n)
+    x = sine(f0, amp, n) + sine(2 * f0, 0.01, n, 0.6) + noise
+    x = finish(x, noise)
 elif case == "pink":        # a sine in pink noise
     noise = pink(n)
     noise *= 10 ** (-61 / 20) / np.sqrt(band_power(noise, n, 1, low, high)) * np.sqrt(0.5)
