@@ -1,9 +1,9 @@
 #include "measure/signal_readings.h"
 
-#include "analysis/window_shapes.h"
 #include "measure/tone_fit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -12,11 +12,8 @@ namespace tavo {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-// The tone's search runs on a transform zero-padded to eight times a short record (up to this
-// length), so its peak is placed to a small fraction of its own line before the fit.
-constexpr std::size_t kLeastSearchLength = 16384;
-// Lines of the record on either side of a component that its Blackman-Harris lobe fills.
-constexpr int kLobe = 5;
+// Lines of the record on either side of a component that the fine window's lobe fills.
+constexpr int kLobe = 8;
 // Below this many periods in the record the harmonics lie within each other's lobes: they are
 // fitted with the fundamental instead of read from a spectrum.
 constexpr double kSpectralPeriods = 12;
@@ -36,17 +33,32 @@ double median(std::vector<double> v) {
     return *middle;
 }
 
-// One-sided line powers (mean squares) of the plan's transform of `size` points that held n
-// samples times a window of squares sum `squares`: line k holds 2|X_k|² / (size · Σw²).
-void linePowers(FftPlan& p, double squares, std::vector<double>& out) {
-    const std::size_t half = p.size() / 2;
-    out.resize(half + 1);
-    const double scale = 2 / (static_cast<double>(p.size()) * squares);
-    for (std::size_t k = 0; k <= half; ++k)
-        out[k] = std::norm(p.lines()[k]) * scale * (k == 0 || k == half ? 0.5 : 1);
+// Albrecht's seven-term cosine window: sidelobes 180 dB down, its main lobe seven lines either
+// side. Harmonics 40 dB up leak nothing into noise 80 dB below them, as the four-term
+// Blackman-Harris window's 92 dB would.
+constexpr std::array<double, 7> kFineWindow{0.27105140069342, 0.43329793923448, 0.21812299954311,
+                                            0.06592544638803, 0.01081174209837, 0.00077658482522,
+                                            0.00001388721735};
+
+// Line k of a real record's transform of `size` lines, from its lines 0 … size/2.
+std::complex<double> lineAt(const std::complex<double>* lines, long k, long size) {
+    k = ((k % size) + size) % size;
+    return k <= size / 2 ? lines[k] : std::conj(lines[size - k]);
+}
+
+// One-sided line powers (mean squares): line k of a transform of `size` points that held a
+// window of square sum `squares` holds 2|X_k|² / (size · squares), lines 0 and size/2 half that.
+double linePower(std::complex<double> line, std::size_t k, std::size_t size, double squares) {
+    const double edge = (k == 0 || k == size / 2) ? 0.5 : 1;
+    return std::norm(line) * 2 / (static_cast<double>(size) * squares) * edge;
 }
 
 } // namespace
+
+ToneAnalysis::ToneAnalysis() {
+    coarse_.terms.assign(kBlackmanHarris.begin(), kBlackmanHarris.end());
+    fine_.terms.assign(kFineWindow.begin(), kFineWindow.end());
+}
 
 FftPlan& ToneAnalysis::plan(std::size_t size) {
     auto& p = plans_[size];
@@ -58,6 +70,73 @@ std::complex<double> ToneAnalysis::phasorAt(const double* x, int n, double omega
     const std::optional<ToneFit> fit = fitTone(x, n, omega, {1}, 0);
     if (!fit) return {};
     return {fit->terms[0].cosine, -fit->terms[0].sine};
+}
+
+void ToneAnalysis::Window::fit(std::size_t n) {
+    if (values.size() == n) return;
+    values.assign(n, 0.0);
+    sum = squares = 0;
+    const double step = kTwoPi / static_cast<double>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double w = 0;
+        for (std::size_t k = 0; k < terms.size(); ++k)
+            w += (k % 2 == 1 ? -terms[k] : terms[k]) *
+                 std::cos(step * static_cast<double>((k * i) % n));
+        values[i] = w;
+        sum += w;
+        squares += w * w;
+    }
+}
+
+void ToneAnalysis::lineSpectra(const double* x, int n, const Window& window,
+                               std::vector<double>& plain, std::vector<double>& shaped) {
+    const auto un = static_cast<std::size_t>(n);
+    FftPlan& p = plan(powerOfTwoFrom(un));
+    const std::size_t size = p.size(), half = size / 2;
+    double mean = 0;
+    for (int i = 0; i < n; ++i) mean += x[i];
+    mean /= n;
+    double* points = p.points();
+    for (std::size_t i = 0; i < un; ++i) points[i] = x[i] - mean;
+    std::fill(points + un, points + size, 0.0);
+    p.forward();
+    const std::complex<double>* lines = p.lines();
+    plain.resize(half + 1);
+    shaped.resize(half + 1);
+    for (std::size_t k = 0; k <= half; ++k)
+        plain[k] = linePower(lines[k], k, size, static_cast<double>(n));
+    if (size == un) {
+        // A cosine window's transform is a few lines wide: line m of the weighted record is
+        // a_0·X(m) + Σ (−1)^k a_k/2 · (X(m−k) + X(m+k)), so one transform serves both spectra.
+        const auto s = static_cast<long>(size);
+        const auto terms = static_cast<long>(window.terms.size());
+        std::array<double, 8> taps{};
+        for (long j = 1; j < terms; ++j) {
+            const double tap = window.terms[static_cast<std::size_t>(j)] / 2;
+            taps[static_cast<std::size_t>(j)] = j % 2 == 1 ? -tap : tap;
+        }
+        for (std::size_t k = 0; k <= half; ++k) {
+            const auto m = static_cast<long>(k);
+            std::complex<double> v = window.terms[0] * lines[k];
+            if (m >= terms && m + terms <= static_cast<long>(half)) {
+                for (long j = 1; j < terms; ++j)
+                    v += taps[static_cast<std::size_t>(j)] *
+                         (lines[k - static_cast<std::size_t>(j)] +
+                          lines[k + static_cast<std::size_t>(j)]);
+            } else {
+                for (long j = 1; j < terms; ++j)
+                    v += taps[static_cast<std::size_t>(j)] *
+                         (lineAt(lines, m - j, s) + lineAt(lines, m + j, s));
+            }
+            shaped[k] = linePower(v, k, size, window.squares);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < un; ++i) points[i] = (x[i] - mean) * window.values[i];
+    std::fill(points + un, points + size, 0.0);
+    p.forward();
+    for (std::size_t k = 0; k <= half; ++k)
+        shaped[k] = linePower(lines[k], k, size, window.squares);
 }
 
 RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const MeasurementBand& band) {
@@ -84,32 +163,22 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
         r.failure = "no signal but DC";
         return r;
     }
-
-    // The search: the record less its mean, Blackman-Harris weighted, zero-padded.
-    if (window_.size() != un) {
-        window_ = windowValues(WindowShape::BlackmanHarris, 0, un);
-        windowSum_ = windowSquares_ = 0;
-        for (double w : window_) {
-            windowSum_ += w;
-            windowSquares_ += w * w;
-        }
-    }
-    const double windowSquares = windowSquares_;
+    coarse_.fit(un);
+    fine_.fit(un);
+    // The search: the strongest line of the record's Blackman-Harris spectrum from three
+    // periods up, placed between lines by the parabola through the logarithms of its lobe's
+    // top three lines (the lobe is nearly Gaussian), within a few hundredths of a line.
+    lineSpectra(x, n, coarse_, plain_, shaped_);
+    const std::size_t size = powerOfTwoFrom(un);
+    const std::size_t half = size / 2;
+    const double spacing = fs / static_cast<double>(size);
+    const double perLine = static_cast<double>(size) / n; // lines of the transform per record line
     {
-        FftPlan& search = plan(
-            std::max(powerOfTwoFrom(un), std::min(kLeastSearchLength, 8 * powerOfTwoFrom(un))));
-        const std::size_t size = search.size();
-        double* points = search.points();
-        for (std::size_t i = 0; i < un; ++i) points[i] = (x[i] - mean) * window_[i];
-        std::fill(points + n, points + size, 0.0);
-        search.forward();
-        const std::size_t half = size / 2;
-        const double perLine = static_cast<double>(size) / n; // padded lines per record line
         const auto lowest = static_cast<std::size_t>(std::ceil(kLeastPeriods * perLine));
         std::size_t top = lowest;
         double topPower = 0, below = 0;
         for (std::size_t k = 1; k <= half; ++k) {
-            const double p = std::norm(search.lines()[k]);
+            const double p = shaped_[k];
             if (k < lowest)
                 below = std::max(below, p);
             else if (p > topPower) {
@@ -126,19 +195,19 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
             return r;
         }
         double peak = static_cast<double>(top);
-        const double a = std::norm(search.lines()[top - 1]), b = topPower,
-                     c = std::norm(search.lines()[top + 1]);
+        const double a = shaped_[top - 1], b = topPower, c = shaped_[top + 1];
         if (a > 0 && c > 0) {
             const double la = std::log(a), lb = std::log(b), lc = std::log(c);
             const double bend = la - 2 * lb + lc;
             if (bend < 0) peak += std::clamp(0.5 * (la - lc) / bend, -0.5, 0.5);
         }
-        r.frequency = peak / static_cast<double>(size) * fs;
+        r.frequency = peak * spacing;
     }
 
     // Weighted by the Blackman-Harris window, the fit sees no more of a harmonic or another
     // tone a dozen lines away than the window's sidelobes, 92 dB down.
-    std::optional<ToneFit> fit = fitTone(x, n, kTwoPi * r.frequency / fs, {1}, 10, window_.data());
+    std::optional<ToneFit> fit =
+        fitTone(x, n, kTwoPi * r.frequency / fs, {1}, 10, coarse_.values.data());
     if (!fit || !(fit->terms[0].meanSquare() > 0)) {
         r.failure = "the sine fit does not converge";
         return r;
@@ -168,6 +237,13 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
         taken.push_back(fh);
         harmonics.push_back({h, fh, 0, weightingGain(band.weighting, fh)});
     }
+    auto inBand = [&](std::size_t k) {
+        const double f = static_cast<double>(k) * spacing;
+        return f >= band.low && f <= top;
+    };
+    auto gain = [&](std::size_t k) {
+        return weightingGain(band.weighting, static_cast<double>(k) * spacing);
+    };
 
     const bool fitted = periods < kSpectralPeriods;
     if (fitted) {
@@ -184,51 +260,19 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
                 harmonics[i].frequency = foldedFrequency(harmonics[i].order * f0, fs);
             }
         }
-    } else {
-        // Many periods: the frequency the weighted fit found serves a joint fit of the
-        // fundamental and its harmonics without weights, so the noise weighs in no more than
-        // least squares lets it.
-        std::vector<int> orders{1};
-        for (const auto& h : harmonics) orders.push_back(h.order);
-        if (std::optional<ToneFit> joint = fitTone(x, n, fit->omega, orders, 0)) {
-            fit = joint;
-            for (std::size_t i = 0; i < harmonics.size(); ++i)
-                harmonics[i].power = fit->terms[i + 1].meanSquare();
-        }
     }
     r.frequency = f0;
     r.fundamental = fit->terms[0].meanSquare();
     r.phasor = {fit->terms[0].cosine, -fit->terms[0].sine};
 
-    // The residual: everything but the offset and the fundamental.
+    // The residual: everything but the offset and the fundamental. Its rectangular spectrum
+    // sums to its power in the band (Parseval); the Blackman-Harris one places its components.
     residual_.resize(un);
     subtractFit(*fit, x, n, residual_.data(), [](int order) { return order != 1; });
-    if (!fitted) {
-        // Each harmonic's level from the window-weighted transform of the residual at its very
-        // frequency, which another tone or a spur cannot pull as it pulls an unweighted fit;
-        // near DC or fs/2, where its lobe meets its image, the fit's.
-        for (auto& h : harmonics)
-            if (h.frequency > kSpectralPeriods / 2 * lineHz &&
-                h.frequency < fs / 2 - kSpectralPeriods / 2 * lineHz)
-                h.power = windowedPower(residual_.data(), window_.data(), windowSum_, n,
-                                        kTwoPi * h.frequency / fs);
-    }
-
-    FftPlan& lines = plan(powerOfTwoFrom(un));
-    const std::size_t size = lines.size();
-    const std::size_t half = size / 2;
-    const double spacing = fs / static_cast<double>(size);
-    const double perLine = static_cast<double>(size) / n;
-    std::vector<double> plain;
-    std::copy(residual_.begin(), residual_.end(), lines.points());
-    std::fill(lines.points() + n, lines.points() + size, 0.0);
-    lines.forward();
-    // Rectangular: Parseval's sum over the band's lines is the residual's power there.
-    linePowers(lines, static_cast<double>(n), plain);
+    lineSpectra(residual_.data(), n, fine_, plain_, shaped_);
     for (std::size_t k = 1; k <= half; ++k) {
-        const double f = static_cast<double>(k) * spacing;
-        r.residualFull += plain[k];
-        if (f >= band.low && f <= top) r.residual += plain[k] * weightingGain(band.weighting, f);
+        r.residualFull += plain_[k];
+        if (inBand(k)) r.residual += plain_[k] * gain(k);
     }
 
     // Whether it is a tone: the fit against the residual's median line near it (64 of the
@@ -244,7 +288,7 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
             const bool nearComponent = std::any_of(taken.begin() + 1, taken.end(), [&](double c) {
                 return std::abs(f - c) <= 3 * lineHz;
             });
-            if (!nearComponent) beside.push_back(plain[k]);
+            if (!nearComponent) beside.push_back(plain_[k]);
         }
         // A line of noise is an exponential variable: its median is ln 2 of its mean.
         const double density = median(beside) / std::log(2.0) * perLine;
@@ -255,73 +299,96 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
         }
     }
 
-    // The rest: the residual less the harmonics. Fitted jointly with the fundamental above
-    // where the record holds few periods; otherwise each on its own at its multiple of the
-    // fundamental, weighted by the window, which keeps the others out of its fit.
-    std::vector<double> rest(un);
-    subtractFit(*fit, x, n, rest.data(), [](int) { return false; });
-
-    // The noise: the rest's power in the band, with the share of it that each fitted term in
-    // the band took along (a line of the record's each) given back.
-    std::copy(rest.begin(), rest.end(), lines.points());
-    std::fill(lines.points() + n, lines.points() + size, 0.0);
-    lines.forward();
-    linePowers(lines, static_cast<double>(n), plain);
-    double noise = 0, bandLines = 0;
-    for (std::size_t k = 1; k <= half; ++k) {
-        const double f = static_cast<double>(k) * spacing;
-        if (f >= band.low && f <= top) {
-            noise += plain[k] * weightingGain(band.weighting, f);
-            bandLines += 1;
-        }
-    }
-    bandLines /= perLine;
-    double fittedLines = 0;
-    for (const ToneFit::Term& term : fit->terms) {
-        const double f = foldedFrequency(term.order * f0, fs);
-        if (f >= band.low && f <= top) fittedLines += 1;
-    }
-    r.noise = bandLines > fittedLines ? noise * bandLines / (bandLines - fittedLines) : noise;
-
-    // The strongest spur: the rest's strongest line in the band, by its Blackman-Harris lobe
-    // (the lobe's lines hold a component's power whatever its place between lines), or a
-    // harmonic where one is stronger.
-    double* points = lines.points();
-    for (std::size_t i = 0; i < un; ++i) points[i] = rest[i] * window_[i];
-    std::fill(points + n, points + size, 0.0);
-    lines.forward();
-    std::vector<double> shaped;
-    linePowers(lines, windowSquares, shaped);
+    // A component's lobe in the Blackman-Harris spectrum: the lines that hold its power
+    // wherever it falls between lines, less the noise in them, which the mean line of the
+    // ring beside the lobe (other lobes left out) stands for.
     const auto lobe = static_cast<long>(std::ceil(kLobe * perLine));
-    std::size_t strongest = 0;
-    for (std::size_t k = 1; k <= half; ++k) {
-        const double f = static_cast<double>(k) * spacing;
-        if (f >= band.low && f <= top && (strongest == 0 || shaped[k] > shaped[strongest]))
-            strongest = k;
-    }
-    if (strongest > 0) {
-        const auto centre = static_cast<long>(strongest);
-        double power = 0, ring = 0;
-        long count = 0, ringCount = 0;
+    const auto last = static_cast<long>(half);
+    std::vector<char> lobed(half + 1, 0);
+    auto lineOf = [&](double f) { return std::lround(f / spacing); };
+    // DC's lobe among them: the record's mean is not its offset where components end between
+    // lines, and what is left of it spreads over the window's lobe.
+    for (double f : taken)
+        for (long k = lineOf(f) - lobe; k <= lineOf(f) + lobe; ++k)
+            if (k >= 1 && k <= last) lobed[static_cast<std::size_t>(k)] = 1;
+    struct Lobe {
+        double power = 0; // the component's, the noise taken out
+        double noise = 0; // the ring's mean line times the lobe's lines in the band, weighted
+    };
+    auto lobeAt = [&](long centre) {
+        double power = 0, ring = 0, inside = 0, weighted = 0;
+        long ringCount = 0;
         for (long k = centre - 3 * lobe; k <= centre + 3 * lobe; ++k) {
-            if (k < 1 || k > static_cast<long>(half)) continue;
+            if (k < 1 || k > last) continue;
+            const auto uk = static_cast<std::size_t>(k);
             if (std::abs(k - centre) <= lobe) {
-                power += shaped[static_cast<std::size_t>(k)];
-                ++count;
-            } else {
-                ring += shaped[static_cast<std::size_t>(k)];
+                power += shaped_[uk];
+                inside += 1;
+                if (inBand(uk)) weighted += gain(uk);
+            } else if (!lobed[uk]) {
+                ring += shaped_[uk];
                 ++ringCount;
             }
         }
-        const double beside = ringCount > 0 ? ring / static_cast<double>(ringCount) : 0;
-        r.spur = std::max(0.0, power - beside * static_cast<double>(count));
+        const double line = ringCount > 0 ? ring / static_cast<double>(ringCount) : 0;
+        return Lobe{std::max(0.0, power - line * inside), line * weighted};
+    };
+
+    double noise = 0;
+    if (!fitted) {
+        // Each harmonic by its lobe, or near DC and fs/2, where its lobe meets its image, by a
+        // fit at its very frequency; the noise is the band's lines outside the lobes and, in
+        // each lobe, what the ring beside it holds.
+        for (std::size_t k = 1; k <= half; ++k)
+            if (!lobed[k] && inBand(k)) noise += shaped_[k] * gain(k);
+        noise += lobeAt(0).noise + lobeAt(lineOf(f0)).noise;
+        for (auto& h : harmonics) {
+            const Lobe l = lobeAt(lineOf(h.frequency));
+            noise += l.noise;
+            h.power = l.power;
+            if (h.frequency < kSpectralPeriods / 2 * lineHz ||
+                h.frequency > fs / 2 - kSpectralPeriods / 2 * lineHz) {
+                if (const std::optional<ToneFit> own =
+                        fitTone(residual_.data(), n, kTwoPi * h.frequency / fs, {1}, 0))
+                    h.power = own->terms[0].meanSquare();
+            }
+        }
+    } else {
+        // The rest, with the harmonics fitted jointly taken out too: the noise is its power in
+        // the band, with the share of it each fitted term took along (a line of the record's
+        // each) given back.
+        std::vector<double> rest(un), restShaped;
+        subtractFit(*fit, x, n, rest.data(), [](int) { return false; });
+        std::vector<double> restPlain;
+        lineSpectra(rest.data(), n, fine_, restPlain, restShaped);
+        double bandLines = 0;
+        for (std::size_t k = 1; k <= half; ++k)
+            if (inBand(k)) {
+                noise += restPlain[k] * gain(k);
+                bandLines += 1;
+            }
+        bandLines /= perLine;
+        double fittedLines = 0;
+        for (const ToneFit::Term& term : fit->terms) {
+            const double f = foldedFrequency(term.order * f0, fs);
+            if (f >= band.low && f <= top) fittedLines += 1;
+        }
+        if (bandLines > fittedLines) noise *= bandLines / (bandLines - fittedLines);
     }
+    r.noise = noise;
+
+    // The strongest spur: the residual's strongest line in the band by its lobe's power, or a
+    // harmonic where one is stronger.
+    std::size_t strongest = 0;
+    for (std::size_t k = 1; k <= half; ++k)
+        if (inBand(k) && (strongest == 0 || shaped_[k] > shaped_[strongest])) strongest = k;
+    if (strongest > 0) r.spur = lobeAt(static_cast<long>(strongest)).power;
     // A second tone no more than 20 dB down makes a two-tone signal: its intermodulation.
     if (strongest > 0 && r.spur >= r.fundamental / 100) {
         const double guess = kTwoPi * static_cast<double>(strongest) * spacing / fs;
         if (const std::optional<ToneFit> other =
-                fitTone(rest.data(), n, guess, {1}, 6, window_.data()))
-            r.imd = intermodulation(x, window_.data(), n, fs, f0, r.fundamental,
+                fitTone(residual_.data(), n, guess, {1}, 6, coarse_.values.data()))
+            r.imd = intermodulation(x, coarse_.values.data(), n, fs, f0, r.fundamental,
                                     other->omega * fs / kTwoPi, other->terms[0].meanSquare());
     }
     for (const auto& h : harmonics) r.spur = std::max(r.spur, h.power);

@@ -19,6 +19,7 @@
 // is a second tone no more than 20 dB down, the pair's intermodulation is read too.
 
 #include "analysis/fft_plan.h"
+#include "analysis/window_shapes.h"
 #include "measure/intermodulation.h"
 #include "measure/measurement_band.h"
 
@@ -60,16 +61,29 @@ struct RecordTone {
 // Finds and measures the tone in records of samples; keeps the transforms it needs.
 class ToneAnalysis {
   public:
+    ToneAnalysis();
     RecordTone analyze(const double* x, int n, double fs, const MeasurementBand& band);
     // The fundamental's phasor of x at omega (radians per sample), no frequency refined.
     std::complex<double> phasorAt(const double* x, int n, double omega);
 
   private:
+    // A periodic cosine window, Σ (−1)^k a_k cos(2πki/n), and its values at one length.
+    struct Window {
+        std::vector<double> terms;
+        std::vector<double> values;
+        double sum = 0, squares = 0;
+        void fit(std::size_t n);
+    };
     FftPlan& plan(std::size_t size);
+    // The line powers of the record less its mean: rectangular (`plain`) and times the window
+    // (`shaped`), over the lines 0 … size/2 of the power of two from n.
+    void lineSpectra(const double* x, int n, const Window& window, std::vector<double>& plain,
+                     std::vector<double>& shaped);
     std::map<std::size_t, std::unique_ptr<FftPlan>> plans_;
-    std::vector<double> residual_;
-    std::vector<double> window_; // Blackman-Harris over the last record's length
-    double windowSum_ = 0, windowSquares_ = 0;
+    std::vector<double> residual_, plain_, shaped_;
+    // The search's and the weighted fit's window, four-term Blackman-Harris (92 dB), and the
+    // residual's, seven terms (180 dB).
+    Window coarse_, fine_;
 };
 
 } // namespace tavo

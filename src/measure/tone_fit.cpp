@@ -119,6 +119,50 @@ bool fixedFit(const double* x, int n, double omega, ToneFit& fit) {
     return true;
 }
 
+// The step of a lone tone with the frequency's slope: the four columns (offset, cosine, sine,
+// derivative) written out, as this is the fit every record takes several times.
+bool toneStep(const double* x, const double* weights, int n, double omega, ToneFit& fit,
+              double& delta) {
+    ToneFit::Term& term = fit.terms[0];
+    const std::complex<double> turn = std::polar(1.0, omega);
+    const double centre = (n - 1) / 2.0;
+    double g00 = 0, g01 = 0, g02 = 0, g03 = 0, g11 = 0, g12 = 0, g13 = 0, g22 = 0, g23 = 0, g33 = 0,
+           r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+    std::complex<double> z;
+    for (int i = 0; i < n; ++i) {
+        const double t = i - centre;
+        if (i % 256 == 0) z = std::polar(1.0, omega * t);
+        const double c = z.real(), s = z.imag();
+        const double d = t * (term.sine * c - term.cosine * s);
+        const double w = weights ? weights[i] : 1;
+        const double wc = w * c, ws = w * s, wd = w * d, wx = w * x[i];
+        g00 += w;
+        g01 += wc;
+        g02 += ws;
+        g03 += wd;
+        g11 += wc * c;
+        g12 += wc * s;
+        g13 += wc * d;
+        g22 += ws * s;
+        g23 += ws * d;
+        g33 += wd * d;
+        r0 += wx;
+        r1 += wx * c;
+        r2 += wx * s;
+        r3 += wx * d;
+        z *= turn;
+    }
+    std::vector<double> g{g00, g01, g02, g03, g01, g11, g12, g13,
+                          g02, g12, g22, g23, g03, g13, g23, g33};
+    std::vector<double> r{r0, r1, r2, r3};
+    if (!solve(g, r, 4)) return false;
+    fit.offset = r[0];
+    term.cosine = r[1];
+    term.sine = r[2];
+    delta = r[3];
+    return true;
+}
+
 // One least-squares solve at frequency omega: the offset, each order's two amplitudes and,
 // with slope, the frequency's step from the derivative at the amplitudes given in fit.
 bool step(const double* x, const double* weights, int n, double omega, ToneFit& fit, bool slope,
@@ -127,6 +171,8 @@ bool step(const double* x, const double* weights, int n, double omega, ToneFit& 
         delta = 0;
         return fixedFit(x, n, omega, fit);
     }
+    if (slope && fit.terms.size() == 1 && fit.terms[0].order == 1)
+        return toneStep(x, weights, n, omega, fit, delta);
     const int orders = static_cast<int>(fit.terms.size());
     const int m = 1 + 2 * orders + (slope ? 1 : 0);
     std::vector<double> g(static_cast<std::size_t>(m * m)), r(static_cast<std::size_t>(m));
@@ -200,6 +246,7 @@ std::optional<ToneFit> fitTone(const double* x, int n, double omega, const std::
     for (int h : orders) fit.terms.push_back({h, 0, 0});
     double delta = 0;
     if (!step(x, weights, n, omega, fit, false, delta)) return std::nullopt;
+    bool converged = steps == 0;
     for (int s = 0; s < steps; ++s) {
         if (!(fit.terms[0].meanSquare() > 0)) break;
         ToneFit next = fit;
@@ -210,11 +257,14 @@ std::optional<ToneFit> fitTone(const double* x, int n, double omega, const std::
         fit = next;
         // A billionth of a line: the fitted sine then departs from the true one by less than
         // 10⁻⁹ of its amplitude anywhere in the record.
-        if (std::abs(delta) < 1e-9 * std::numbers::pi / n) break;
+        if (std::abs(delta) < 1e-9 * std::numbers::pi / n) {
+            converged = true;
+            break;
+        }
     }
-    // The steps solve for the amplitudes and the frequency's change together; the amplitudes
-    // are then made exact at the last frequency.
-    if (steps > 0 && !step(x, weights, n, fit.omega, fit, false, delta)) return std::nullopt;
+    // The steps solve for the amplitudes and the frequency's change together; unless the last
+    // step hardly moved the frequency, the amplitudes are made exact at the last frequency.
+    if (!converged && !step(x, weights, n, fit.omega, fit, false, delta)) return std::nullopt;
     return fit;
 }
 
