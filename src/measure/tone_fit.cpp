@@ -119,47 +119,71 @@ bool fixedFit(const double* x, int n, double omega, ToneFit& fit) {
     return true;
 }
 
-// The step of a lone tone with the frequency's slope: the four columns (offset, cosine, sine,
-// derivative) written out, as this is the fit every record takes several times.
+// The step of a lone tone, written out as it is the fit every record takes several times: the
+// columns offset, cosine, sine and, with Slope, the frequency's derivative.
+template <bool Slope, bool Weighted>
 bool toneStep(const double* x, const double* weights, int n, double omega, ToneFit& fit,
               double& delta) {
     ToneFit::Term& term = fit.terms[0];
-    const std::complex<double> turn = std::polar(1.0, omega);
     const double centre = (n - 1) / 2.0;
     double g00 = 0, g01 = 0, g02 = 0, g03 = 0, g11 = 0, g12 = 0, g13 = 0, g22 = 0, g23 = 0, g33 = 0,
            r0 = 0, r1 = 0, r2 = 0, r3 = 0;
-    std::complex<double> z;
-    for (int i = 0; i < n; ++i) {
-        const double t = i - centre;
-        if (i % 256 == 0) z = std::polar(1.0, omega * t);
-        const double c = z.real(), s = z.imag();
-        const double d = t * (term.sine * c - term.cosine * s);
-        const double w = weights ? weights[i] : 1;
-        const double wc = w * c, ws = w * s, wd = w * d, wx = w * x[i];
+    // The cosine and sine by rotation, started afresh every 256 samples so that the rotation's
+    // rounding cannot drift; two rotations, of the even and the odd samples, keep each other
+    // from waiting.
+    const double twoCos = std::cos(2 * omega), twoSin = std::sin(2 * omega);
+    auto add = [&](int i, double c, double s) {
+        const double w = Weighted ? weights[i] : 1;
+        const double wc = w * c, ws = w * s, wx = w * x[i];
         g00 += w;
         g01 += wc;
         g02 += ws;
-        g03 += wd;
         g11 += wc * c;
         g12 += wc * s;
-        g13 += wc * d;
         g22 += ws * s;
-        g23 += ws * d;
-        g33 += wd * d;
         r0 += wx;
         r1 += wx * c;
         r2 += wx * s;
-        r3 += wx * d;
-        z *= turn;
+        if constexpr (Slope) {
+            const double d = (i - centre) * (term.sine * c - term.cosine * s);
+            const double wd = w * d;
+            g03 += wd;
+            g13 += wc * d;
+            g23 += ws * d;
+            g33 += wd * d;
+            r3 += wx * d;
+        }
+    };
+    for (int start = 0; start < n; start += 256) {
+        const int end = std::min(n, start + 256);
+        double c0 = std::cos(omega * (start - centre)), s0 = std::sin(omega * (start - centre));
+        double c1 = std::cos(omega * (start + 1 - centre)),
+               s1 = std::sin(omega * (start + 1 - centre));
+        int i = start;
+        for (; i + 1 < end; i += 2) {
+            add(i, c0, s0);
+            add(i + 1, c1, s1);
+            const double next0 = c0 * twoCos - s0 * twoSin;
+            s0 = c0 * twoSin + s0 * twoCos;
+            c0 = next0;
+            const double next1 = c1 * twoCos - s1 * twoSin;
+            s1 = c1 * twoSin + s1 * twoCos;
+            c1 = next1;
+        }
+        if (i < end) add(i, c0, s0);
     }
-    std::vector<double> g{g00, g01, g02, g03, g01, g11, g12, g13,
-                          g02, g12, g22, g23, g03, g13, g23, g33};
-    std::vector<double> r{r0, r1, r2, r3};
-    if (!solve(g, r, 4)) return false;
+    const int m = Slope ? 4 : 3;
+    std::vector<double> g = Slope
+                                ? std::vector<double>{g00, g01, g02, g03, g01, g11, g12, g13,
+                                                      g02, g12, g22, g23, g03, g13, g23, g33}
+                                : std::vector<double>{g00, g01, g02, g01, g11, g12, g02, g12, g22};
+    std::vector<double> r =
+        Slope ? std::vector<double>{r0, r1, r2, r3} : std::vector<double>{r0, r1, r2};
+    if (!solve(g, r, m)) return false;
     fit.offset = r[0];
     term.cosine = r[1];
     term.sine = r[2];
-    delta = r[3];
+    delta = Slope ? r[3] : 0;
     return true;
 }
 
@@ -171,8 +195,11 @@ bool step(const double* x, const double* weights, int n, double omega, ToneFit& 
         delta = 0;
         return fixedFit(x, n, omega, fit);
     }
-    if (slope && fit.terms.size() == 1 && fit.terms[0].order == 1)
-        return toneStep(x, weights, n, omega, fit, delta);
+    if (fit.terms.size() == 1 && fit.terms[0].order == 1)
+        return slope ? (weights ? toneStep<true, true>(x, weights, n, omega, fit, delta)
+                                : toneStep<true, false>(x, weights, n, omega, fit, delta))
+                     : (weights ? toneStep<false, true>(x, weights, n, omega, fit, delta)
+                                : toneStep<false, false>(x, weights, n, omega, fit, delta));
     const int orders = static_cast<int>(fit.terms.size());
     const int m = 1 + 2 * orders + (slope ? 1 : 0);
     std::vector<double> g(static_cast<std::size_t>(m * m)), r(static_cast<std::size_t>(m));
@@ -255,9 +282,9 @@ std::optional<ToneFit> fitTone(const double* x, int n, double omega, const std::
         if (!(omegaNext > 0) || !(omegaNext < std::numbers::pi)) return std::nullopt;
         next.omega = omegaNext;
         fit = next;
-        // A billionth of a line: the fitted sine then departs from the true one by less than
-        // 10⁻⁹ of its amplitude anywhere in the record.
-        if (std::abs(delta) < 1e-9 * std::numbers::pi / n) {
+        // A hundred-millionth of a line: the fitted sine then departs from the true one by
+        // less than 3·10⁻⁸ of its amplitude (150 dB down) anywhere in the record.
+        if (std::abs(delta) < 1e-8 * std::numbers::pi / n) {
             converged = true;
             break;
         }
