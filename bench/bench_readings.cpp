@@ -1,8 +1,9 @@
 // The Measurements panel's readings of both channels and the pair against their peer in the
-// same run, the frame's analysis (FFT method, both channels windowed and transformed, power
-// and cross spectra), timed alternately: a 997 Hz sine with two harmonics in noise on both
-// channels, HANI; the counter is the readings' time over the analysis'. And the live input's
-// meters' look after a tick.
+// same run, the frame's analysis (both channels windowed and transformed, power and cross
+// spectra), timed alternately: a 997 Hz sine with two harmonics in noise on both channels,
+// HANI, analyzed by the FFT method and, where N allows it, by the window's default method
+// ("Fast"); the counter is the readings' time over the analysis'. And the live input's meters'
+// look after a tick.
 #include "live/ring_input.h"
 #include "measure/frame_readings.h"
 #include "measure/input_meter.h"
@@ -22,10 +23,12 @@ using Clock = std::chrono::steady_clock;
 
 void BM_ReadingsOverAnalysis(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const char* method = state.range(1) == 0 ? "FFT" : "Fast";
+    state.SetLabel(method);
     Bench b;
     Analyzer& a = b.a;
     a.setframelength(n);
-    a.setmethod("FFT");
+    a.setmethod(method);
     a.rectime = n / 48000.0;
     a.settiming();
     a.cmdwin_click(1);
@@ -53,7 +56,11 @@ void BM_ReadingsOverAnalysis(benchmark::State& state) {
     state.counters["readings_us"] = readings / static_cast<double>(state.iterations()) * 1e6;
     state.counters["ratio_to_analysis"] = readings / analysis;
 }
-BENCHMARK(BM_ReadingsOverAnalysis)->Arg(1024)->Arg(65536)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadingsOverAnalysis)
+    ->Args({1024, 0})
+    ->Args({1024, 1})
+    ->Args({65536, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // The live input's meters: one look after a tick of the live timer (10 ms of two channels at
 // 48 kHz); the counter is its share of a core at 100 looks a second.
