@@ -299,7 +299,7 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
         }
     }
 
-    // A component's lobe in the Blackman-Harris spectrum: the lines that hold its power
+    // A component's lobe in the residual's seven-term-window spectrum: the lines that hold its power
     // wherever it falls between lines, less the noise in them, which the mean line of the
     // ring beside the lobe (other lobes left out) stands for.
     const auto lobe = static_cast<long>(std::ceil(kLobe * perLine));

@@ -9,12 +9,13 @@
 //   domain; its power within the measurement band (optionally weighted) is the N of THD+N;
 // - the harmonics 2 … (up to the band's top, at least the 10th, at most the 100th), aliased
 //   ones included, each where its frequency folds into the band: fitted with the fundamental
-//   where the record holds few periods, otherwise read from the residual's Blackman-Harris
-//   spectrum as the power of each one's lobe above the noise beside it;
+//   where the record holds few periods, otherwise read from the residual's spectrum through a
+//   seven-term cosine window (sidelobes 180 dB down) as the power of each one's lobe above the
+//   noise beside it;
 // - the noise: the residual's band power less the harmonics';
 // - the strongest spur: the residual's strongest component in the band, by its lobe's power.
 // A record holds a tone when the fitted sine stands kToneMargin dB above the residual's power
-// in one line of the record beside it (the median line in the octave around the tone);
+// in one line of the record beside it (the median line within 64 lines of the record either side);
 // otherwise every tone reading is "not measurable", with the reason. Where the strongest spur
 // is a second tone no more than 20 dB down, the pair's intermodulation is read too.
 
