@@ -45,7 +45,10 @@ void BM_batch_window_method(benchmark::State& state) {
 }
 
 void BM_batch_fft(benchmark::State& state) {
-    FftEngine e(state.range(0), 1, 0, 0, {"XFER", 2, "XFER", "MAG", 1, 1});
+    tavo::cli::Options o;
+    o.n = state.range(0);
+    o.window = 1;
+    FftEngine e(o, {"XFER", 2, "XFER", "MAG", 1, 1});
     run(state, e, state.range(0));
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/window_shapes.h"
 
+#include "core/angle_constants.h"
 #include "core/number_text.h"
 
 #include <array>
@@ -73,6 +74,11 @@ void fillWindow(WindowShape shape, double beta, double* w, std::size_t n) {
     }
 }
 
+void fillHanning(double* w, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        w[i] = (1 - std::cos(kTwoPi * static_cast<double>(i) / static_cast<double>(n))) / 2;
+}
+
 std::vector<double> windowValues(WindowShape shape, double beta, std::size_t n) {
     std::vector<double> w(n);
     fillWindow(shape, beta, w.data(), n);
@@ -97,6 +103,18 @@ double coherentGain(const double* w, std::size_t n) {
     double sum = 0;
     for (std::size_t i = 0; i < n; ++i) sum += w[i];
     return n == 0 ? 0 : sum / static_cast<double>(n);
+}
+
+void correctAmplitude(const double* w, std::size_t n, double* re, double* im, std::size_t lines) {
+    const double gain = coherentGain(w, n);
+    // Every window has a positive mean (FORC keeps at least two points); a zero one leaves
+    // the lines as they are rather than making them infinite.
+    if (!(gain > 0)) return;
+    const double scale = 1 / gain;
+    for (std::size_t k = 0; k < lines; ++k) {
+        re[k] *= scale;
+        im[k] *= scale;
+    }
 }
 
 double enbw(const double* w, std::size_t n) {

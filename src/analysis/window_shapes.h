@@ -27,6 +27,8 @@ inline constexpr std::array<double, 4> kBlackmanHarris{0.35875, 0.48829, 0.14128
 // The Kaiser β values the Analysis menu offers.
 inline constexpr double kKaiserBetas[] = {2, 5, 8.6, 12};
 
+// The panel's HANI window: (1 − cos(2πi/n)) / 2 over the n points.
+void fillHanning(double* w, std::size_t n);
 // Writes the n weights of shape into w (beta serves Kaiser only).
 void fillWindow(WindowShape shape, double beta, double* w, std::size_t n);
 // The same weights as a vector.
@@ -40,6 +42,12 @@ double coherentGain(const double* w, std::size_t n);
 // Equivalent noise bandwidth of the n weights w in lines: n Σw² / (Σw)². A line of the power
 // spectrum holds noise density × enbw × df (after dividing by the coherent gain squared).
 double enbw(const double* w, std::size_t n);
+
+// Amplitude correction: a window scales a sine's line by its mean weight (the coherent gain),
+// so dividing the lines by it makes the line read the sine's amplitude. Divides lines 0 …
+// lines − 1 of re and im by the coherent gain of the n weights w; a window without a positive
+// mean leaves them as they are.
+void correctAmplitude(const double* w, std::size_t n, double* re, double* im, std::size_t lines);
 
 // The modified Bessel function of the first kind, order 0.
 double besselI0(double x);

@@ -14,10 +14,7 @@ ReadingsContext readingsContext(const Options& o, double rate) {
     c.input2 = o.input2;
     c.rate = rate;
     c.n = o.n;
-    c.window = o.window == 0 ? "RECT"
-               : o.window == 1
-                   ? "HANI"
-                   : "FORC:" + std::to_string(o.forceLeft) + "-" + std::to_string(o.forceRight);
+    c.window = windowWord(o);
     c.method = o.method == Method::Fast ? "fast" : o.method == Method::Normal ? "normal" : "fft";
     return c;
 }

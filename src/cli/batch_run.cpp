@@ -299,7 +299,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
     }
     FrameCutter cutter(compensated ? static_cast<SampleStream&>(*compensated) : *in.first,
                        compensated ? nullptr : in.second.get(), o.n, o.hop, o.start);
-    FrameAverager averager(o.average, o.n, nline);
+    FrameAverager averager(o.average, o.n, nline, o.expTau);
     ProgressBar progress(stderr, showProgress);
     long long count = 0;
     while (o.frames < 0 || count < o.frames) {
@@ -362,7 +362,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
     }
     if (!o.measure.empty()) {
         const FrameReadings r = readings->readings();
-        const std::string average = averageWord(o.average);
+        const std::string average = averageWord(o);
         const std::string keys =
             std::string("\"average\": \"") + average + "\", \"frames\": " + std::to_string(count) +
             ", \"frames_averaged\": " + std::to_string(o.average == AverageMode::None ? 1 : count);
@@ -380,7 +380,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
         // made shows in each file's write error.
         std::error_code made;
         std::filesystem::create_directories(o.outDir, made);
-        const FrameFacts facts{o.input, o.input2, rate, count, averageWord(o.average)};
+        const FrameFacts facts{o.input, o.input2, rate, count, averageWord(o)};
         bool written = true;
         for (const OutputChoice& choice : o.outputs) {
             const FrameData d = outputFrame(a, *engine, choice);
@@ -394,7 +394,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
     const FrameData result = engine->result();
     const OutputChoice shown{o.mode, o.ch, o.view};
     const std::string text =
-        outputBytes(result, shown, o, {o.input, o.input2, rate, count, averageWord(o.average)});
+        outputBytes(result, shown, o, {o.input, o.input2, rate, count, averageWord(o)});
     bool written = writeNamed(o.out, text, language);
     if (!o.png.empty()) {
         if (o.method == Method::Fft) {

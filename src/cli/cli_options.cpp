@@ -3,6 +3,7 @@
 #include "cli/letter_case.h"
 
 #include "core/analyzer.h"
+#include "core/number_text.h"
 #include "files/shell_quoted.h"
 #include "measure/measurement_band.h"
 #include "measure/octave_smoothing.h"
@@ -118,8 +119,35 @@ ParseOutcome failure(const std::string& text) {
 
 bool readWindow(const std::string& text, long long n, Options& o, std::string& why) {
     const std::string u = upperCase(text);
-    if (u == "RECT" || u == "HANI") {
+    if (u == "RECT" || u == "HANI" || u == "HANN") {
         o.window = u == "RECT" ? 0 : 1;
+        return true;
+    }
+    const std::pair<const char*, WindowShape> shapes[] = {
+        {"HAMMING", WindowShape::Hamming},
+        {"BLACKMAN-HARRIS", WindowShape::BlackmanHarris},
+        {"BLACKMANHARRIS", WindowShape::BlackmanHarris},
+        {"FLATTOP", WindowShape::FlatTop},
+    };
+    for (const auto& [name, shape] : shapes)
+        if (u == name) {
+            o.window = 3;
+            o.shape = shape;
+            o.beta = 0;
+            return true;
+        }
+    if (u.rfind("KAISER:", 0) == 0) {
+        const std::string beta = u.substr(7);
+        double b = 0;
+        const auto [end, ec] = std::from_chars(beta.data(), beta.data() + beta.size(), b);
+        if (ec != std::errc() || end != beta.data() + beta.size() || beta.empty() ||
+            !(b >= 0 && b <= 100)) {
+            why = "Kaiser's beta is a number from 0 to 100 (e.g. kaiser:8.6)";
+            return false;
+        }
+        o.window = 3;
+        o.shape = WindowShape::Kaiser;
+        o.beta = b;
         return true;
     }
     bool read = false;
@@ -130,7 +158,8 @@ bool readWindow(const std::string& text, long long n, Options& o, std::string& w
                wholeNumber(range.substr(dash + 1), o.forceRight);
     }
     if (!read) {
-        why = "expected RECT, HANI or FORC:left-right (points, e.g. FORC:10-200)";
+        why = "expected RECT, HANI, FORC:left-right (points, e.g. FORC:10-200), hamming, "
+              "blackman-harris, flattop or kaiser:BETA";
         return false;
     }
     o.window = 2;
@@ -139,6 +168,73 @@ bool readWindow(const std::string& text, long long n, Options& o, std::string& w
         return false;
     }
     return true;
+}
+
+std::string windowWord(const Options& o) {
+    switch (o.window) {
+    case 0:
+        return "RECT";
+    case 1:
+        return "HANI";
+    case 2:
+        return "FORC:" + std::to_string(o.forceLeft) + "-" + std::to_string(o.forceRight);
+    default:
+        break;
+    }
+    switch (o.shape) {
+    case WindowShape::Hamming:
+        return "hamming";
+    case WindowShape::BlackmanHarris:
+        return "blackman-harris";
+    case WindowShape::FlatTop:
+        return "flattop";
+    case WindowShape::Kaiser:
+        return "kaiser:" + gtext(o.beta);
+    }
+    return {};
+}
+
+bool readAverage(const std::string& text, Options& o, std::string& why) {
+    const std::string l = lowerCase(text);
+    const std::pair<const char*, AverageMode> words[] = {
+        {"none", AverageMode::None},       {"time", AverageMode::Time}, {"pwr", AverageMode::Power},
+        {"fourier", AverageMode::Fourier}, {"peak", AverageMode::Peak},
+    };
+    for (const auto& [word, mode] : words)
+        if (l == word) {
+            o.average = mode;
+            return true;
+        }
+    long long tau = 0;
+    if (l.rfind("exp:", 0) == 0 && wholeNumber(std::string_view(l).substr(4), tau) && tau >= 1 &&
+        tau <= 100000) {
+        o.average = AverageMode::Exponential;
+        o.expTau = static_cast<int>(tau);
+        return true;
+    }
+    why = l.rfind("exp", 0) == 0
+              ? "the exponential average's time constant is a whole number of frames from 1 to "
+                "100000 (e.g. exp:8)"
+              : "expected none, time, pwr, fourier, exp:TAU or peak";
+    return false;
+}
+
+std::string averageWord(const Options& o) {
+    switch (o.average) {
+    case AverageMode::None:
+        return "none";
+    case AverageMode::Time:
+        return "time";
+    case AverageMode::Power:
+        return "pwr";
+    case AverageMode::Fourier:
+        return "fourier";
+    case AverageMode::Exponential:
+        return "exp:" + std::to_string(o.expTau);
+    case AverageMode::Peak:
+        return "peak";
+    }
+    return {};
 }
 
 ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
@@ -190,11 +286,16 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     app.add_option("--method", method, "fast, normal (the window's transforms) or fft (FFTW)")
         ->transform(CLI::IsMember({"fast", "normal", "fft"}, CLI::ignore_case))
         ->capture_default_str();
-    app.add_option("--window", window, "RECT, HANI or FORC:left-right")->capture_default_str();
+    app.add_option("--window", window,
+                   "RECT, HANI, FORC:left-right, hamming, blackman-harris, flattop or "
+                   "kaiser:BETA")
+        ->capture_default_str();
+    app.add_flag("--amplitude-correction", o.amplitudeCorrection,
+                 "Divide the lines by the window's coherent gain, so a sine's line reads its "
+                 "amplitude");
     app.add_option("--average", average,
-                   "none (the last frame), time, pwr (power spectrum) or fourier, over all "
-                   "frames")
-        ->transform(CLI::IsMember({"none", "time", "pwr", "fourier"}, CLI::ignore_case))
+                   "none (the last frame), time, pwr (power spectrum), fourier, exp:TAU "
+                   "(exponential, TAU frames) or peak (peak hold), over all frames")
         ->capture_default_str();
     app.add_option("--hop", hop, "Points from one frame's start to the next (default N)");
     app.add_option("--start", o.start, "First point of the first frame")->capture_default_str();
@@ -427,10 +528,7 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
 
     if (!readWindow(window, o.n, o, why)) return failure("--window " + window + ": " + why);
 
-    o.average = average == "none"   ? AverageMode::None
-                : average == "time" ? AverageMode::Time
-                : average == "pwr"  ? AverageMode::Power
-                                    : AverageMode::Fourier;
+    if (!readAverage(average, o, why)) return failure("--average " + average + ": " + why);
     if (app.count("--hop") > 0 && hop < 1)
         return failure("--hop " + std::to_string(hop) + ": at least 1 point");
     o.hop = app.count("--hop") > 0 ? hop : o.n;

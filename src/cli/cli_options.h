@@ -2,6 +2,7 @@
 // The command line of tavo-analyze: what to read, how to analyze it and where the result
 // goes, checked completely before any file is opened.
 
+#include "analysis/window_shapes.h"
 #include "cli/frame_averager.h"
 #include "cli/output_choice.h"
 #include "measure/measurement_band.h"
@@ -31,9 +32,13 @@ struct Options {
     int smooth = 0;
     long long n = 256;
     Method method = Method::Fast;
-    int window = 0; // 0 RECT, 1 HANI, 2 FORC
+    int window = 0; // 0 RECT, 1 HANI, 2 FORC, 3 a shape of the Analysis menu
     long long forceLeft = 0, forceRight = 0;
+    WindowShape shape = WindowShape::Hamming; // window 3: which shape
+    double beta = 0;                          // and Kaiser's β
+    bool amplitudeCorrection = false;         // the lines divided by the window's coherent gain
     AverageMode average = AverageMode::Power;
+    int expTau = 8;          // the exponential average's time constant, frames
     long long hop = 0;       // points between frame starts
     long long start = 0;     // first point of the first frame
     long long frames = -1;   // frames to analyze at most; -1 all
@@ -76,10 +81,21 @@ struct ParseOutcome {
     std::string text; // help or version (standard output) or the error (standard error)
 };
 
-// Reads the analysis window, "RECT", "HANI" or "FORC:left-right" (points, any case), into
-// options.window and the force range, checked for frames of n points; false with the reason
-// (to follow the option's name) otherwise.
+// Reads the analysis window, "RECT", "HANI" or "FORC:left-right" (points), or a shape of the
+// Analysis menu, "hamming", "blackman-harris", "flattop" or "kaiser:BETA" (any case; scipy's
+// names "hann", "blackmanharris" and "flattop" too), into options.window, the force range or
+// the shape, checked for frames of n points; false with the reason (to follow the option's
+// name) otherwise.
 bool readWindow(const std::string& text, long long n, Options& options, std::string& why);
+// The window as readWindow reads it: "RECT", "HANI", "FORC:10-200", "hamming",
+// "blackman-harris", "flattop" or "kaiser:8.6".
+std::string windowWord(const Options& options);
+
+// Reads the averaging, "none", "time", "pwr", "fourier", "exp:TAU" (frames, 1 … 100000) or
+// "peak" (any case), into options.average and expTau; false with the reason otherwise.
+bool readAverage(const std::string& text, Options& options, std::string& why);
+// The averaging as readAverage reads it: none, time, pwr, fourier, exp:8 or peak.
+std::string averageWord(const Options& options);
 
 // Parses and checks argv; on success fills options and returns run = true.
 ParseOutcome parseOptions(int argc, const char* const* argv, Options& options);

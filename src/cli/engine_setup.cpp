@@ -13,11 +13,15 @@ void setUpAnalyzer(Analyzer& a, const Options& o, double rate) {
     if (builtInSize(o.n))
         while (a.npoint != o.n) a.cmdPup_click();
     a.cmdmethod_click(o.method == Method::Normal ? 1 : 0);
-    a.cmdwin_click(o.window);
+    if (o.window == 3)
+        a.setwindow(o.shape, o.beta);
+    else
+        a.cmdwin_click(o.window);
     if (o.window == 2 && builtInSize(o.n)) {
         a.panel.hsforceleft.setValue(static_cast<int>(o.forceLeft));
         a.panel.hsforceright.setValue(static_cast<int>(o.forceRight));
     }
+    a.ampcorr = o.amplitudeCorrection;
     showOnLowerScreen(a, o.mode, o.ch, o.view);
     a.smoothing = o.smooth;
     a.rectime = static_cast<double>(a.npoint) / rate;
@@ -55,7 +59,7 @@ std::unique_ptr<BatchEngine> makeEngine(Analyzer& a, const Options& o, double ra
     const double rectime = static_cast<double>(o.n) / rate;
     screen.dt = rectime / static_cast<double>(o.n);
     screen.df = 1 / rectime;
-    return std::make_unique<FftEngine>(o.n, o.window, o.forceLeft, o.forceRight, screen);
+    return std::make_unique<FftEngine>(o, screen);
 }
 
 } // namespace tavo::cli

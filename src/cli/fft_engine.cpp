@@ -1,6 +1,7 @@
 #include "cli/fft_engine.h"
 
 #include "analysis/fft_transforms.h"
+#include "analysis/window_shapes.h"
 #include "core/analyzer.h"
 
 #include <cmath>
@@ -8,20 +9,20 @@
 
 namespace tavo::cli {
 
-FftEngine::FftEngine(long long npoint, int window, long long left, long long right,
-                     ScreenSetting screen)
-    : n_(npoint), k_(linesFor(npoint)), screen_(std::move(screen)),
-      plan_(static_cast<std::size_t>(npoint)) {
+FftEngine::FftEngine(const Options& o, ScreenSetting screen)
+    : n_(o.n), k_(linesFor(o.n)), corrected_(o.amplitudeCorrection), screen_(std::move(screen)),
+      plan_(static_cast<std::size_t>(o.n)) {
     const auto n = static_cast<std::size_t>(n_);
     const auto lines = static_cast<std::size_t>(k_ + 1);
     window_.assign(n, 1);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (window == 1)
-            window_[i] =
-                (1 - std::cos(kTwoPi * static_cast<double>(i) / static_cast<double>(n_))) / 2;
-        else if (window == 2)
-            window_[i] = static_cast<long long>(i) >= left && static_cast<long long>(i) <= right;
-    }
+    if (o.window == 1)
+        fillHanning(window_.data(), n);
+    else if (o.window == 2)
+        for (std::size_t i = 0; i < n; ++i)
+            window_[i] = static_cast<long long>(i) >= o.forceLeft &&
+                         static_cast<long long>(i) <= o.forceRight;
+    else if (o.window == 3)
+        fillWindow(o.shape, o.beta, window_.data(), n);
     for (int ch = 0; ch < 2; ++ch) {
         wave_[ch].assign(n, 0);
         specre_[ch].assign(lines, 0);
@@ -37,6 +38,10 @@ void FftEngine::transform() {
     for (int ch = 0; ch < 2; ++ch)
         fftLines(plan_, wave_[ch].data(), window_.data(), static_cast<std::size_t>(k_),
                  specre_[ch].data(), specim_[ch].data());
+    if (corrected_)
+        for (int ch = 0; ch < 2; ++ch)
+            correctAmplitude(window_.data(), static_cast<std::size_t>(n_), specre_[ch].data(),
+                             specim_[ch].data(), static_cast<std::size_t>(k_ + 1));
     powerstep();
 }
 

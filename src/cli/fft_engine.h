@@ -6,6 +6,7 @@
 
 #include "analysis/fft_plan.h"
 #include "cli/batch_engine.h"
+#include "cli/cli_options.h"
 
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ struct ScreenSetting {
 
 class FftEngine : public BatchEngine {
   public:
-    // window: 0 RECT, 1 HANI, 2 FORC over points left … right.
-    FftEngine(long long npoint, int window, long long left, long long right, ScreenSetting screen);
+    // Frames of o.n points weighted by o's window (and corrected by its coherent gain where o
+    // asks for amplitude correction).
+    FftEngine(const Options& o, ScreenSetting screen);
 
     // The lines of a frame of n points.
     static long long linesFor(long long n) { return 100 * n / 256; }
@@ -43,6 +45,7 @@ class FftEngine : public BatchEngine {
     void sumsToLags(int c, bool even);
 
     long long n_, k_;
+    bool corrected_;
     ScreenSetting screen_;
     std::vector<double> window_;
     std::vector<double> wave_[2];

@@ -1,34 +1,26 @@
 #include "cli/frame_averager.h"
 
+#include "analysis/frame_averaging.h"
+
 #include <cstddef>
 
 namespace tavo::cli {
 
-namespace {
-
-// Folds x into the running mean of n values (n counts x); the same arithmetic as the
-// window's averaging, so a batch of up to its count gives its numbers exactly.
-void fold(std::vector<double>& mean, double* x, double n) {
-    for (std::size_t i = 0; i < mean.size(); ++i) {
-        mean[i] = ((n - 1) * mean[i] + x[i]) / n;
-        x[i] = mean[i];
-    }
-}
-
-} // namespace
-
-FrameAverager::FrameAverager(AverageMode mode, long long npoint, long long nline) : mode_(mode) {
+FrameAverager::FrameAverager(AverageMode mode, long long npoint, long long nline, int tau)
+    : mode_(mode), tau_(tau) {
     const auto points = static_cast<std::size_t>(npoint);
     const auto lines = static_cast<std::size_t>(nline + 1);
+    const bool powers =
+        mode == AverageMode::Power || mode == AverageMode::Exponential || mode == AverageMode::Peak;
     for (int ch = 0; ch < 2; ++ch) {
         if (mode == AverageMode::Time) wave_[ch].assign(points, 0);
         if (mode == AverageMode::Fourier) {
             re_[ch].assign(lines, 0);
             im_[ch].assign(lines, 0);
         }
-        if (mode == AverageMode::Power) pwr_[ch].assign(lines, 0);
+        if (powers) pwr_[ch].assign(lines, 0);
     }
-    if (mode == AverageMode::Power) {
+    if (powers) {
         crsre_.assign(lines, 0);
         crsim_.assign(lines, 0);
     }
@@ -38,22 +30,31 @@ void FrameAverager::analyze(BatchEngine& engine) {
     ++count_;
     const auto n = static_cast<double>(count_);
     if (mode_ == AverageMode::Time)
-        for (int ch = 0; ch < 2; ++ch) fold(wave_[ch], engine.wave(ch), n);
+        for (int ch = 0; ch < 2; ++ch)
+            foldMean(wave_[ch].data(), engine.wave(ch), wave_[ch].size(), n);
     engine.transform();
+    const Spectra s = engine.spectra();
+    const auto lines = static_cast<std::size_t>(s.nline + 1);
     if (mode_ == AverageMode::Fourier) {
-        const Spectra s = engine.spectra();
         for (int ch = 0; ch < 2; ++ch) {
-            fold(re_[ch], s.specre[ch], n);
-            fold(im_[ch], s.specim[ch], n);
+            foldMean(re_[ch].data(), s.specre[ch], lines, n);
+            foldMean(im_[ch].data(), s.specim[ch], lines, n);
         }
         engine.powerstep();
     }
-    if (mode_ == AverageMode::Power) {
-        const Spectra s = engine.spectra();
-        for (int ch = 0; ch < 2; ++ch) fold(pwr_[ch], s.pwrsp[ch], n);
-        fold(crsre_, s.crsre, n);
-        fold(crsim_, s.crsim, n);
+    const PowerSpectra held{{pwr_[0].data(), pwr_[1].data()}, crsre_.data(), crsim_.data()};
+    const PowerSpectra frame{{s.pwrsp[0], s.pwrsp[1]}, s.crsre, s.crsim};
+    if (mode_ == AverageMode::Power || mode_ == AverageMode::Exponential) {
+        for (int c = 0; c < 4; ++c) {
+            double* mean = c < 2 ? held.pwr[c] : c == 2 ? held.crsre : held.crsim;
+            double* x = c < 2 ? frame.pwr[c] : c == 2 ? frame.crsre : frame.crsim;
+            if (mode_ == AverageMode::Exponential)
+                foldExponential(mean, x, lines, n, tau_);
+            else
+                foldMean(mean, x, lines, n);
+        }
     }
+    if (mode_ == AverageMode::Peak) foldPeakHold(held, frame, lines, n);
 }
 
 } // namespace tavo::cli

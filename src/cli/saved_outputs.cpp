@@ -43,11 +43,4 @@ std::string outputPath(const Options& o, const std::string& input, const OutputC
     return dir + outputFileName(input, choice, o.format);
 }
 
-std::string averageWord(AverageMode mode) {
-    return mode == AverageMode::None    ? "none"
-           : mode == AverageMode::Time  ? "time"
-           : mode == AverageMode::Power ? "pwr"
-                                        : "fourier";
-}
-
 } // namespace tavo::cli

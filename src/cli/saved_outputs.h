@@ -22,7 +22,4 @@ std::string outputBytes(const FrameData& d, const OutputChoice& choice, const Op
 // Where an output of the recording named input goes in --out-dir.
 std::string outputPath(const Options& o, const std::string& input, const OutputChoice& choice);
 
-// The word of an averaging mode: none, time, pwr or fourier.
-std::string averageWord(AverageMode mode);
-
 } // namespace tavo::cli

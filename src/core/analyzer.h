@@ -6,6 +6,7 @@
 
 #include "analysis/fft_plan.h"
 #include "analysis/window_shapes.h"
+#include "core/angle_constants.h"
 #include "core/array2d.h"
 #include "core/host.h"
 #include "core/panel.h"
@@ -33,10 +34,6 @@ inline constexpr const char* kCaption = "TAVO - Ver.1.3β";
 // Width and height of a plotting area in the design layout, layout units.
 inline constexpr double kPlotWidth = 4692;
 inline constexpr double kPlotHeight = 1512;
-// 2π as the program's angles use it (the sine/cosine tables of the direct transform use
-// the longer kTwoPiTable).
-inline constexpr double kTwoPi = 6.283185307;
-inline constexpr double kTwoPiTable = 6.28318530718;
 // The longest frame of the geometry cycle; longer frames (up to kLongestFrame) are analyzed
 // by the FFT method only, and their tables for the direct transforms are never built.
 inline constexpr int kLongestTabled = 1024;

@@ -74,9 +74,9 @@ void Analyzer::framesetup() {
 
     for (int i = 0; i <= lastpt; ++i) {
         wintab(i, 0) = 1;
-        wintab(i, 1) = (1 - std::cos(kTwoPi * i / n)) / 2;
         plotx(i) = xstep * i;
     }
+    fillHanning(wintab.column(1), static_cast<std::size_t>(n));
     fillWindow(winshape, winbeta, wintab.column(3), static_cast<std::size_t>(n));
     for (int j = 1; j <= k; ++j) {
         plotxl(0, j) = xlinestep * j;

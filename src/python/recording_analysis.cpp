@@ -1,5 +1,7 @@
 #include "python/recording_analysis.h"
 
+#include "analysis/frame_averaging.h"
+
 #include "cli/batch_readings.h"
 #include "cli/compensated_stream.h"
 #include "cli/engine_setup.h"
@@ -50,8 +52,7 @@ struct Workbench {
 std::unique_ptr<cli::BatchEngine> engineFor(const cli::Options& o, double rate,
                                             std::unique_ptr<Workbench>& bench) {
     if (o.method == cli::Method::Fft)
-        return std::make_unique<cli::FftEngine>(o.n, o.window, o.forceLeft, o.forceRight,
-                                                cli::ScreenSetting{});
+        return std::make_unique<cli::FftEngine>(o, cli::ScreenSetting{});
     bench = std::make_unique<Workbench>(o, rate);
     return cli::makeEngine(bench->a, o, rate);
 }
@@ -63,9 +64,10 @@ void checkParts(const std::vector<const Analysis*>& parts) {
     const cli::Options& o = first.options;
     for (const Analysis* p : parts) {
         const cli::Options& q = p->options;
-        if (p->n != first.n || p->fs != first.fs || q.method != o.method || q.window != o.window ||
-            q.forceLeft != o.forceLeft || q.forceRight != o.forceRight || q.average != o.average ||
-            q.hop != o.hop || !(q.band == o.band))
+        if (p->n != first.n || p->fs != first.fs || q.method != o.method ||
+            cli::windowWord(q) != cli::windowWord(o) ||
+            q.amplitudeCorrection != o.amplitudeCorrection ||
+            cli::averageWord(q) != cli::averageWord(o) || q.hop != o.hop || !(q.band == o.band))
             refuse("the parts were analyzed with different settings");
         if (q.delayMs != o.delayMs)
             refuse("the parts were analyzed with different delays of ChB (" + gtext(o.delayMs) +
@@ -93,8 +95,9 @@ void checkParts(const std::vector<const Analysis*>& parts) {
 
 cli::Options analysisSettings(long long n, const std::string& method, const std::string& window,
                               const std::string& average, long long hop, long long start,
-                              long long frames) {
+                              long long frames, bool corrected) {
     cli::Options o;
+    o.amplitudeCorrection = corrected;
     const std::string m = cli::lowerCase(method);
     if (m != "fast" && m != "normal" && m != "fft")
         refuse("method=" + method + ": expected \"fast\", \"normal\" or \"fft\"");
@@ -112,13 +115,8 @@ cli::Options analysisSettings(long long n, const std::string& method, const std:
     }
     if (std::string why; !cli::readWindow(window, n, o, why))
         refuse("window=" + window + ": " + why);
-    const std::string avg = cli::lowerCase(average);
-    if (avg != "none" && avg != "time" && avg != "pwr" && avg != "fourier")
-        refuse("average=" + average + ": expected \"none\", \"time\", \"pwr\" or \"fourier\"");
-    o.average = avg == "none"   ? cli::AverageMode::None
-                : avg == "time" ? cli::AverageMode::Time
-                : avg == "pwr"  ? cli::AverageMode::Power
-                                : cli::AverageMode::Fourier;
+    if (std::string why; !cli::readAverage(average, o, why))
+        refuse("average=" + average + ": " + why);
     if (hop < 0) refuse("hop=" + std::to_string(hop) + ": at least 1 point");
     o.hop = hop == 0 ? n : hop;
     if (start < 0) refuse("start=" + std::to_string(start) + ": not below 0");
@@ -281,6 +279,11 @@ Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
         std::copy(from.begin(), from.end(), out);
     };
     const auto average = o.average;
+    // An exponential average weighs each frame by how many came after it, which the parts do
+    // not tell one another.
+    if (average == cli::AverageMode::Exponential)
+        refuse("parts averaged exponentially cannot be combined: the average depends on every "
+               "frame before it (analyze the recording in one pass)");
     for (int ch = 0; ch < 2; ++ch) {
         if (average == cli::AverageMode::Time)
             mean([ch](const Analysis& p) -> const std::vector<double>& { return p.wave[ch]; },
@@ -307,6 +310,22 @@ Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
         }
         take(last.crsre, s.crsre);
         take(last.crsim, s.crsim);
+        if (average == cli::AverageMode::Peak) {
+            // The peaks of the parts, held as one pass holds them frame by frame.
+            std::vector<double> pwr[2], crsre(s.crsre, s.crsre + s.nline + 1),
+                crsim(s.crsim, s.crsim + s.nline + 1);
+            for (int ch = 0; ch < 2; ++ch) pwr[ch].assign(s.pwrsp[ch], s.pwrsp[ch] + s.nline + 1);
+            const PowerSpectra held{{pwr[0].data(), pwr[1].data()}, crsre.data(), crsim.data()};
+            const PowerSpectra all{{s.pwrsp[0], s.pwrsp[1]}, s.crsre, s.crsim};
+            const auto lines = static_cast<std::size_t>(s.nline + 1);
+            double count = 0;
+            for (const Analysis* p : parts) {
+                for (int ch = 0; ch < 2; ++ch) take(p->pwrsp[ch], s.pwrsp[ch]);
+                take(p->crsre, s.crsre);
+                take(p->crsim, s.crsim);
+                foldPeakHold(held, all, lines, ++count);
+            }
+        }
         if (average == cli::AverageMode::Power) {
             for (int ch = 0; ch < 2; ++ch)
                 mean([ch](const Analysis& p) -> const std::vector<double>& { return p.pwrsp[ch]; },

@@ -40,12 +40,12 @@ struct Analysis {
 };
 
 // The analysis settings in tavo-analyze's words: method "fast", "normal" or "fft"; window
-// "RECT", "HANI" or "FORC:left-right" (any case); average "none", "time", "pwr" or "fourier";
-// hop 0 for N; frames -1 for all. Checked as tavo-analyze checks its options; throws
-// AnalysisError (Value) with the reason.
+// as --window reads it (cli::readWindow); average as --average (cli::readAverage); hop 0 for
+// N; frames -1 for all; corrected: amplitude correction. Checked as tavo-analyze checks its
+// options; throws AnalysisError (Value) with the reason.
 cli::Options analysisSettings(long long n, const std::string& method, const std::string& window,
                               const std::string& average, long long hop, long long start,
-                              long long frames);
+                              long long frames, bool corrected = false);
 
 // Analyzes first (and second for ChB, when given) with the settings. names: the files'
 // names, empty for arrays. Throws AnalysisError: Read when a file fails or holds no complete

@@ -315,7 +315,8 @@ py::tuple stateOf(const Analysis& r) {
         arrays.append(copied(*v));
     const py::tuple options =
         py::make_tuple(o.n, static_cast<int>(o.method), o.window, o.forceLeft, o.forceRight,
-                       static_cast<int>(o.average), o.hop, o.start, o.frames, o.delayMs);
+                       static_cast<int>(o.average), o.hop, o.start, o.frames, o.delayMs,
+                       static_cast<int>(o.shape), o.beta, o.amplitudeCorrection, o.expTau);
     return py::make_tuple(2, r.n, r.k, r.frames, r.fs, r.df, options, arrays,
                           py::make_tuple(r.normalizer[0], r.normalizer[1], r.normalizer[2]),
                           readingStateOf(r.readingState));
@@ -330,7 +331,8 @@ Analysis analysisFrom(const py::tuple& t) {
     r.fs = t[4].cast<double>();
     r.df = t[5].cast<double>();
     const auto o = t[6].cast<py::tuple>();
-    if (o.size() != 10) throw py::value_error("not a tavo analysis");
+    // Analyses pickled before the window shapes, correction and EXP/PEAK carry ten settings.
+    if (o.size() != 10 && o.size() != 14) throw py::value_error("not a tavo analysis");
     r.options.mode = "XFER";
     r.options.ch = 2;
     r.options.n = o[0].cast<long long>();
@@ -343,6 +345,12 @@ Analysis analysisFrom(const py::tuple& t) {
     r.options.start = o[7].cast<long long>();
     r.options.frames = o[8].cast<long long>();
     r.options.delayMs = o[9].cast<double>();
+    if (o.size() == 14) {
+        r.options.shape = static_cast<WindowShape>(o[10].cast<int>());
+        r.options.beta = o[11].cast<double>();
+        r.options.amplitudeCorrection = o[12].cast<bool>();
+        r.options.expTau = o[13].cast<int>();
+    }
     const auto arrays = t[7].cast<std::vector<std::vector<double>>>();
     if (arrays.size() != 13) throw py::value_error("not a tavo analysis");
     std::size_t i = 0;
@@ -494,19 +502,12 @@ PYBIND11_MODULE(_tavo, m) {
             const char* method = o.method == cli::Method::Fast     ? "fast"
                                  : o.method == cli::Method::Normal ? "normal"
                                                                    : "fft";
-            const std::string window = o.window == 0   ? "RECT"
-                                       : o.window == 1 ? "HANI"
-                                                       : "FORC:" + std::to_string(o.forceLeft) +
-                                                             "-" + std::to_string(o.forceRight);
-            const char* average = o.average == cli::AverageMode::None    ? "none"
-                                  : o.average == cli::AverageMode::Time  ? "time"
-                                  : o.average == cli::AverageMode::Power ? "pwr"
-                                                                         : "fourier";
             py::dict d;
             d["n"] = o.n;
             d["method"] = method;
-            d["window"] = window;
-            d["average"] = average;
+            d["window"] = cli::windowWord(o);
+            d["amplitude_correction"] = o.amplitudeCorrection;
+            d["average"] = cli::averageWord(o);
             d["hop"] = o.hop;
             d["start"] = o.start;
             d["frames"] = o.frames < 0 ? py::object(py::none()) : py::cast(o.frames);
@@ -517,46 +518,48 @@ PYBIND11_MODULE(_tavo, m) {
     m.def(
         "settings_check",
         [](long long n, const std::string& method, const std::string& window,
-           const std::string& average, long long hop, long long start,
-           long long frames) { analysisSettings(n, method, window, average, hop, start, frames); },
+           const std::string& average, long long hop, long long start, long long frames,
+           bool corrected) {
+            analysisSettings(n, method, window, average, hop, start, frames, corrected);
+        },
         py::arg("n"), py::arg("method"), py::arg("window"), py::arg("average"), py::arg("hop"),
-        py::arg("start"), py::arg("frames"));
+        py::arg("start"), py::arg("frames"), py::arg("amplitude_correction") = false);
     m.def(
         "analyze",
         [](const py::array& a, const std::optional<py::array>& b, double fs, long long n,
            const std::string& method, const std::string& window, const std::string& average,
-           long long hop, long long start, long long frames, const py::object& delay,
-           const py::object& band, const py::object& weighting) {
-            return analyzeArrays(
-                a, b, fs,
-                withBand(withDelay(analysisSettings(n, method, window, average, hop, start, frames),
-                                   delay),
-                         band, weighting));
+           long long hop, long long start, long long frames, bool corrected,
+           const py::object& delay, const py::object& band, const py::object& weighting) {
+            return analyzeArrays(a, b, fs,
+                                 withBand(withDelay(analysisSettings(n, method, window, average,
+                                                                     hop, start, frames, corrected),
+                                                    delay),
+                                          band, weighting));
         },
         py::arg("a"), py::arg("b"), py::arg("fs"), py::arg("n"), py::arg("method"),
         py::arg("window"), py::arg("average"), py::arg("hop"), py::arg("start"), py::arg("frames"),
-        py::arg("delay") = py::none(), py::arg("band") = py::none(),
-        py::arg("weighting") = py::none());
+        py::arg("amplitude_correction") = false, py::arg("delay") = py::none(),
+        py::arg("band") = py::none(), py::arg("weighting") = py::none());
     m.def(
         "analyze_file",
         [](const std::string& path, const std::optional<std::string>& path2, bool pairs,
            bool skipBad, bool allowShort, long long n, const std::string& method,
            const std::string& window, const std::string& average, long long hop, long long start,
-           long long frames, const py::object& delay, const py::object& band,
+           long long frames, bool corrected, const py::object& delay, const py::object& band,
            const py::object& weighting) {
             pathArgument(path, "path");
             if (path2) pathArgument(*path2, "path2");
-            return analyzeFiles(
-                path, path2, pairs, skipBad, allowShort,
-                withBand(withDelay(analysisSettings(n, method, window, average, hop, start, frames),
-                                   delay),
-                         band, weighting));
+            return analyzeFiles(path, path2, pairs, skipBad, allowShort,
+                                withBand(withDelay(analysisSettings(n, method, window, average, hop,
+                                                                    start, frames, corrected),
+                                                   delay),
+                                         band, weighting));
         },
         py::arg("path"), py::arg("path2"), py::arg("pairs"), py::arg("skip_bad"),
         py::arg("allow_short"), py::arg("n"), py::arg("method"), py::arg("window"),
         py::arg("average"), py::arg("hop"), py::arg("start"), py::arg("frames"),
-        py::arg("delay") = py::none(), py::arg("band") = py::none(),
-        py::arg("weighting") = py::none());
+        py::arg("amplitude_correction") = false, py::arg("delay") = py::none(),
+        py::arg("band") = py::none(), py::arg("weighting") = py::none());
     m.def(
         "combine",
         [](const std::vector<const Analysis*>& parts) {

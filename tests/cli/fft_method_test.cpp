@@ -51,7 +51,12 @@ TEST_P(FftMethod, AgreesWithNormalWithin1e8) {
     AnalyzerEngine normal(a);
     cli::ScreenSetting screen{a.dispmode[0],           a.dispch[0], a.panel.lblmode[0].caption,
                               a.panel.lblm[0].caption, a.dt,        a.df};
-    FftEngine fft(c.n, c.window, left, right, screen);
+    cli::Options o;
+    o.n = c.n;
+    o.window = c.window;
+    o.forceLeft = left;
+    o.forceRight = right;
+    FftEngine fft(o, screen);
     ASSERT_EQ(FftEngine::linesFor(c.n), a.nline);
 
     fillFrame(normal.wave(0), normal.wave(1), c.n);

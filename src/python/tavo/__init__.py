@@ -27,7 +27,22 @@ _VIEWS = {"MAG": 0, "PHASE": 1, "REAL": 2, "IMAG": 3}
 _CHANNELS = {"A": 0, "B": 1, "CROSS": 2}
 
 
-def _settings(n, method, window, average, hop, start, frames):
+def _window_word(window):
+    """window as tavo-analyze's --window reads it: its own names and scipy.signal's ("hann",
+    "hamming", "blackmanharris", "flattop", ("kaiser", beta))."""
+    if isinstance(window, tuple):
+        if len(window) == 2 and str(window[0]).lower() == "kaiser" and \
+                isinstance(window[1], (int, float, _np.integer, _np.floating)) and \
+                not isinstance(window[1], bool):
+            return f"kaiser:{float(window[1])!r}"
+        raise ValueError(f"window={window!r}: the only window with a parameter is "
+                         "(\"kaiser\", beta)")
+    if not isinstance(window, str):
+        raise TypeError(f"window must be a name or (\"kaiser\", beta), not {window!r}")
+    return window
+
+
+def _settings(n, method, window, average, hop, start, frames, amplitude_correction=False):
     for name, value in (("n", n), ("hop", hop), ("start", start), ("frames", frames)):
         if value is not None and (isinstance(value, bool) or not isinstance(value, (int, _np.integer))):
             raise TypeError(f"{name} must be a whole number, not {value!r}")
@@ -35,9 +50,10 @@ def _settings(n, method, window, average, hop, start, frames):
         raise ValueError(f"hop={hop}: at least 1 point")
     if frames is not None and frames < 1:
         raise ValueError(f"frames={frames}: at least 1 frame")
-    return dict(n=int(n), method=str(method), window=str(window), average=str(average),
+    return dict(n=int(n), method=str(method), window=_window_word(window), average=str(average),
                 hop=0 if hop is None else int(hop), start=int(start),
-                frames=-1 if frames is None else int(frames))
+                frames=-1 if frames is None else int(frames),
+                amplitude_correction=bool(amplitude_correction))
 
 
 def _path(path, name="path"):
@@ -71,15 +87,20 @@ def _channel(x):
 
 
 def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr", hop=None,
-            start=0, frames=None, delay=None, band=None, weighting=None):
+            start=0, frames=None, delay=None, band=None, weighting=None,
+            amplitude_correction=False):
     """Analyzes ChA (and ChB) as tavo-analyze does, every frame of the recording.
 
     a, b: one channel each, float32 or float64 (any stride, not copied); or a alone with shape
     (2, points) for both channels; without b, ChB is silent.
     fs: sampling frequency, Hz. n: points per frame (256, 512, 1024; any power of two from 64
-    to 65536 with method "fft"). method: "fast", "normal" or "fft". window: "RECT", "HANI" or
-    "FORC:left-right". average: "none" (the last frame), "time", "pwr" or "fourier", over all
-    frames. hop: points between frame starts (default n). start: first point. frames: at most
+    to 65536 with method "fft"). method: "fast", "normal" or "fft". window: "RECT", "HANI",
+    "FORC:left-right", "hamming", "blackman-harris", "flattop" or "kaiser:BETA", or scipy's
+    names "hann", "blackmanharris" and ("kaiser", beta) (the window's Analysis menu).
+    amplitude_correction: the lines divided by the window's coherent gain, so a sine's line
+    reads its amplitude. average: "none" (the last frame), "time", "pwr", "fourier",
+    "exp:TAU" (exponential, time constant TAU frames) or "peak" (peak hold), over all frames.
+    hop: points between frame starts (default n). start: first point. frames: at most
     this many frames (default all). delay: ChB's delay after ChA to take out first, in ms
     (negative when ChB comes first), or "auto" to find it in the first 65536 points (as
     tavo-analyze --delay); the delay used is in result.settings["delay"]. band: the readings'
@@ -95,20 +116,20 @@ def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr"
         b = _channel(b)
     if isinstance(fs, bool) or not isinstance(fs, (int, float, _np.integer, _np.floating)):
         raise TypeError(f"fs must be a number in Hz, not {fs!r}")
-    s = _settings(n, method, window, average, hop, start, frames)
+    s = _settings(n, method, window, average, hop, start, frames, amplitude_correction)
     return Result(_tavo.analyze(a, b, float(fs), **s, delay=delay, band=band,
                                 weighting=weighting))
 
 
 def analyze_file(path, path2=None, *, columns=1, skip_bad=False, allow_short=False, n=256,
                  method="fast", window="RECT", average="pwr", hop=None, start=0, frames=None,
-                 delay=None, band=None, weighting=None):
+                 delay=None, band=None, weighting=None, amplitude_correction=False):
     """Analyzes a recording file (and a second one-channel file for ChB) as tavo-analyze
     does, reading it piece by piece: memory stays small whatever the recording's length.
     allow_short=True analyzes a sound file cut short (as tavo-analyze --allow-short)."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")
-    s = _settings(n, method, window, average, hop, start, frames)
+    s = _settings(n, method, window, average, hop, start, frames, amplitude_correction)
     path2 = None if path2 is None else _path(path2, "path2")
     return Result(_tavo.analyze_file(_path(path), path2, columns == 2, bool(skip_bad),
                                      bool(allow_short), **s, delay=delay, band=band,
@@ -130,11 +151,12 @@ def combine(results):
 
 def _check_file_settings(*, columns=1, skip_bad=False, allow_short=False, n=256, method="fast",
                          window="RECT", average="pwr", hop=None, start=0, frames=None,
-                         delay=None, band=None, weighting=None):
+                         delay=None, band=None, weighting=None, amplitude_correction=False):
     """Raises what analyze_file would raise for these settings, without reading anything."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")
-    _tavo.settings_check(**_settings(n, method, window, average, hop, start, frames))
+    _tavo.settings_check(**_settings(n, method, window, average, hop, start, frames,
+                                     amplitude_correction))
 
 
 def save(result, path, mode, view="MAG", channel=None):
