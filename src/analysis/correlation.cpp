@@ -10,7 +10,8 @@ namespace tavo {
 
 // Both correlations run over the lines in the outer loop, so that each line's table column
 // is read contiguously; every lag still sums its lines in ascending order. Frames beyond the
-// geometry cycle have no tables: there the same sums come from one inverse FFT.
+// geometry cycle have no tables, and the FFT method uses none at any N: there the same sums
+// come from one inverse FFT, as tavo-analyze --method fft forms them.
 
 void Analyzer::autocorr(int s) {
     const int c = dispch[static_cast<std::size_t>(s)];
@@ -18,7 +19,7 @@ void Analyzer::autocorr(int s) {
     const int half = npoint / 2;
     const double* power = pwrsp.column(c);
     double* positive = corrbuf.column(c) + half; // positive[lag] is lag `lag`
-    if (longframe()) {
+    if (longframe() || framemethod() == "FFT") {
         fftCosineSineSums(*fft_, 0.5 * power[0], power, nullptr, 0, static_cast<std::size_t>(nline),
                           fftsums_.data());
         std::copy_n(fftsums_.data(), half + 1, positive);
@@ -45,7 +46,7 @@ void Analyzer::crosscorr(int s) {
 
     double* centre = corrbuf.column(2) + half;
     const double dc = 0.5 * crsre(0);
-    if (longframe()) {
+    if (longframe() || framemethod() == "FFT") {
         // The sums of lag L sit at L, those of lag −L at N − L.
         fftCosineSineSums(*fft_, dc, crsre.data(), crsim.data(), -1,
                           static_cast<std::size_t>(nline), fftsums_.data());
