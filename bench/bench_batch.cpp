@@ -23,7 +23,7 @@ void fill(BatchEngine& e, long long n) {
 }
 
 void run(benchmark::State& state, BatchEngine& e, long long n) {
-    FrameAverager averager(AverageMode::Power, n, FftEngine::linesFor(n));
+    FrameAverager averager(AverageMode::Power, n, FftEngine::linesFor(n), 8);
     for (auto _ : state) {
         state.PauseTiming();
         fill(e, n);

@@ -16,8 +16,8 @@ enum class AverageMode { None, Time, Power, Fourier, Exponential, Peak };
 
 class FrameAverager {
   public:
-    // tau: the exponential average's time constant in frames (Exponential only).
-    FrameAverager(AverageMode mode, long long npoint, long long nline, int tau = 8);
+    // tau: the exponential average's time constant in frames (read by Exponential only).
+    FrameAverager(AverageMode mode, long long npoint, long long nline, int tau);
     // Analyzes the frame the engine holds and folds it into the averages; afterwards the
     // engine's buffers hold the averaged results (the frame's own with mode None).
     void analyze(BatchEngine& engine);

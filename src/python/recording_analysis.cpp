@@ -217,7 +217,7 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
     }
     cli::FrameCutter cutter(compensated ? static_cast<cli::SampleStream&>(*compensated) : first,
                             compensated ? nullptr : second, o.n, o.hop, o.start);
-    cli::FrameAverager averager(o.average, o.n, nline);
+    cli::FrameAverager averager(o.average, o.n, nline, o.expTau);
     // The readings read every frame's own samples (the last one's alone without averaging).
     ReadingsAverage readings;
     readings.setBand(o.band);

@@ -18,6 +18,10 @@ SETTINGS = [
     ("fft", 4096, "HANI", "pwr", 2048),
     ("fft", 64, "RECT", "fourier", None),
     ("fft", 16384, "FORC:100-9000", "time", None),
+    ("normal", 512, "blackman-harris", "exp:3", None),
+    ("fft", 2048, "kaiser:8.6", "peak", 1024),
+    ("fast", 256, "flattop", "peak", None),
+    ("fft", 1024, "hamming", "exp:2", 512),
 ]
 # (mode, view, channel): every screen quantity the saved file can hold.
 SCREENS = [
@@ -50,6 +54,52 @@ def test_every_screen_equals_the_batch_programs_file(stereo_recording, method, n
         for result in (from_file, from_arrays):
             got = tavo.saved_text(result, mode, view or "MAG", channel)
             assert got == expected, (mode, view, channel)
+
+
+@pytest.mark.parametrize("name,own", [("hann", "HANI"), ("hamming", "hamming"),
+                                      ("blackmanharris", "blackman-harris"),
+                                      ("flattop", "flattop"), (("kaiser", 8.6), "kaiser:8.6")])
+def test_scipys_window_names_and_amplitude_correction(stereo_recording, name, own):
+    path, fs = stereo_recording
+    r = tavo.analyze_file(path, n=1024, method="fft", window=name, amplitude_correction=True,
+                          frames=4)
+    assert r.settings["window"] == own and r.settings["amplitude_correction"] is True
+    expected = run_analyze(path, "--method", "fft", "--n", 1024, "--window", own,
+                           "--amplitude-correction", "--frames", 4, "--mode", "SPEC")
+    assert tavo.saved_text(r, "SPEC") == expected
+
+
+@pytest.mark.parametrize("window", ["RECT", "hann", "flattop", ("kaiser", 12)])
+def test_amplitude_correction_reads_a_sines_amplitude(window):
+    # A sine of amplitude 0.5 on line 64: each window scales its line by the window's mean,
+    # which the correction divides out again.
+    n, fs = 1024, 48000
+    x = 0.5 * np.sin(2 * np.pi * 64 * np.arange(4 * n) / n + 0.3)
+    plain = tavo.analyze(x, fs=fs, n=n, method="fft", window=window)
+    corrected = tavo.analyze(x, fs=fs, n=n, method="fft", window=window,
+                             amplitude_correction=True)
+    assert abs(corrected.spectrum[0][64]) == pytest.approx(0.5, rel=1e-6)
+    if window != "RECT":
+        assert abs(plain.spectrum[0][64]) < 0.45
+
+
+@pytest.mark.parametrize("window,why", [("kaiser:-1", "beta"), (("kaiser",), "kaiser"),
+                                        ("blackman", "expected"), (3, "window")])
+def test_unknown_windows_are_refused_with_the_reason(window, why):
+    with pytest.raises((ValueError, TypeError), match=why):
+        tavo.analyze(np.zeros(2048), fs=48000, n=1024, method="fft", window=window)
+
+
+def test_peak_hold_combines_over_parts_and_exponential_refuses(stereo_recording):
+    path, fs = stereo_recording
+    whole = tavo.analyze_file(path, n=1024, method="fft", average="peak", frames=8)
+    parts = [tavo.analyze_file(path, n=1024, method="fft", average="peak", start=s * 1024,
+                               frames=4) for s in (0, 4)]
+    np.testing.assert_array_equal(tavo.combine(parts).power, whole.power)
+    exp_parts = [tavo.analyze_file(path, n=1024, method="fft", average="exp:4",
+                                   start=s * 1024, frames=4) for s in (0, 4)]
+    with pytest.raises(ValueError, match="exponentially"):
+        tavo.combine(exp_parts)
 
 
 def test_arrays_hold_the_values_of_the_saved_file(stereo_recording):
