@@ -367,6 +367,10 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
                "the saved frame: FILE.json (FILE.jsonl with --per-frame), or - (the default) "
                "for the standard output")
             ->expected(0, 1);
+    double blanking = 0;
+    app.add_option("--coherence-blanking", blanking,
+                   "The --png picture draws the transfer function only at lines whose coherence "
+                   "is at least MIN (0 to 1; 0: every line), as the window's View menu does");
     std::string delay;
     app.add_option("--delay", delay,
                    "Take ChB's delay after ChA out before the analysis: MS milliseconds "
@@ -511,6 +515,12 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
         o.smooth = smoothingFraction(smooth);
         if (o.smooth == 0)
             return failure("--smooth " + smooth + ": expected 1/1, 1/3, 1/6, 1/12, 1/24 or 1/48");
+    }
+
+    if (app.count("--coherence-blanking") > 0) {
+        if (!(blanking >= 0 && blanking <= 1))
+            return failure("--coherence-blanking " + gtext(blanking) + ": a coherence from 0 to 1");
+        o.coherenceBlanking = blanking;
     }
 
     if (toDir && o.outputs.empty()) o.outputs.push_back({o.mode, o.ch, o.view});

@@ -30,6 +30,8 @@ struct Options {
     int view = 0;              // as OutputChoice::view
     // Spectra smoothed over 1/smooth octave (SPEC, CRSP, XFER); 0: as analyzed.
     int smooth = 0;
+    // The picture's transfer function drawn only at lines of at least this coherence; 0: all.
+    double coherenceBlanking = 0;
     long long n = 256;
     Method method = Method::Fast;
     int window = 0; // 0 RECT, 1 HANI, 2 FORC, 3 a shape of the Analysis menu

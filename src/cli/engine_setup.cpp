@@ -24,6 +24,7 @@ void setUpAnalyzer(Analyzer& a, const Options& o, double rate) {
     a.ampcorr = o.amplitudeCorrection;
     showOnLowerScreen(a, o.mode, o.ch, o.view);
     a.smoothing = o.smooth;
+    a.cohblank = o.coherenceBlanking;
     a.rectime = static_cast<double>(a.npoint) / rate;
     a.settiming();
 }

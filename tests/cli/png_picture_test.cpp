@@ -74,6 +74,7 @@ struct PictureCase {
     const char* mode;
     const char* args;
     void (*press)(Analyzer&);
+    int frames = 1; // analyzed one after another from point 300
 };
 
 class PngPicture : public AnalyzerTest, public ::testing::WithParamInterface<PictureCase> {
@@ -95,12 +96,13 @@ TEST_P(PngPicture, SameAsTheWindowsScreen) {
     a.cmdPup_click(); // N = 512
     a.cmdwin_click(1);
     c.press(a);
-    a.panel.hsadress.setValue(300);
+    for (int f = 0; f < c.frames; ++f) a.panel.hsadress.setValue(300 + 512 * f);
 
     const std::string png = dir.file("screen.png");
-    const ProgramRun r =
-        analyze(dir, quoted(recording) + " --n 512 --window HANI --start 300 --frames 1 " + c.args +
-                         " --png " + quoted(png) + " --out " + quoted(dir.file("x.csv")));
+    const ProgramRun r = analyze(dir, quoted(recording) + " --n 512 --window HANI --start 300 " +
+                                          "--frames " + std::to_string(c.frames) + " " + c.args +
+                                          " --png " + quoted(png) + " --out " +
+                                          quoted(dir.file("x.csv")));
     ASSERT_EQ(r.code, 0) << r.err;
     DecodedPng decoded;
     ASSERT_TRUE(decode(slurp(png), decoded));
@@ -123,7 +125,19 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"TIME", "--mode TIME --average none", [](Analyzer& a) { a.cmdtime_click(0); }},
         PictureCase{"NYQ", "--mode NYQ --average none", [](Analyzer& a) { a.cmdnyq_click(); }},
         PictureCase{"CORR", "--mode CORR --channel cross --method fft --average none",
-                    [](Analyzer& a) { a.cmdcorr_click(2); }}));
+                    [](Analyzer& a) { a.cmdcorr_click(2); }},
+        // Four frames of unrelated channels averaged: the coherence falls below 1, and the lines
+        // under 0.5 are not drawn.
+        PictureCase{"XFER blanked", "--mode XFER --average pwr --coherence-blanking 0.5",
+                    [](Analyzer& a) {
+                        a.cmdavgmode_click(1);
+                        a.panel.hsavg.setValue(16);
+                        a.cmdavgon_click();
+                        a.cmdstart_click();
+                        a.cmdxfer_click();
+                        a.setcohblank(0.5);
+                    },
+                    4}));
 
 } // namespace
 } // namespace tavo::test
