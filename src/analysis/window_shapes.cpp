@@ -1,6 +1,6 @@
 #include "analysis/window_shapes.h"
 
-#include "core/angle_constants.h"
+#include "core/frame_constants.h"
 #include "core/number_text.h"
 
 #include <array>

@@ -7,6 +7,7 @@
 #include "analysis/fft_plan.h"
 #include "cli/batch_engine.h"
 #include "cli/cli_options.h"
+#include "core/frame_constants.h"
 
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ class FftEngine : public BatchEngine {
     FftEngine(const Options& o, ScreenSetting screen);
 
     // The lines of a frame of n points.
-    static long long linesFor(long long n) { return 100 * n / 256; }
+    static long long linesFor(long long n) { return frameLines(n); }
 
     long long npoint() const override { return n_; }
     double* wave(int ch) override { return wave_[ch].data(); }

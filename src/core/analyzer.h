@@ -6,7 +6,7 @@
 
 #include "analysis/fft_plan.h"
 #include "analysis/window_shapes.h"
-#include "core/angle_constants.h"
+#include "core/frame_constants.h"
 #include "core/array2d.h"
 #include "core/host.h"
 #include "core/panel.h"

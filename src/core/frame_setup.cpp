@@ -213,7 +213,7 @@ void Analyzer::setframelength(int n) {
     const BusyPointer busy(host());
     // K = 100·N/256 as in the cycle; P and M only serve the Fast transform, which long frames
     // never use.
-    applyGeometry(n, 100 * n / 256, 16);
+    applyGeometry(n, static_cast<int>(frameLines(n)), 16);
 }
 
 } // namespace tavo
