@@ -3,6 +3,7 @@
 // instrument's behaviour sets or reads. The Qt layer mirrors this model into real widgets.
 
 #include "core/rgb.h"
+#include "core/screen_labels.h"
 #include "core/scroll_bar.h"
 
 #include <array>
@@ -106,7 +107,8 @@ struct Panel {
     std::array<Line, 2> linesx, linesy;
 
     // Display modes and views.
-    std::array<Frame, 3> framode{{{"ChA"}, {"ChB"}, {"CROSS"}}};
+    std::array<Frame, 3> framode{
+        {{kChannelCaptions[0]}, {kChannelCaptions[1]}, {kChannelCaptions[2]}}};
     std::array<Button, 2> cmdspec, cmdtime;
     std::array<Button, 3> cmdcorr;
     Button cmdcrsp{"SPEC"}, cmdcoh{"COH"}, cmdxfer{"XFER"}, cmdnyq{"Nyquist"};

@@ -1,6 +1,7 @@
 // The display-mode and view buttons, SECOND and null: what each screen shows and which
 // screen the next choice goes to.
 #include "core/analyzer.h"
+#include "core/screen_labels.h"
 
 #include <string>
 
@@ -10,11 +11,6 @@ namespace {
 
 std::size_t at(int i) {
     return static_cast<std::size_t>(i);
-}
-
-// The caption of the channel frame: "ChA", "ChB" or "CROSS".
-const std::string& frameCaption(const Analyzer& a, int ch) {
-    return a.panel.framode[at(ch)].caption;
 }
 
 // The redraw that ends every mode and view button, accepted or refused.
@@ -35,60 +31,40 @@ void chooseMode(Analyzer& a, const std::string& mode, int ch, const std::string&
     redraw(a);
 }
 
-// The mode caption a view choice gives, or nothing when the function has no such view.
-bool viewCaption(const std::string& mode, int v, const std::string& frame, std::string& out) {
-    if (mode == "TIME" || mode == "CORR") {
-        if (v != 2) return false;
-        out = mode + " " + frame;
-    } else if (mode == "SPEC") {
-        out = (v == 0 ? "PWR SP " : "SPECT ") + frame;
-    } else if (mode == "CRSP") {
-        out = v == 0 ? "CRS PWR" : "CRS SPEC";
-    } else if (mode == "XFER") {
-        out = "XFER";
-    } else if (mode == "COH") {
-        if (v != 0) return false;
-        out = "COH " + frame;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // The arrayed buttons exist only at their indices; any other index is not a control.
 void Analyzer::cmdtime_click(int index) {
     if (index < 0 || index > 1) return;
-    chooseMode(*this, "TIME", index, "TIME " + frameCaption(*this, index), "REAL");
+    chooseMode(*this, "TIME", index, *viewModeCaption("TIME", index, 2), "REAL");
 }
 
 void Analyzer::cmdspec_click(int index) {
     if (index < 0 || index > 1) return;
-    chooseMode(*this, "SPEC", index, "PWR SP " + frameCaption(*this, index), "MAG");
+    chooseMode(*this, "SPEC", index, *viewModeCaption("SPEC", index, 0), "MAG");
 }
 
 void Analyzer::cmdcorr_click(int index) {
     if (index < 0 || index > 2) return;
-    chooseMode(*this, "CORR", index, "CORR " + frameCaption(*this, index), "REAL");
+    chooseMode(*this, "CORR", index, *viewModeCaption("CORR", index, 2), "REAL");
 }
 
 void Analyzer::cmdcrsp_click(int index) {
     if (index != 2) return;
-    chooseMode(*this, "CRSP", index, "CRS PWR", "MAG");
+    chooseMode(*this, "CRSP", index, *viewModeCaption("CRSP", index, 0), "MAG");
 }
 
 void Analyzer::cmdcoh_click(int index) {
     if (index != 2) return;
-    chooseMode(*this, "COH", index, "COH " + frameCaption(*this, index), "MAG");
+    chooseMode(*this, "COH", index, *viewModeCaption("COH", index, 0), "MAG");
 }
 
 void Analyzer::cmdxfer_click() {
-    chooseMode(*this, "XFER", 2, "XFER", "MAG");
+    chooseMode(*this, "XFER", 2, *viewModeCaption("XFER", 2, 0), "MAG");
 }
 
 void Analyzer::cmdnyq_click() {
-    chooseMode(*this, "nyq", 2, "Nyquist", "");
+    chooseMode(*this, "nyq", 2, screenLabels("nyq", 2, 0).caption, "");
 }
 
 void Analyzer::cmdspect_click(int v) {
@@ -96,14 +72,14 @@ void Analyzer::cmdspect_click(int v) {
     // The function comes from the topmost visible screen and goes to the active one.
     const std::size_t src = panel.picback[1].visible ? 1 : 0;
     const std::size_t t = at(actscreen);
-    std::string caption;
-    if (!viewCaption(dispmode[src], v, frameCaption(*this, dispch[src]), caption)) {
+    const std::optional<std::string> caption = viewModeCaption(dispmode[src], dispch[src], v);
+    if (!caption) {
         host().beep();
     } else {
         dispmode[t] = dispmode[src];
         dispch[t] = dispch[src];
         panel.lblm[t].caption = panel.cmdspect[at(v)].caption;
-        panel.lblmode[t].caption = caption;
+        panel.lblmode[t].caption = *caption;
         applyscreen();
     }
     redraw(*this);

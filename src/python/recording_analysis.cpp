@@ -13,6 +13,7 @@
 #include "cli/stderr_host.h"
 #include "core/analyzer.h"
 #include "core/number_text.h"
+#include "core/screen_labels.h"
 #include "display/recording_surface.h"
 #include "files/frame_writer.h"
 
@@ -364,9 +365,10 @@ std::string savedFrameText(const Analysis& r, const std::string& mode, int ch, i
     o.mode = m;
     o.ch = ch;
     o.view = view;
-    Workbench bench(o, r.fs);
-    const std::string caption = bench.a.panel.lblmode[0].caption;
-    const std::string shownView = bench.a.panel.lblm[0].caption;
+    // The labels the window's buttons give the screen; no analyzer is built for them.
+    const ScreenLabels labels = screenLabels(o.mode, ch, view);
+    const std::string& caption = labels.caption;
+    const std::string& shownView = labels.view;
     FrameData d;
     d.mode = o.mode;
     d.ch = ch;
@@ -374,10 +376,11 @@ std::string savedFrameText(const Analysis& r, const std::string& mode, int ch, i
     d.view = shownView;
     d.npoint = r.n;
     d.nline = r.k;
-    // The time base as the method's engine gives it to tavo-analyze's file.
+    // The time base as tavo-analyze's file gives it, the same for every method: the analyzer's
+    // own is rectime / N and 1 / rectime too.
     const double rectime = static_cast<double>(r.n) / r.fs;
-    d.dt = o.method == cli::Method::Fft ? rectime / static_cast<double>(r.n) : bench.a.dt;
-    d.df = o.method == cli::Method::Fft ? 1 / rectime : bench.a.df;
+    d.dt = rectime / static_cast<double>(r.n);
+    d.df = 1 / rectime;
     for (int c = 0; c < 2; ++c) {
         d.wave[c] = r.wave[c].data();
         d.specre[c] = r.specre[c].data();
