@@ -10,8 +10,8 @@ bool builtInSize(long long n) {
 }
 
 void setUpAnalyzer(Analyzer& a, const Options& o, double rate) {
-    if (builtInSize(o.n))
-        while (a.npoint != o.n) a.cmdPup_click();
+    // N set directly: pressing N ▲ up to it would build the tables of every N on the way.
+    if (builtInSize(o.n)) a.setframelength(static_cast<int>(o.n));
     a.cmdmethod_click(o.method == Method::Normal ? 1 : 0);
     if (o.window == 3)
         a.setwindow(o.shape, o.beta);
