@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace tavo {
 
@@ -232,6 +233,25 @@ std::string readingsJson(const FrameReadings& r, double fs) {
            ", \"pair\": " + pair(r.pairHighest.phase, r.pairHighest.delay) + "}";
     out += '}';
     return out;
+}
+
+std::string failureInJapanese(const std::string& reason) {
+    static const std::pair<const char*, const char*> reasons[] = {
+        {"the record is too short", "記録が短すぎます"},
+        {"the samples are not finite", "サンプルに有限でない値があります"},
+        {"no signal but DC", "直流のほかに信号がありません"},
+        {"no tone below fs/2", "fs/2より下に正弦波がありません"},
+        {"the strongest component lies below three periods of the record",
+         "最も強い成分が記録の3周期より低い周波数にあります"},
+        {"the sine fit does not converge", "正弦波の当てはめが収束しません"},
+        {"the tone holds fewer than three periods of the record", "正弦波が記録に3周期ありません"},
+        {"no tone stands 25 dB above the noise beside it",
+         "周りの雑音より25 dB以上高い正弦波がありません"},
+        {"no tone", "正弦波がありません"},
+    };
+    for (const auto& [english, japanese] : reasons)
+        if (reason == english) return japanese;
+    return reason;
 }
 
 } // namespace tavo

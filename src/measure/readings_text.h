@@ -35,6 +35,11 @@ std::vector<ReadingText> pairTexts(const FrameReadings& r, double fs);
 // What a reading's name means, in one sentence (for the panel's help); empty for none.
 const char* readingDefinition(const std::string& name);
 
+// Why a channel's tone readings are missing (ChannelReadings::failure, as the JSON's
+// not_measurable gives it) in the window's own language, Japanese; a reason it does not know
+// comes back as it is.
+std::string failureInJapanese(const std::string& reason);
+
 // Each harmonic's level re the fundamental: "h2_db" … in order.
 std::vector<ReadingText> harmonicTexts(const ChannelReadings& r);
 // The `most` strongest harmonics, strongest first: "H2 −40.0 dB, H3 −46.0 dB".

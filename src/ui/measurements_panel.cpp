@@ -223,7 +223,8 @@ void MeasurementsPanel::refresh() {
         const std::vector<ReadingText> highest = channelTexts(r.highest[ch]);
         show(channelTexts(r.channel[ch]), channelValues_[ch], &lowest, &highest);
         // Why a tone reading is missing, on the values that have none.
-        const QString why = QString::fromStdString(r.channel[ch].failure);
+        const QString why =
+            main_.shown(QString::fromStdString(failureInJapanese(r.channel[ch].failure)));
         for (QLabel* label : channelValues_[ch]) label->setToolTip(why);
         const std::string summary = harmonicsSummary(r.channel[ch], 4);
         harmonics_[ch]->setText(summary.empty() ? (r.channel[ch].level

@@ -101,6 +101,12 @@ TEST(MeasurementsPanel, ShowsTheCurrentFramesReadingsAndFollowsNewFrames) {
     const QStringList silent = panel.shownTexts(1);
     EXPECT_EQ(silent.front(), QStringLiteral("0 V"));
     EXPECT_TRUE(silent.contains(QStringLiteral("not measurable")));
+    // The reason is the value's tooltip, in the window's language.
+    bool reasonGiven = false;
+    for (const QLabel* l : panel.findChildren<QLabel*>())
+        reasonGiven = reasonGiven || (l->text() == QStringLiteral("not measurable") &&
+                                      l->toolTip() == QStringLiteral("no signal but DC"));
+    EXPECT_TRUE(reasonGiven);
 
     // A new frame at another frequency reaches the panel.
     window.form().act([&a] {
