@@ -212,9 +212,9 @@ void ReadingsAverage::add(const double* a, const double* b, int n, double fs) {
     std::array<RecordTone, 2> tones;
     for (std::size_t ch = 0; ch < 2; ++ch) {
         tones[ch] = tones_.analyze(x[ch], n, fs, s.band);
-        s.sums[ch].add(x[ch], n, tones[ch]);
         ChannelSums own;
         own.add(x[ch], n, tones[ch]);
+        s.sums[ch].merge(own);
         const ChannelReadings one = channelReadings(own, s.scale[ch]);
         for (auto field : kChannelReadingFields)
             widen(s.lowest[ch].*field, s.highest[ch].*field, one.*field);

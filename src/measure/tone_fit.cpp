@@ -191,15 +191,15 @@ bool toneStep(const double* x, const double* weights, int n, double omega, ToneF
 // with slope, the frequency's step from the derivative at the amplitudes given in fit.
 bool step(const double* x, const double* weights, int n, double omega, ToneFit& fit, bool slope,
           double& delta) {
-    if (!slope && !weights) {
-        delta = 0;
-        return fixedFit(x, n, omega, fit);
-    }
     if (fit.terms.size() == 1 && fit.terms[0].order == 1)
         return slope ? (weights ? toneStep<true, true>(x, weights, n, omega, fit, delta)
                                 : toneStep<true, false>(x, weights, n, omega, fit, delta))
                      : (weights ? toneStep<false, true>(x, weights, n, omega, fit, delta)
                                 : toneStep<false, false>(x, weights, n, omega, fit, delta));
+    if (!slope && !weights) {
+        delta = 0;
+        return fixedFit(x, n, omega, fit);
+    }
     const int orders = static_cast<int>(fit.terms.size());
     const int m = 1 + 2 * orders + (slope ? 1 : 0);
     std::vector<double> g(static_cast<std::size_t>(m * m)), r(static_cast<std::size_t>(m));
