@@ -4,6 +4,8 @@
 // leaves the average in the frame's buffers, so what follows (the power step, the screens)
 // reads the average.
 
+#include "analysis/power_spectra.h"
+
 #include <cstddef>
 
 namespace tavo {
@@ -15,13 +17,6 @@ void foldMean(double* mean, double* x, std::size_t count, double n);
 // The exponential average of time constant tau frames: mean + (x − mean) / tau; the first
 // frame after a reset (n ≤ 1) is taken as it is.
 void foldExponential(double* mean, double* x, std::size_t count, double n, double tau);
-
-// Power spectra of both channels and their cross spectrum over the same lines.
-struct PowerSpectra {
-    double* pwr[2] = {nullptr, nullptr};
-    double* crsre = nullptr;
-    double* crsim = nullptr;
-};
 
 // Peak hold: each channel's power keeps its largest value per line. The cross spectrum of a
 // line is that of the frame whose ChA power is held, so a transfer function reads one frame's

@@ -1,25 +1,13 @@
+#include "analysis/power_spectra.h"
 #include "core/analyzer.h"
 
 namespace tavo {
 
 void Analyzer::powerstep() {
-    const double* are = specre.column(0);
-    const double* aim = specim.column(0);
-    const double* bre = specre.column(1);
-    const double* bim = specim.column(1);
-    double* pa = pwrsp.column(0);
-    double* pb = pwrsp.column(1);
-    double* cre = crsre.data();
-    double* cim = crsim.data();
-    for (int k = 0; k <= nline; ++k) {
-        const double ar = are[k], ai = aim[k];
-        const double br = bre[k], bi = bim[k];
-        pa[k] = ar * ar + ai * ai;
-        pb[k] = br * br + bi * bi;
-        // ChA times the conjugate of ChB.
-        cre[k] = ar * br + ai * bi;
-        cim[k] = br * ai - ar * bi;
-    }
+    const double* const re[2] = {specre.column(0), specre.column(1)};
+    const double* const im[2] = {specim.column(0), specim.column(1)};
+    formPowerSpectra(re, im, static_cast<std::size_t>(nline + 1),
+                     {{pwrsp.column(0), pwrsp.column(1)}, crsre.data(), crsim.data()});
 }
 
 } // namespace tavo

@@ -1,6 +1,8 @@
 #include "cli/fft_engine.h"
 
+#include "analysis/correlations.h"
 #include "analysis/fft_transforms.h"
+#include "analysis/power_spectra.h"
 #include "analysis/window_shapes.h"
 #include "core/analyzer.h"
 
@@ -46,16 +48,10 @@ void FftEngine::transform() {
 }
 
 void FftEngine::powerstep() {
-    for (long long k = 0; k <= k_; ++k) {
-        const double ar = specre_[0][static_cast<std::size_t>(k)];
-        const double ai = specim_[0][static_cast<std::size_t>(k)];
-        const double br = specre_[1][static_cast<std::size_t>(k)];
-        const double bi = specim_[1][static_cast<std::size_t>(k)];
-        pwrsp_[0][static_cast<std::size_t>(k)] = ar * ar + ai * ai;
-        pwrsp_[1][static_cast<std::size_t>(k)] = br * br + bi * bi;
-        crsre_[static_cast<std::size_t>(k)] = ar * br + ai * bi;
-        crsim_[static_cast<std::size_t>(k)] = br * ai - ar * bi;
-    }
+    const double* const re[2] = {specre_[0].data(), specre_[1].data()};
+    const double* const im[2] = {specim_[0].data(), specim_[1].data()};
+    formPowerSpectra(re, im, static_cast<std::size_t>(k_ + 1),
+                     {{pwrsp_[0].data(), pwrsp_[1].data()}, crsre_.data(), crsim_.data()});
 }
 
 Spectra FftEngine::spectra() {
@@ -71,36 +67,21 @@ Spectra FftEngine::spectra() {
     return s;
 }
 
-void FftEngine::sumsToLags(int c, bool even) {
-    const auto n = static_cast<std::size_t>(n_);
-    const std::size_t half = n / 2;
-    std::vector<double>& corr = corr_[c];
-    corr.assign(n + 1, 0);
-    for (std::size_t lag = 0; lag <= half; ++lag) {
-        corr[half + lag] = sums_[lag];
-        corr[half - lag] = even || lag == 0 ? sums_[lag] : sums_[(n - lag) % n];
-    }
-}
-
 const double* FftEngine::correlation(int c, double& normalizer) {
     const auto k = static_cast<std::size_t>(k_);
+    const auto half = static_cast<std::size_t>(n_ / 2);
+    std::vector<double>& corr = corr_[c];
+    corr.assign(static_cast<std::size_t>(n_ + 1), 0);
+    double* centre = corr.data() + half;
     if (c < 2) {
-        const double* p = pwrsp_[c].data();
-        fftCosineSineSums(plan_, 0.5 * p[0], p, nullptr, 0, k, sums_.data());
-        sumsToLags(c, true);
-        normalizer = corr_[c][static_cast<std::size_t>(n_ / 2)];
-        return corr_[c].data();
+        fftAutoCorrelation(plan_, pwrsp_[c].data(), k, sums_.data(), centre);
+        normalizer = centre[0];
+        return corr.data();
     }
-    fftCosineSineSums(plan_, 0.5 * crsre_[0], crsre_.data(), crsim_.data(), -1, k, sums_.data());
-    sumsToLags(2, false);
-    const double* p = pwrsp_[0].data();
-    double sum = 0.5 * p[0];
-    for (long long j = 1; j <= k_; ++j) sum += p[j];
-    for (double v : corr_[2])
-        if (sum < std::fabs(v)) sum = std::fabs(v);
-    pwrsum_ = sum;
-    normalizer = sum;
-    return corr_[2].data();
+    fftCrossCorrelation(plan_, crsre_.data(), crsim_.data(), k, sums_.data(), centre);
+    pwrsum_ = crossCorrelationScale(pwrsp_[0].data(), k, centre, static_cast<long>(half));
+    normalizer = pwrsum_;
+    return corr.data();
 }
 
 FrameData FftEngine::result() {

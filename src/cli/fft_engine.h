@@ -42,9 +42,6 @@ class FftEngine : public BatchEngine {
     FrameData result() override;
 
   private:
-    // Fills column c of corr_ (lags −N/2 … N/2 at 0 … N) from the lag sums in sums_.
-    void sumsToLags(int c, bool even);
-
     long long n_, k_;
     bool corrected_;
     ScreenSetting screen_;
