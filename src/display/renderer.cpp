@@ -1,5 +1,6 @@
 // drawscreens: turns the analysis buffers into plot points and axis labels for each screen
 // and hands the trace to the drawers.
+#include "analysis/power_spectra.h"
 #include "core/analyzer.h"
 #include "core/number_text.h"
 #include "core/surface.h"
@@ -415,7 +416,7 @@ void crossPoints(Screen& sc, bool perPaa) {
 void coherencePoints(Screen& sc) {
     Analyzer& a = sc.a;
     for (int i = 0; i <= a.nline; ++i) {
-        const double c2 = a.crsre(i) * a.crsre(i) + a.crsim(i) * a.crsim(i);
+        const double c2 = crossPowerSquare(a.crsre(i), a.crsim(i));
         sc.point(i, sc.sh - sc.sh * quotient(c2, a.pwrsp(i, 0) * a.pwrsp(i, 1)));
     }
 }

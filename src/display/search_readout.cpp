@@ -1,5 +1,6 @@
 // The search cursor readout: the value under the cursor of each shown screen, with its
 // position, its unit and the yellow cursor lines crossing at the plotted point.
+#include "analysis/power_spectra.h"
 #include "core/analyzer.h"
 #include "core/number_text.h"
 #include "files/frame_rows.h"
@@ -135,7 +136,7 @@ std::optional<Reading> reading(const Analyzer& a, int i) {
     }
     if (mode == "COH") {
         const double d = a.pwrsp(l, 0) * a.pwrsp(l, 1);
-        return divided(Axis::line, (re * re + im * im) / d, d);
+        return divided(Axis::line, crossPowerSquare(re, im) / d, d);
     }
     return std::nullopt;
 }

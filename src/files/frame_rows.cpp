@@ -1,5 +1,7 @@
 #include "files/frame_rows.h"
 
+#include "analysis/power_spectra.h"
+
 #include "core/analyzer.h"
 #include "files/frame_writer.h"
 #include "measure/group_delay.h"
@@ -137,7 +139,7 @@ FrameColumns frameColumns(const FrameData& d) {
         const double* pb = d.pwrsp[1];
         fill(head, [&](std::size_t r) {
             const double cr = crsre[r], ci = crsim[r], p0 = pa[r], p1 = pb[r];
-            return ratio(cr * cr + ci * ci, p0 * p1, {cr, ci, p0, p1});
+            return ratio(crossPowerSquare(cr, ci), p0 * p1, {cr, ci, p0, p1});
         });
     } else if (mode == "nyq" && cross) {
         const double* pa = d.pwrsp[0];

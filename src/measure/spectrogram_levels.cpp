@@ -1,5 +1,7 @@
 #include "measure/spectrogram_levels.h"
 
+#include "analysis/power_spectra.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,8 +15,7 @@ double decibels(double power) {
 }
 
 double coherence(double pa, double pb, double cre, double cim) {
-    const double den = pa * pb;
-    return den > 0 ? (cre * cre + cim * cim) / den : std::numeric_limits<double>::quiet_NaN();
+    return pa * pb > 0 ? coherenceOf(pa, pb, cre, cim) : std::numeric_limits<double>::quiet_NaN();
 }
 
 void add(std::vector<double>& sum, const double* x) {

@@ -2,6 +2,7 @@
 // arrays. The Python package around it (tavo/__init__.py) gives the functions their keyword
 // arguments and wraps the results.
 
+#include "analysis/power_spectra.h"
 #include "cli/program_messages.h"
 #include "files/file_error.h"
 #include "files/file_messages.h"
@@ -491,8 +492,8 @@ PYBIND11_MODULE(_tavo, m) {
                                [](const Analysis& r) {
                                    std::vector<double> c(r.crsre.size());
                                    for (std::size_t i = 0; i < c.size(); ++i) {
-                                       const double cr = r.crsre[i], ci = r.crsim[i];
-                                       c[i] = (cr * cr + ci * ci) / (r.pwrsp[0][i] * r.pwrsp[1][i]);
+                                       c[i] = coherenceOf(r.pwrsp[0][i], r.pwrsp[1][i], r.crsre[i],
+                                                          r.crsim[i]);
                                    }
                                    return owned(std::move(c));
                                })
