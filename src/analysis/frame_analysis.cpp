@@ -44,22 +44,11 @@ void Analyzer::analyseframe() {
 
     powerstep();
 
-    if (avgmode == "pwr sp" || avgmode == "EXP") {
-        const PowerSpectra held{{avgpwr.column(0), avgpwr.column(1)}, &avgcrsre(0), &avgcrsim(0)};
-        const PowerSpectra frame{{pwrsp.column(0), pwrsp.column(1)}, &crsre(0), &crsim(0)};
-        for (int c = 0; c < 4; ++c) {
-            double* mean = c < 2 ? held.pwr[c] : c == 2 ? held.crsre : held.crsim;
-            double* x = c < 2 ? frame.pwr[c] : c == 2 ? frame.crsre : frame.crsim;
-            if (avgmode == "EXP")
-                foldExponential(mean, x, lines, n, exptau);
-            else
-                foldMean(mean, x, lines, n);
-        }
-    }
-
-    if (avgmode == "PEAK")
-        foldPeakHold({{avgpwr.column(0), avgpwr.column(1)}, &avgcrsre(0), &avgcrsim(0)},
-                     {{pwrsp.column(0), pwrsp.column(1)}, &crsre(0), &crsim(0)}, lines, n);
+    const PowerSpectra held{{avgpwr.column(0), avgpwr.column(1)}, &avgcrsre(0), &avgcrsim(0)};
+    const PowerSpectra frame{{pwrsp.column(0), pwrsp.column(1)}, &crsre(0), &crsim(0)};
+    if (avgmode == "pwr sp") foldPowerMean(held, frame, lines, n);
+    if (avgmode == "EXP") foldPowerExponential(held, frame, lines, n, exptau);
+    if (avgmode == "PEAK") foldPeakHold(held, frame, lines, n);
 
     // A count lowered to the frames already averaged is passed by this frame: that too
     // completes the average. The averagings that run on never complete.

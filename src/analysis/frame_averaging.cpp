@@ -16,6 +16,20 @@ void foldExponential(double* mean, double* x, std::size_t count, double n, doubl
     }
 }
 
+void foldPowerMean(const PowerSpectra& held, const PowerSpectra& frame, std::size_t lines,
+                   double n) {
+    for (int ch = 0; ch < 2; ++ch) foldMean(held.pwr[ch], frame.pwr[ch], lines, n);
+    foldMean(held.crsre, frame.crsre, lines, n);
+    foldMean(held.crsim, frame.crsim, lines, n);
+}
+
+void foldPowerExponential(const PowerSpectra& held, const PowerSpectra& frame, std::size_t lines,
+                          double n, double tau) {
+    for (int ch = 0; ch < 2; ++ch) foldExponential(held.pwr[ch], frame.pwr[ch], lines, n, tau);
+    foldExponential(held.crsre, frame.crsre, lines, n, tau);
+    foldExponential(held.crsim, frame.crsim, lines, n, tau);
+}
+
 void foldPeakHold(const PowerSpectra& held, const PowerSpectra& frame, std::size_t lines,
                   double n) {
     for (std::size_t k = 0; k < lines; ++k) {

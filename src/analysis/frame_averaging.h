@@ -18,6 +18,13 @@ void foldMean(double* mean, double* x, std::size_t count, double n);
 // frame after a reset (n ≤ 1) is taken as it is.
 void foldExponential(double* mean, double* x, std::size_t count, double n, double tau);
 
+// foldMean and foldExponential over both channels' power spectra and the cross spectrum: the
+// frame's lines (frame) into their averages (held), which the frame's buffers then hold.
+void foldPowerMean(const PowerSpectra& held, const PowerSpectra& frame, std::size_t lines,
+                   double n);
+void foldPowerExponential(const PowerSpectra& held, const PowerSpectra& frame, std::size_t lines,
+                          double n, double tau);
+
 // Peak hold: each channel's power keeps its largest value per line. The cross spectrum of a
 // line is that of the frame whose ChA power is held, so a transfer function reads one frame's
 // ratio and the coherence stays within 0 … 1. n counts frames since the reset (1: the first).

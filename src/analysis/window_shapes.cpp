@@ -11,21 +11,6 @@ namespace tavo {
 
 namespace {
 
-// Σ (−1)^k a_k cos(2π k i / N): the generalised cosine windows, centred on point N/2. The
-// angle k·i is reduced modulo N before it meets π, so long frames lose no precision.
-template <std::size_t Terms>
-void cosineSum(const std::array<double, Terms>& a, double* w, std::size_t n) {
-    const double step = 2 * std::numbers::pi / static_cast<double>(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        double sum = a[0];
-        for (std::size_t k = 1; k < Terms; ++k) {
-            const double term = a[k] * std::cos(step * static_cast<double>((k * i) % n));
-            sum += k % 2 == 1 ? -term : term;
-        }
-        w[i] = sum;
-    }
-}
-
 constexpr std::array<double, 2> kHamming{0.54, 0.46};
 // The flat-top of ISO 18431-2 (D'Antona and Ferrero's five terms): the weights peak at 1 and
 // a sine between two lines loses under 0.01 dB.
@@ -60,17 +45,31 @@ double besselI0(double x) {
 void fillWindow(WindowShape shape, double beta, double* w, std::size_t n) {
     switch (shape) {
     case WindowShape::Hamming:
-        cosineSum(kHamming, w, n);
+        fillCosineWindow(kHamming.data(), kHamming.size(), w, n);
         return;
     case WindowShape::BlackmanHarris:
-        cosineSum(kBlackmanHarris, w, n);
+        fillCosineWindow(kBlackmanHarris.data(), kBlackmanHarris.size(), w, n);
         return;
     case WindowShape::FlatTop:
-        cosineSum(kFlatTop, w, n);
+        fillCosineWindow(kFlatTop.data(), kFlatTop.size(), w, n);
         return;
     case WindowShape::Kaiser:
         kaiser(beta, w, n);
         return;
+    }
+}
+
+void fillCosineWindow(const double* a, std::size_t terms, double* w, std::size_t n) {
+    // Centred on point n/2; the angle k·i is reduced modulo n before it meets π, so long
+    // frames lose no precision.
+    const double step = 2 * std::numbers::pi / static_cast<double>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double sum = a[0];
+        for (std::size_t k = 1; k < terms; ++k) {
+            const double term = a[k] * std::cos(step * static_cast<double>((k * i) % n));
+            sum += k % 2 == 1 ? -term : term;
+        }
+        w[i] = sum;
     }
 }
 

@@ -27,6 +27,9 @@ inline constexpr std::array<double, 4> kBlackmanHarris{0.35875, 0.48829, 0.14128
 // The Kaiser β values the Analysis menu offers.
 inline constexpr double kKaiserBetas[] = {2, 5, 8.6, 12};
 
+// The periodic cosine-sum window Σ (−1)^k a_k cos(2πki/n) of the terms a_0 … a_{terms−1}
+// over the n points (Hamming, Blackman-Harris and flat-top are such windows).
+void fillCosineWindow(const double* a, std::size_t terms, double* w, std::size_t n);
 // The panel's HANI window: (1 − cos(2πi/n)) / 2 over the n points.
 void fillHanning(double* w, std::size_t n);
 // Writes the n weights of shape into w (beta serves Kaiser only).

@@ -15,7 +15,7 @@ ReadingsContext readingsContext(const Options& o, double rate) {
     c.rate = rate;
     c.n = o.n;
     c.window = windowWord(o);
-    c.method = o.method == Method::Fast ? "fast" : o.method == Method::Normal ? "normal" : "fft";
+    c.method = methodWord(o);
     return c;
 }
 

@@ -170,6 +170,10 @@ bool readWindow(const std::string& text, long long n, Options& o, std::string& w
     return true;
 }
 
+std::string methodWord(const Options& o) {
+    return o.method == Method::Fast ? "fast" : o.method == Method::Normal ? "normal" : "fft";
+}
+
 std::string windowWord(const Options& o) {
     switch (o.window) {
     case 0:

@@ -89,6 +89,8 @@ struct ParseOutcome {
 // the shape, checked for frames of n points; false with the reason (to follow the option's
 // name) otherwise.
 bool readWindow(const std::string& text, long long n, Options& options, std::string& why);
+// The method as --method names it: fast, normal or fft.
+std::string methodWord(const Options& options);
 // The window as readWindow reads it: "RECT", "HANI", "FORC:10-200", "hamming",
 // "blackman-harris", "flattop" or "kaiser:8.6".
 std::string windowWord(const Options& options);

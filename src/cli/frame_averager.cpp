@@ -44,16 +44,8 @@ void FrameAverager::analyze(BatchEngine& engine) {
     }
     const PowerSpectra held{{pwr_[0].data(), pwr_[1].data()}, crsre_.data(), crsim_.data()};
     const PowerSpectra frame{{s.pwrsp[0], s.pwrsp[1]}, s.crsre, s.crsim};
-    if (mode_ == AverageMode::Power || mode_ == AverageMode::Exponential) {
-        for (int c = 0; c < 4; ++c) {
-            double* mean = c < 2 ? held.pwr[c] : c == 2 ? held.crsre : held.crsim;
-            double* x = c < 2 ? frame.pwr[c] : c == 2 ? frame.crsre : frame.crsim;
-            if (mode_ == AverageMode::Exponential)
-                foldExponential(mean, x, lines, n, tau_);
-            else
-                foldMean(mean, x, lines, n);
-        }
-    }
+    if (mode_ == AverageMode::Power) foldPowerMean(held, frame, lines, n);
+    if (mode_ == AverageMode::Exponential) foldPowerExponential(held, frame, lines, n, tau_);
     if (mode_ == AverageMode::Peak) foldPeakHold(held, frame, lines, n);
 }
 

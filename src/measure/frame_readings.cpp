@@ -27,14 +27,12 @@ void widen(std::optional<double>& low, std::optional<double>& high,
 
 } // namespace
 
-void ChannelSums::add(const double* x, int n, const RecordTone& tone) {
+void ChannelSums::add(int n, const RecordTone& tone) {
     ChannelSums one;
     one.records = 1;
-    for (int i = 0; i < n; ++i) {
-        one.sum += x[i];
-        one.squares += x[i] * x[i];
-        one.peak = std::max(one.peak, std::abs(x[i]));
-    }
+    one.sum = tone.sum;
+    one.squares = tone.squares;
+    one.peak = tone.peak;
     one.samples = n;
     if (!tone.failure.empty()) {
         one.failure = tone.failure;
@@ -96,7 +94,7 @@ ChannelReadings channelReadings(const ChannelSums& s, const SignalScale& scale) 
     if (*r.rms > 0) r.crest = s.peak / *r.rms;
     // Tone readings need a tone in at least half the records; the others' powers are left out.
     if (s.toneRecords == 0 || 2 * s.toneRecords < s.records) {
-        r.failure = s.failure.empty() ? "no tone" : s.failure;
+        r.failure = s.failure.empty() ? notmeasurable::kTooFewTones : s.failure;
         return r;
     }
     const auto count = static_cast<double>(s.toneRecords);
@@ -213,7 +211,7 @@ void ReadingsAverage::add(const double* a, const double* b, int n, double fs) {
     for (std::size_t ch = 0; ch < 2; ++ch) {
         tones[ch] = tones_.analyze(x[ch], n, fs, s.band);
         ChannelSums own;
-        own.add(x[ch], n, tones[ch]);
+        own.add(n, tones[ch]);
         s.sums[ch].merge(own);
         const ChannelReadings one = channelReadings(own, s.scale[ch]);
         for (auto field : kChannelReadingFields)

@@ -91,7 +91,8 @@ struct ChannelSums {
     ImdKind imdKind = ImdKind::None;
     double imdReference = 0, imdProducts = 0, imdThird = 0;
 
-    void add(const double* x, int n, const RecordTone& tone);
+    // A record of n samples, as ToneAnalysis::analyze read it.
+    void add(int n, const RecordTone& tone);
     void merge(const ChannelSums& other);
 };
 

@@ -30,8 +30,8 @@ struct RecordImd {
 };
 
 // The intermodulation of the n samples x at fs holding tones at fa (power pa, the stronger)
-// and fb (power pb); w: the Blackman-Harris window of n points.
-RecordImd intermodulation(const double* x, const double* w, int n, double fs, double fa, double pa,
-                          double fb, double pb);
+// and fb (power pb); w: the Blackman-Harris window of n points, wsum the sum of its values.
+RecordImd intermodulation(const double* x, const double* w, double wsum, int n, double fs,
+                          double fa, double pa, double fb, double pb);
 
 } // namespace tavo

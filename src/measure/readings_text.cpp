@@ -236,18 +236,17 @@ std::string readingsJson(const FrameReadings& r, double fs) {
 }
 
 std::string failureInJapanese(const std::string& reason) {
+    using namespace notmeasurable;
     static const std::pair<const char*, const char*> reasons[] = {
-        {"the record is too short", "記録が短すぎます"},
-        {"the samples are not finite", "サンプルに有限でない値があります"},
-        {"no signal but DC", "直流のほかに信号がありません"},
-        {"no tone below fs/2", "fs/2より下に正弦波がありません"},
-        {"the strongest component lies below three periods of the record",
-         "最も強い成分が記録の3周期より低い周波数にあります"},
-        {"the sine fit does not converge", "正弦波の当てはめが収束しません"},
-        {"the tone holds fewer than three periods of the record", "正弦波が記録に3周期ありません"},
-        {"no tone stands 25 dB above the noise beside it",
-         "周りの雑音より25 dB以上高い正弦波がありません"},
-        {"no tone", "正弦波がありません"},
+        {kTooShort, "記録が短すぎます"},
+        {kNotFinite, "サンプルに有限でない値があります"},
+        {kOnlyDc, "直流のほかに信号がありません"},
+        {kNoTone, "fs/2より下に正弦波がありません"},
+        {kBelowLowest, "最も強い成分が記録の3周期より低い周波数にあります"},
+        {kNoFit, "正弦波の当てはめが収束しません"},
+        {kTooFewPeriods, "正弦波が記録に3周期ありません"},
+        {kUnderNoise, "周りの雑音より25 dB以上高い正弦波がありません"},
+        {kTooFewTones, "正弦波がありません"},
     };
     for (const auto& [english, japanese] : reasons)
         if (reason == english) return japanese;

@@ -75,14 +75,9 @@ std::complex<double> ToneAnalysis::phasorAt(const double* x, int n, double omega
 void ToneAnalysis::Window::fit(std::size_t n) {
     if (values.size() == n) return;
     values.assign(n, 0.0);
+    fillCosineWindow(terms.data(), terms.size(), values.data(), n);
     sum = squares = 0;
-    const double step = kTwoPi / static_cast<double>(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        double w = 0;
-        for (std::size_t k = 0; k < terms.size(); ++k)
-            w += (k % 2 == 1 ? -terms[k] : terms[k]) *
-                 std::cos(step * static_cast<double>((k * i) % n));
-        values[i] = w;
+    for (double w : values) {
         sum += w;
         squares += w * w;
     }
@@ -140,27 +135,28 @@ void ToneAnalysis::lineSpectra(const double* x, int n, const Window& window,
 }
 
 RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const MeasurementBand& band) {
+    using namespace notmeasurable;
     RecordTone r;
+    for (int i = 0; i < n; ++i) {
+        r.sum += x[i];
+        r.squares += x[i] * x[i];
+        r.peak = std::max(r.peak, std::abs(x[i]));
+    }
     if (n < 16 || !(fs > 0)) {
-        r.failure = "the record is too short";
+        r.failure = kTooShort;
         return r;
     }
     const auto un = static_cast<std::size_t>(n);
-    double sum = 0, squares = 0;
-    for (int i = 0; i < n; ++i) {
-        sum += x[i];
-        squares += x[i] * x[i];
-    }
-    const double mean = sum / n;
-    const double meanSquare = squares / n;
+    const double mean = r.sum / n;
+    const double meanSquare = r.squares / n;
     if (!std::isfinite(meanSquare)) {
-        r.failure = "the samples are not finite";
+        r.failure = kNotFinite;
         return r;
     }
     double varianceSum = 0;
     for (int i = 0; i < n; ++i) varianceSum += (x[i] - mean) * (x[i] - mean);
-    if (!(varianceSum > 1e-24 * squares) || !(varianceSum > 0)) {
-        r.failure = "no signal but DC";
+    if (!(varianceSum > 1e-24 * r.squares) || !(varianceSum > 0)) {
+        r.failure = kOnlyDc;
         return r;
     }
     coarse_.fit(un);
@@ -187,11 +183,11 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
             }
         }
         if (!(topPower > 0) || top >= half) {
-            r.failure = "no tone below fs/2";
+            r.failure = kNoTone;
             return r;
         }
         if (top == lowest && below > topPower) {
-            r.failure = "the strongest component lies below three periods of the record";
+            r.failure = kBelowLowest;
             return r;
         }
         double peak = static_cast<double>(top);
@@ -209,13 +205,13 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
     std::optional<ToneFit> fit =
         fitTone(x, n, kTwoPi * r.frequency / fs, {1}, 10, coarse_.values.data());
     if (!fit || !(fit->terms[0].meanSquare() > 0)) {
-        r.failure = "the sine fit does not converge";
+        r.failure = kNoFit;
         return r;
     }
     double f0 = fit->omega * fs / kTwoPi;
     const double periods = f0 * n / fs;
     if (periods < kLeastPeriods) {
-        r.failure = "the tone holds fewer than three periods of the record";
+        r.failure = kTooFewPeriods;
         return r;
     }
 
@@ -294,13 +290,13 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
         const double density = median(beside) / std::log(2.0) * perLine;
         if (!(r.fundamental > 1e-12 * meanSquare) ||
             !(r.fundamental > std::pow(10.0, kToneMargin / 10) * density)) {
-            r.failure = "no tone stands 25 dB above the noise beside it";
+            r.failure = kUnderNoise;
             return r;
         }
     }
 
-    // A component's lobe in the residual's seven-term-window spectrum: the lines that hold its power
-    // wherever it falls between lines, less the noise in them, which the mean line of the
+    // A component's lobe in the residual's seven-term-window spectrum: the lines that hold its
+    // power wherever it falls between lines, less the noise in them, which the mean line of the
     // ring beside the lobe (other lobes left out) stands for.
     const auto lobe = static_cast<long>(std::ceil(kLobe * perLine));
     const auto last = static_cast<long>(half);
@@ -388,7 +384,7 @@ RecordTone ToneAnalysis::analyze(const double* x, int n, double fs, const Measur
         const double guess = kTwoPi * static_cast<double>(strongest) * spacing / fs;
         if (const std::optional<ToneFit> other =
                 fitTone(residual_.data(), n, guess, {1}, 6, coarse_.values.data()))
-            r.imd = intermodulation(x, coarse_.values.data(), n, fs, f0, r.fundamental,
+            r.imd = intermodulation(x, coarse_.values.data(), coarse_.sum, n, fs, f0, r.fundamental,
                                     other->omega * fs / kTwoPi, other->terms[0].meanSquare());
     }
     for (const auto& h : harmonics) r.spur = std::max(r.spur, h.power);

@@ -39,8 +39,28 @@ inline constexpr double kLeastPeriods = 3;
 // The highest harmonic order any reading counts.
 inline constexpr int kHighestHarmonic = 100;
 
+// Why a record's tone readings cannot be made, as RecordTone::failure and the JSON's
+// not_measurable say it.
+namespace notmeasurable {
+inline constexpr const char* kTooShort = "the record is too short";
+inline constexpr const char* kNotFinite = "the samples are not finite";
+inline constexpr const char* kOnlyDc = "no signal but DC";
+inline constexpr const char* kNoTone = "no tone below fs/2";
+inline constexpr const char* kBelowLowest =
+    "the strongest component lies below three periods of the record";
+inline constexpr const char* kNoFit = "the sine fit does not converge";
+inline constexpr const char* kTooFewPeriods =
+    "the tone holds fewer than three periods of the record";
+inline constexpr const char* kUnderNoise = "no tone stands 25 dB above the noise beside it";
+// Records that held a tone were too few among those averaged.
+inline constexpr const char* kTooFewTones = "no tone";
+} // namespace notmeasurable
+
 // The powers (mean squares, V²) one record gives; summed over records, they make the readings.
 struct RecordTone {
+    // The record's levels, whatever it holds: the sum and square sum of its samples, its
+    // largest magnitude.
+    double sum = 0, squares = 0, peak = 0;
     std::string failure;  // why the record holds no tone; empty when it holds one
     double frequency = 0; // Hz
     double fundamental = 0;

@@ -65,10 +65,10 @@ void checkParts(const std::vector<const Analysis*>& parts) {
     const cli::Options& o = first.options;
     for (const Analysis* p : parts) {
         const cli::Options& q = p->options;
-        if (p->n != first.n || p->fs != first.fs || q.method != o.method ||
-            cli::windowWord(q) != cli::windowWord(o) ||
-            q.amplitudeCorrection != o.amplitudeCorrection ||
-            cli::averageWord(q) != cli::averageWord(o) || q.hop != o.hop || !(q.band == o.band))
+        if (p->n != first.n || p->fs != first.fs || q.method != o.method || q.window != o.window ||
+            q.forceLeft != o.forceLeft || q.forceRight != o.forceRight || q.shape != o.shape ||
+            q.beta != o.beta || q.amplitudeCorrection != o.amplitudeCorrection ||
+            q.average != o.average || q.expTau != o.expTau || q.hop != o.hop || !(q.band == o.band))
             refuse("the parts were analyzed with different settings");
         if (q.delayMs != o.delayMs)
             refuse("the parts were analyzed with different delays of ChB (" + gtext(o.delayMs) +
@@ -313,12 +313,11 @@ Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
         take(last.crsim, s.crsim);
         if (average == cli::AverageMode::Peak) {
             // The peaks of the parts, held as one pass holds them frame by frame.
-            std::vector<double> pwr[2], crsre(s.crsre, s.crsre + s.nline + 1),
-                crsim(s.crsim, s.crsim + s.nline + 1);
-            for (int ch = 0; ch < 2; ++ch) pwr[ch].assign(s.pwrsp[ch], s.pwrsp[ch] + s.nline + 1);
+            const auto lines = static_cast<std::size_t>(s.nline + 1);
+            std::vector<double> pwr[2] = {std::vector<double>(lines), std::vector<double>(lines)};
+            std::vector<double> crsre(lines), crsim(lines);
             const PowerSpectra held{{pwr[0].data(), pwr[1].data()}, crsre.data(), crsim.data()};
             const PowerSpectra all{{s.pwrsp[0], s.pwrsp[1]}, s.crsre, s.crsim};
-            const auto lines = static_cast<std::size_t>(s.nline + 1);
             double count = 0;
             for (const Analysis* p : parts) {
                 for (int ch = 0; ch < 2; ++ch) take(p->pwrsp[ch], s.pwrsp[ch]);

@@ -500,12 +500,9 @@ PYBIND11_MODULE(_tavo, m) {
         .def_property_readonly("readings", [](const Analysis& r) { return readingsOf(r.readings); })
         .def_property_readonly("settings", [](const Analysis& r) {
             const cli::Options& o = r.options;
-            const char* method = o.method == cli::Method::Fast     ? "fast"
-                                 : o.method == cli::Method::Normal ? "normal"
-                                                                   : "fft";
             py::dict d;
             d["n"] = o.n;
-            d["method"] = method;
+            d["method"] = cli::methodWord(o);
             d["window"] = cli::windowWord(o);
             d["amplitude_correction"] = o.amplitudeCorrection;
             d["average"] = cli::averageWord(o);
