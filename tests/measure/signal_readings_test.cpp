@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KnownSignals,
                                            "pure_700_256", "low_10_3", "unresolved_20_1024",
                                            "noise_white", "noise_pink", "noise_band", "silence",
                                            "dc", "quantized_16", "weighted_a", "delay_noise",
-                                           "delay_tone"),
+                                           "delay_tone", "imd_smpte", "imd_ccif"),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST(KnownSignalsDetail, TheHarmonicsAreListedAndTheDominantOneComesFirst) {
