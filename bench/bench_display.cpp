@@ -1,7 +1,7 @@
 // drawscreens for two screens at N = 1024 on recording surfaces: the work of one frame's
 // redraw, without the window.
-#include "core/analyzer.h"
 #include "display/recording_surface.h"
+#include "instrument/analyzer.h"
 #include "support/scripted_host.h"
 
 #include <benchmark/benchmark.h>

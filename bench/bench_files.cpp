@@ -1,7 +1,7 @@
 // Reading a 32,768-point text file and a 32,768-point stereo WAVE file through the readers,
 // and 30 MB text files of every line shape (each must load or be refused well within a second).
-#include "core/analyzer.h"
 #include "display/recording_surface.h"
+#include "instrument/analyzer.h"
 #include "support/scripted_host.h"
 
 #include <benchmark/benchmark.h>

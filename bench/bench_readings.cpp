@@ -4,9 +4,9 @@
 // HANI, analyzed by the FFT method and, where N allows it, by the window's default method
 // ("Fast"); the counter is the readings' time over the analysis'. And the live input's meters'
 // look after a tick.
+#include "instrument/readings_follower.h"
+#include "live/input_meter.h"
 #include "live/ring_input.h"
-#include "measure/frame_readings.h"
-#include "measure/input_meter.h"
 #include "support/analyzer_fixture.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 // the same noise 48 samples later, HANI: finding the delay over two blocks of N = 65536, and
 // smoothing (magnitude and complex transfer function) and group delay over the lines of
 // N = 16384. The counter is each piece's time over the analysis'.
+#include "analysis/group_delay.h"
 #include "measure/delay_finder.h"
-#include "measure/group_delay.h"
 #include "measure/octave_smoothing.h"
 #include "support/analyzer_fixture.h"
 

@@ -4,7 +4,7 @@
 //   alternately with its peer, two bare FFTW transforms of N points; the counter is the ratio;
 // - LongLiveTick: one tick of the live timer at 48 kHz and N, both screens drawn; at 100
 //   frames a second its share of a core is the tick's time × 100.
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "live/audio_input.h"
 #include "live/sample_ring.h"
 #include "ui/frm_main.h"

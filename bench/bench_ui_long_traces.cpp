@@ -2,8 +2,8 @@
 // plotting areas at 200 %, both pictures rasterised: at N = 1024 every point is drawn, at
 // N = 65536 each trace is drawn as its envelope per pixel column. The ratio of the two is what
 // a long frame adds to a redraw beyond computing its points.
-#include "core/analyzer.h"
 #include "core/host.h"
+#include "instrument/analyzer.h"
 #include "ui/layout_scale.h"
 #include "ui/qt_surface.h"
 

@@ -8,8 +8,8 @@
 //   display's rate, not per column) timed alternately with its peer, the analysis of
 //   that column's frame (both channels' transforms and the power step); the counter is the
 //   ratio.
-#include "core/analyzer.h"
-#include "measure/spectrogram_feed.h"
+#include "instrument/analyzer.h"
+#include "instrument/spectrogram_feed.h"
 #include "measure/spectrogram_picture.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"

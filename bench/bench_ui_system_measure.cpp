@@ -5,7 +5,7 @@
 // smoothed magnitude on the other; the plain one shows the phase and the magnitude. The
 // counter is what the aids add to a tick, as a share of the plain tick; the argument says which
 // aids are on.
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "ui/frm_main.h"
 
 #include "fed_input.h"

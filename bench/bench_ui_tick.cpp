@@ -2,7 +2,7 @@
 // areas at 200 %: the engine alone with the lower picture rasterised, rasterising one screen's
 // kept drawing alone, the transform inside the tick, and the window's whole tick (handler and
 // mirror; the areas rasterise only when the toolkit paints them).
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "ui/frm_main.h"
 #include "ui/layout_scale.h"
 #include "ui/qt_surface.h"

@@ -3,7 +3,7 @@
 // uses, and how many frames were analyzed and how often each plotting area and the readouts
 // under them were painted.
 // bench/window_cpu.sh runs it on a virtual display (Xvfb) as a user would see the window.
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"
 #include "ui/qt_surface.h"

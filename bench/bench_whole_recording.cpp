@@ -2,8 +2,8 @@
 // the reader, the mapping and the first frame analyzed and drawn. The time per open is set
 // beside its limit of one second (counter ratio_to_1s, below 1 passes), and the resident
 // memory the open and 100 playback steps added is shown in MB.
-#include "core/analyzer.h"
 #include "display/recording_surface.h"
+#include "instrument/analyzer.h"
 #include "support/resident_memory.h"
 #include "support/scripted_host.h"
 

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "ui/english.h"
 #include "ui/zoom_steps.h"
 

@@ -1,7 +1,7 @@
 #include "app/kept_traces.h"
 
 #include "app/settings.h"
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"
 #include "ui/traces_menu.h"

@@ -1,6 +1,6 @@
 #include "cli/analyzer_engine.h"
 
-#include "files/frame_writer.h"
+#include "instrument/frame_writer.h"
 
 #include <cstdint>
 

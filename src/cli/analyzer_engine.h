@@ -4,7 +4,7 @@
 // exactly the numbers the window gives and saves.
 
 #include "cli/batch_engine.h"
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 
 namespace tavo::cli {
 

@@ -17,12 +17,12 @@
 #include "cli/spectrogram_picture.h"
 #include "cli/spectrogram_table.h"
 #include "cli/stderr_host.h"
-#include "core/analyzer.h"
 #include "core/number_text.h"
 #include "display/recording_surface.h"
 #include "files/file_messages.h"
-#include "files/frame_writer.h"
 #include "files/shell_quoted.h"
+#include "instrument/analyzer.h"
+#include "instrument/frame_writer.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,9 +2,9 @@
 
 #include "cli/letter_case.h"
 
-#include "core/analyzer.h"
 #include "core/number_text.h"
 #include "files/shell_quoted.h"
+#include "instrument/analyzer.h"
 #include "measure/measurement_band.h"
 #include "measure/octave_smoothing.h"
 

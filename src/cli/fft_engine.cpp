@@ -4,7 +4,7 @@
 #include "analysis/fft_transforms.h"
 #include "analysis/power_spectra.h"
 #include "analysis/window_shapes.h"
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 
 #include <cmath>
 #include <utility>

@@ -1,16 +1,11 @@
 #include "cli/output_choice.h"
 
 #include "cli/letter_case.h"
+#include "core/screen_labels.h"
 
-#include <array>
+#include <iterator>
 
 namespace tavo::cli {
-
-namespace {
-
-const std::array<const char*, 6> kViews{"MAG", "PHASE", "REAL", "IMAG", "UNWRAPPED", "GROUPDELAY"};
-
-} // namespace
 
 bool hasView(const std::string& mode) {
     return mode == "SPEC" || mode == "CRSP" || mode == "XFER";
@@ -29,13 +24,14 @@ std::string channelWord(int ch) {
 }
 
 std::string viewWord(int view) {
-    return kViews.at(static_cast<std::size_t>(view));
+    return view >= 0 && view < static_cast<int>(std::size(kViewCaptions)) ? kViewCaptions[view]
+                                                                          : "";
 }
 
 int viewNumber(const std::string& word) {
     const std::string u = upperCase(word);
-    for (std::size_t v = 0; v < kViews.size(); ++v)
-        if (u == kViews[v]) return static_cast<int>(v);
+    for (std::size_t v = 0; v < std::size(kViewCaptions); ++v)
+        if (u == kViewCaptions[v]) return static_cast<int>(v);
     return -1;
 }
 

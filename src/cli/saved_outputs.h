@@ -5,7 +5,7 @@
 #include "cli/batch_engine.h"
 #include "cli/cli_options.h"
 #include "cli/frame_formats.h"
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 
 #include <string>
 

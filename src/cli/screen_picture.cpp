@@ -1,7 +1,7 @@
 #include "cli/screen_picture.h"
 
-#include "core/analyzer.h"
 #include "display/recording_surface.h"
+#include "instrument/analyzer.h"
 
 namespace tavo::cli {
 

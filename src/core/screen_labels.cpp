@@ -18,6 +18,7 @@ std::optional<std::string> viewModeCaption(const std::string& mode, int ch, int 
 
 ScreenLabels screenLabels(const std::string& mode, int ch, int view) {
     if (mode == "nyq") return {"Nyquist", ""};
+    if (mode == "XFER" && (view == 4 || view == 5)) return {"XFER", kViewCaptions[view]};
     // TIME and CORR stand at REAL, COH at MAG; the others at the view chosen.
     const int v = mode == "TIME" || mode == "CORR" ? 2 : mode == "COH" ? 0 : view;
     return {viewModeCaption(mode, ch, v).value_or(""), kViewCaptions[v < 0 || v > 3 ? 0 : v]};

@@ -10,8 +10,10 @@ namespace tavo {
 
 // The channel frames' captions: ChA, ChB and the cross pair.
 inline constexpr const char* kChannelCaptions[3] = {"ChA", "ChB", "CROSS"};
-// The view buttons' captions, index 0 … 3.
-inline constexpr const char* kViewCaptions[4] = {"MAG", "PHASE", "REAL", "IMAG"};
+// The view buttons' captions, index 0 … 3, then the transfer function's own views (View menu),
+// 4 and 5.
+inline constexpr const char* kViewCaptions[6] = {"MAG",  "PHASE",     "REAL",
+                                                 "IMAG", "UNWRAPPED", "GROUPDELAY"};
 
 // The mode label's caption a view button v (0 … 3) gives a screen showing mode (dispmode) of
 // channel ch; nothing where mode has no such view (TIME and CORR have REAL only, COH MAG only,
@@ -24,7 +26,8 @@ struct ScreenLabels {
 };
 
 // The labels of a screen showing mode of channel ch, chosen by its mode button and then, for
-// SPEC, CRSP and XFER, the view button view (0 … 3; 0 is what the mode button leaves).
+// SPEC, CRSP and XFER, the view button view (0 … 3; 0 is what the mode button leaves), or for
+// XFER the View menu's unwrapped phase (4) or group delay (5).
 ScreenLabels screenLabels(const std::string& mode, int ch, int view);
 
 } // namespace tavo

@@ -2,9 +2,10 @@
 
 #include "analysis/power_spectra.h"
 
-#include "core/analyzer.h"
-#include "files/frame_writer.h"
-#include "measure/group_delay.h"
+#include "analysis/group_delay.h"
+#include "core/frame_constants.h"
+#include "core/number_helpers.h"
+#include "core/number_text.h"
 
 #include <cmath>
 #include <complex>
@@ -12,6 +13,13 @@
 #include <limits>
 
 namespace tavo {
+
+std::string frameValueText(double x, double d, bool divides, bool inputsValid) {
+    if (!inputsValid) return "Err_Illegal function call";
+    if (divides && d == 0) return "Err_DivisionByZero";
+    if (!std::isfinite(x)) return d == 0 ? "Err_DivisionByZero" : "Err_Over flow";
+    return gtext(x);
+}
 
 namespace {
 

@@ -62,4 +62,10 @@ std::string frameFileHead(const FrameData& d);
 // The whole file: the head, then the rows, each ended by CR LF.
 std::string frameFileText(const FrameData& d);
 
+// One value of a frame file: the decimal text of x, or the error text for a value that could
+// not be computed. d is the value's divisor (1 when it divides by nothing), divides tells
+// whether x was obtained by dividing by d, and inputsValid is false when an input was not a
+// number at all.
+std::string frameValueText(double x, double d, bool divides, bool inputsValid);
+
 } // namespace tavo

@@ -1,6 +1,6 @@
 #include "live/generator_synth.h"
 
-#include "core/analyzer.h"
+#include "core/generator_waves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,23 +13,12 @@ namespace {
 constexpr double kTwoPiExact = 2 * std::numbers::pi;
 
 double shapeValue(const std::string& shape, double phase) {
-    if (shape == "step") return Analyzer::squarewave(phase);
-    if (shape == "saw") return Analyzer::trianglewave(phase);
+    if (shape == "step") return squareWave(phase);
+    if (shape == "saw") return triangleWave(phase);
     return std::sin(phase);
 }
 
 } // namespace
-
-GeneratorSettings generatorSettings(const Analyzer& a) {
-    GeneratorSettings s;
-    for (std::size_t i = 0; i < 2; ++i) {
-        s[i].on = a.genpower[i] == "ON";
-        s[i].shape = a.genshape(static_cast<int>(i));
-        s[i].freq = a.genfreq[i];
-        s[i].amp = a.genamp[i];
-    }
-    return s;
-}
 
 GeneratorSynth::GeneratorSynth(double voltsFullScale) : voltsFullScale_(voltsFullScale) {}
 

@@ -12,8 +12,6 @@
 
 namespace tavo {
 
-class Analyzer;
-
 // One generator as the panel shows it.
 struct GeneratorSetting {
     bool on = false;
@@ -24,9 +22,6 @@ struct GeneratorSetting {
 };
 
 using GeneratorSettings = std::array<GeneratorSetting, 2>;
-
-// What the generator panel of the analyzer currently asks for.
-GeneratorSettings generatorSettings(const Analyzer& a);
 
 class GeneratorSynth {
   public:

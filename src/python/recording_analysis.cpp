@@ -11,15 +11,18 @@
 #include "cli/letter_case.h"
 #include "cli/program_messages.h"
 #include "cli/stderr_host.h"
-#include "core/analyzer.h"
 #include "core/number_text.h"
 #include "core/screen_labels.h"
 #include "display/recording_surface.h"
-#include "files/frame_writer.h"
+#include "instrument/analyzer.h"
+#include "instrument/frame_writer.h"
+#include "measure/octave_smoothing.h"
+#include "measure/smoothed_frame.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <regex>
 
 namespace tavo::python {
@@ -344,7 +347,8 @@ Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
     return analysisOf(*engine, combined, last.fs, frames, readings);
 }
 
-std::string savedFrameText(const Analysis& r, const std::string& mode, int ch, int view) {
+std::string savedFrameText(const Analysis& r, const std::string& mode, int ch, int view,
+                           int smooth) {
     const std::string m = cli::upperCase(mode) == "NYQ" ? "nyq" : cli::upperCase(mode);
     if (m != "TIME" && m != "SPEC" && m != "CORR" && m != "CRSP" && m != "XFER" && m != "COH" &&
         m != "nyq")
@@ -357,8 +361,17 @@ std::string savedFrameText(const Analysis& r, const std::string& mode, int ch, i
     if ((m == "TIME" || m == "SPEC") && ch == 2)
         refuse("mode=" + mode + " shows one channel: channel=\"A\" or \"B\"");
     const bool hasView = m == "SPEC" || m == "CRSP" || m == "XFER";
-    if (view < 0 || view > 3) refuse("view: expected \"MAG\", \"PHASE\", \"REAL\" or \"IMAG\"");
+    if (view < 0 || view > 5)
+        refuse("view: expected \"MAG\", \"PHASE\", \"REAL\", \"IMAG\", \"UNWRAPPED\" or "
+               "\"GROUPDELAY\"");
     if (view != 0 && !hasView) refuse("a view applies to SPEC, CRSP and XFER only, not to " + mode);
+    if (view >= 4 && m != "XFER")
+        refuse(std::string("view=") + kViewCaptions[view] + " is a view of XFER only");
+    if (smooth != 0 &&
+        std::find(std::begin(OctaveSmoothing::kFractions), std::end(OctaveSmoothing::kFractions),
+                  smooth) == std::end(OctaveSmoothing::kFractions))
+        refuse("smooth=1/" + std::to_string(smooth) +
+               ": expected 1/1, 1/3, 1/6, 1/12, 1/24 or 1/48");
 
     cli::Options o = r.options;
     o.mode = m;
@@ -390,7 +403,8 @@ std::string savedFrameText(const Analysis& r, const std::string& mode, int ch, i
     d.crsim = r.crsim.data();
     for (int c = 0; c < 3; ++c) d.corrbuf[c] = r.corr[c].data();
     d.pwrsum = r.normalizer[2];
-    return frameFileText(d);
+    SmoothedFrame smoothed;
+    return frameFileText(smoothed.apply(d, smooth));
 }
 
 } // namespace tavo::python

@@ -70,7 +70,9 @@ std::unique_ptr<cli::SampleStream> openRecording(const std::string& path, bool p
 
 // The saved-frame file text of the analysis for one screen's mode ("TIME", "SPEC", "CORR",
 // "CRSP", "XFER", "COH", "NYQ"), channel (0 A, 1 B, 2 the pair; -1 the mode's default) and
-// view (0 MAG, 1 PHASE, 2 REAL, 3 IMAG), as tavo-analyze writes it.
-std::string savedFrameText(const Analysis& r, const std::string& mode, int ch, int view);
+// view (0 MAG, 1 PHASE, 2 REAL, 3 IMAG; for XFER also 4 UNWRAPPED, 5 GROUPDELAY), smoothed over
+// 1/smooth octave (0: not smoothed), as tavo-analyze writes it.
+std::string savedFrameText(const Analysis& r, const std::string& mode, int ch, int view,
+                           int smooth = 0);
 
 } // namespace tavo::python

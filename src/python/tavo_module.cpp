@@ -2,12 +2,14 @@
 // arrays. The Python package around it (tavo/__init__.py) gives the functions their keyword
 // arguments and wraps the results.
 
+#include "analysis/group_delay.h"
 #include "analysis/power_spectra.h"
 #include "cli/program_messages.h"
 #include "files/file_error.h"
 #include "files/file_messages.h"
 #include "files/save_target.h"
 #include "files/unfinished_saves.h"
+#include "measure/octave_smoothing.h"
 #include "measure/readings_text.h"
 #include "python/array_stream.h"
 #include "python/recording_analysis.h"
@@ -16,8 +18,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <complex>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -582,15 +587,17 @@ PYBIND11_MODULE(_tavo, m) {
         py::arg("path"), py::arg("pairs"), py::arg("skip_bad"), py::arg("allow_short"));
     m.def(
         "saved_text",
-        [](const Analysis& r, const std::string& mode, int ch, int view) {
-            return py::bytes(savedFrameText(r, mode, ch, view));
+        [](const Analysis& r, const std::string& mode, int ch, int view, int smooth) {
+            return py::bytes(savedFrameText(r, mode, ch, view, smooth));
         },
-        py::arg("analysis"), py::arg("mode"), py::arg("channel"), py::arg("view"));
+        py::arg("analysis"), py::arg("mode"), py::arg("channel"), py::arg("view"),
+        py::arg("smooth") = 0);
     m.def(
         "save",
-        [](const Analysis& r, const std::string& path, const std::string& mode, int ch, int view) {
+        [](const Analysis& r, const std::string& path, const std::string& mode, int ch, int view,
+           int smooth) {
             pathArgument(path, "path");
-            const std::string text = savedFrameText(r, mode, ch, view);
+            const std::string text = savedFrameText(r, mode, ch, view, smooth);
             // A save that an earlier program did not live to finish is undone first, and told.
             std::vector<RecoveredSave> recovered;
             {
@@ -616,5 +623,50 @@ PYBIND11_MODULE(_tavo, m) {
                         cli::textIn("Error " + std::to_string(code), cli::Language::English),
                     code);
         },
-        py::arg("analysis"), py::arg("path"), py::arg("mode"), py::arg("channel"), py::arg("view"));
+        py::arg("analysis"), py::arg("path"), py::arg("mode"), py::arg("channel"), py::arg("view"),
+        py::arg("smooth") = 0);
+    m.def(
+        "smooth",
+        [](const py::array_t<double, py::array::c_style | py::array::forcecast>& x, int fraction) {
+            std::vector<double> out(static_cast<std::size_t>(x.size()));
+            if (!out.empty()) {
+                py::gil_scoped_release free;
+                OctaveSmoothing(fraction).smoothPower(x.data(), out.size() - 1, out.data());
+            }
+            return owned(std::move(out));
+        },
+        py::arg("x"), py::arg("fraction"));
+    m.def(
+        "smooth_complex",
+        [](const py::array_t<std::complex<double>, py::array::c_style | py::array::forcecast>& x,
+           int fraction) {
+            const auto lines = static_cast<std::size_t>(x.size());
+            py::array_t<std::complex<double>> out(static_cast<py::ssize_t>(lines));
+            if (lines > 0) {
+                std::complex<double>* to = out.mutable_data();
+                py::gil_scoped_release free;
+                OctaveSmoothing(fraction).smoothComplex(x.data(), lines - 1, to);
+            }
+            return out;
+        },
+        py::arg("x"), py::arg("fraction"));
+    m.def(
+        "unwrapped",
+        [](const py::array_t<std::complex<double>, py::array::c_style | py::array::forcecast>& h,
+           double df) {
+            const auto count = static_cast<std::size_t>(h.size());
+            std::vector<double> phase(count), delay(count);
+            if (count > 0) {
+                py::gil_scoped_release free;
+                GroupDelay g;
+                g.update(h.data(), count - 1, df);
+                const double nan = std::nan("");
+                for (std::size_t k = 0; k < count; ++k) {
+                    phase[k] = g.phaseValid(k) ? g.phaseDegrees()[k] : nan;
+                    delay[k] = g.delayValid(k) ? g.delayMs()[k] / 1000 : nan;
+                }
+            }
+            return py::make_tuple(owned(std::move(phase)), owned(std::move(delay)));
+        },
+        py::arg("h"), py::arg("df"));
 }

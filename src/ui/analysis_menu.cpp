@@ -5,8 +5,8 @@
 #include "ui/main_window.h"
 
 #include "analysis/window_shapes.h"
-#include "core/analyzer.h"
 #include "core/number_text.h"
+#include "instrument/analyzer.h"
 #include "ui/frm_main.h"
 
 #include <QAction>

@@ -1,8 +1,9 @@
 #include "ui/delay_controls.h"
 
-#include "core/analyzer.h"
-#include "measure/input_meter.h"
-#include "measure/source_delay.h"
+#include "instrument/analyzer.h"
+#include "instrument/metered_input.h"
+#include "instrument/source_delay.h"
+#include "live/input_meter.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"

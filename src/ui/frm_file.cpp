@@ -1,6 +1,6 @@
 #include "ui/frm_file.h"
 
-#include "files/file_chooser.h"
+#include "instrument/file_chooser.h"
 #include "ui/button_fit.h"
 #include "ui/directory_list_view.h"
 

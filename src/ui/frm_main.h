@@ -3,7 +3,7 @@
 // place, forwards each user action to exactly one engine handler and then mirrors the panel
 // model back into the widgets.
 
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "ui/context_menu_blocker.h"
 #include "ui/layout_scale.h"
 #include "ui/panel_mirror.h"

@@ -1,6 +1,6 @@
 #include "ui/frmoutput.h"
 
-#include "files/save_chooser.h"
+#include "instrument/save_chooser.h"
 #include "ui/button_fit.h"
 #include "ui/directory_list_view.h"
 

@@ -1,6 +1,7 @@
 #include "ui/input_meters.h"
 
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
+#include "instrument/metered_input.h"
 #include "ui/frm_main.h"
 
 #include <QPainter>

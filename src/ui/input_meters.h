@@ -3,7 +3,7 @@
 // mark at the peak from −60 to 0 dBFS, the peak's number and a CLIP lamp. Shown while the live
 // input is the source; the engine's InputMeter reads the levels after every tick.
 
-#include "measure/input_meter.h"
+#include "live/input_meter.h"
 
 #include <QWidget>
 

@@ -1,6 +1,7 @@
 #include "ui/live_control.h"
 
 #include "audio/audio_devices.h"
+#include "instrument/generator_settings.h"
 #include "live/live_messages.h"
 #include "ui/frm_main.h"
 

@@ -1,6 +1,6 @@
 // The Input and Output menus: the three input sources and the generators played out.
 #include "audio/audio_devices.h"
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "live/live_messages.h"
 #include "ui/delay_controls.h"
 #include "ui/frm_main.h"

@@ -3,8 +3,8 @@
 
 #include "analysis/fft_plan.h"
 #include "audio/audio_devices.h"
-#include "core/analyzer.h"
 #include "files/sound_file.h"
+#include "instrument/analyzer.h"
 #include "measure/octave_smoothing.h"
 #include "ui/delay_controls.h"
 #include "ui/form_stage.h"

@@ -1,8 +1,9 @@
 #include "ui/measurements_panel.h"
 
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
+#include "instrument/metered_input.h"
 #include "live/audio_input.h"
-#include "measure/input_meter.h"
+#include "live/input_meter.h"
 #include "measure/readings_text.h"
 #include "ui/calibration_dialog.h"
 #include "ui/frm_main.h"

@@ -7,8 +7,8 @@
 // measurement band and noise weighting are chosen in the panel. The labels are refreshed ten
 // times a second at most.
 
+#include "instrument/readings_follower.h"
 #include "measure/calibration.h"
-#include "measure/frame_readings.h"
 #include "ui/english.h"
 
 #include <QDockWidget>

@@ -1,7 +1,7 @@
 #include "ui/qt_host.h"
 
-#include "files/file_chooser.h"
-#include "files/save_chooser.h"
+#include "instrument/file_chooser.h"
+#include "instrument/save_chooser.h"
 #include "ui/dialog_place.h"
 #include "ui/english.h"
 #include "ui/frm_file.h"

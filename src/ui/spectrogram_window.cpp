@@ -1,8 +1,8 @@
 #include "ui/spectrogram_window.h"
 
-#include "core/analyzer.h"
 #include "files/save_target.h"
-#include "measure/loaded_recording.h"
+#include "instrument/analyzer.h"
+#include "instrument/loaded_recording.h"
 #include "measure/spectrogram_csv.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"

@@ -4,8 +4,8 @@
 // whole recording at its width, and exports PNG and CSV. Its columns come from the engine's
 // SpectrogramFeed and RecordingSpectrogram; this window only shows them.
 
+#include "instrument/spectrogram_feed.h"
 #include "measure/recording_spectrogram.h"
-#include "measure/spectrogram_feed.h"
 #include "measure/spectrogram_picture.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "ui/traces_menu.h"
 
-#include "core/analyzer.h"
-#include "measure/trace_actions.h"
+#include "instrument/analyzer.h"
+#include "instrument/trace_actions.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"
 

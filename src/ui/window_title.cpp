@@ -1,6 +1,6 @@
 // The window's title names what is measured: the loaded files or the live input's device,
 // before the instrument's caption, as desktop programs name their document.
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"
 #include "ui/recent_files_menu.h"

@@ -2,7 +2,7 @@
 // coherence is below the threshold; the saved file keeps every line.
 
 #include "files/frame_rows.h"
-#include "files/frame_writer.h"
+#include "instrument/frame_writer.h"
 #include "support/analyzer_fixture.h"
 
 namespace tavo::test {

@@ -2,7 +2,7 @@
 // Helpers shared by the spectral tests: choosing the frame geometry, filling frames, and a
 // complex DFT written from its definition, independent of the analyzer's tables.
 
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 
 #include <complex>
 #include <numbers>

@@ -3,7 +3,7 @@
 #include "app/kept_traces.h"
 
 #include "app/settings.h"
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "measure/reference_trace.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"

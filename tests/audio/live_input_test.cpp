@@ -1,7 +1,7 @@
 // Live measurement from the pipe source: known signals written into in.fifo arrive on the
 // screens through Qt's audio input, the ring and the analysis.
 #include "audio_fixture.h"
-#include "measure/source_delay.h"
+#include "instrument/source_delay.h"
 
 #include <QPixmap>
 

@@ -3,7 +3,7 @@
 // frames, null where nothing can be measured, one line per frame with --per-frame, and the
 // writers' rules for its output.
 #include "cli_fixtures.h"
-#include "measure/frame_readings.h"
+#include "instrument/readings_follower.h"
 #include "measure/readings_text.h"
 #include "support/analyzer_fixture.h"
 

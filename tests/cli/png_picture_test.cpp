@@ -2,7 +2,7 @@
 // pixel, with the labels around the screen as text chunks.
 #include "cli/screen_picture.h"
 #include "cli_fixtures.h"
-#include "files/file_chooser.h"
+#include "instrument/file_chooser.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"
 
@@ -99,10 +99,10 @@ TEST_P(PngPicture, SameAsTheWindowsScreen) {
     for (int f = 0; f < c.frames; ++f) a.panel.hsadress.setValue(300 + 512 * f);
 
     const std::string png = dir.file("screen.png");
-    const ProgramRun r = analyze(dir, quoted(recording) + " --n 512 --window HANI --start 300 " +
-                                          "--frames " + std::to_string(c.frames) + " " + c.args +
-                                          " --png " + quoted(png) + " --out " +
-                                          quoted(dir.file("x.csv")));
+    const ProgramRun r =
+        analyze(dir, quoted(recording) + " --n 512 --window HANI --start 300 " + "--frames " +
+                         std::to_string(c.frames) + " " + c.args + " --png " + quoted(png) +
+                         " --out " + quoted(dir.file("x.csv")));
     ASSERT_EQ(r.code, 0) << r.err;
     DecodedPng decoded;
     ASSERT_TRUE(decode(slurp(png), decoded));

@@ -4,7 +4,7 @@
 // for the Analysis menu's settings: each window shape, amplitude correction, the exponential
 // average and peak hold over several frames, and the FFT method at any N.
 #include "cli_fixtures.h"
-#include "files/file_chooser.h"
+#include "instrument/file_chooser.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"
 

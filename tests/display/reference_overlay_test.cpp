@@ -1,8 +1,8 @@
 // Stored reference traces drawn over the screens that show the same function and view, and
 // the difference view of the live transfer function against one of them.
 
+#include "instrument/trace_actions.h"
 #include "measure/reference_traces.h"
-#include "measure/trace_actions.h"
 #include "support/analyzer_fixture.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // transfer function's unwrapped phase and group delay views.
 
 #include "files/frame_rows.h"
-#include "files/frame_writer.h"
+#include "instrument/frame_writer.h"
 #include "support/analyzer_fixture.h"
 
 #include <cmath>

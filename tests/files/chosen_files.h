@@ -2,7 +2,7 @@
 // Sets the analyzer up as the input file dialog leaves it for a layout code: the code, and
 // each file's full and bare name in the slots the code reads (ChA, ChB, or the pair slot).
 
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 
 #include <filesystem>
 #include <string>

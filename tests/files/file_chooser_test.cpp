@@ -1,8 +1,8 @@
 #include "chooser_fixture.h"
 #include "file_fixtures.h"
-#include "files/file_chooser.h"
 #include "files/name_pattern.h"
 #include "files/volumes.h"
+#include "instrument/file_chooser.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"
 

@@ -1,5 +1,5 @@
 #include "file_fixtures.h"
-#include "files/file_chooser.h"
+#include "instrument/file_chooser.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"
 

@@ -1,9 +1,9 @@
 // A long text file is read under the busy pointer, and the user may stop the reading (Esc):
 // then nothing changes, whichever pass was running.
 #include "file_fixtures.h"
-#include "files/file_chooser.h"
 #include "files/file_messages.h"
 #include "files/text_file_scan.h"
+#include "instrument/file_chooser.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"
 

@@ -1,7 +1,7 @@
 // Files named outside the dialog load as the dialog loads them, with the same messages.
 #include "file_fixtures.h"
-#include "files/file_chooser.h"
 #include "files/file_messages.h"
+#include "instrument/file_chooser.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"
 

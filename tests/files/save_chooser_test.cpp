@@ -1,7 +1,7 @@
 // The save dialog's logic: its start state, the name boxes and lists, and the OK checks.
 #include "files/name_pattern.h"
-#include "files/save_chooser.h"
 #include "files/volumes.h"
+#include "instrument/save_chooser.h"
 #include "save_fixtures.h"
 #include "support/analyzer_fixture.h"
 

@@ -1,6 +1,6 @@
 // The SAVE button: which frames are written, the overwrite question, and what a failed write
 // leaves behind.
-#include "files/save_chooser.h"
+#include "instrument/save_chooser.h"
 #include "save_fixtures.h"
 #include "support/analyzer_fixture.h"
 

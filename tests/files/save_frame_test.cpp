@@ -1,6 +1,6 @@
 // The layout and values of saved frame files.
 #include "core/number_text.h"
-#include "files/frame_writer.h"
+#include "instrument/frame_writer.h"
 #include "save_fixtures.h"
 #include "support/analyzer_fixture.h"
 

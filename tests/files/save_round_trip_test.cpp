@@ -3,8 +3,8 @@
 #include "save_fixtures.h"
 #include "support/analyzer_fixture.h"
 
-#include "files/file_chooser.h"
-#include "files/save_chooser.h"
+#include "instrument/file_chooser.h"
+#include "instrument/save_chooser.h"
 #include "support/keep_cwd.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // What saving does to the name it writes to: a plain file is replaced only where nothing but
 // its content changes, otherwise rewritten in place; links, other names of the same file,
 // owners and modes stay as they were; a folder, pipe or device is refused untouched.
-#include "files/save_chooser.h"
 #include "files/save_target.h"
+#include "instrument/save_chooser.h"
 #include "other_user.h"
 #include "save_fixtures.h"
 #include "support/analyzer_fixture.h"

@@ -1,7 +1,7 @@
 #include "chosen_files.h"
 #include "file_fixtures.h"
 #include "files/wave_format.h"
-#include "files/wave_reader.h"
+#include "instrument/wave_reader.h"
 #include "support/analyzer_fixture.h"
 
 #include <filesystem>

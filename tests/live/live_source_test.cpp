@@ -1,3 +1,4 @@
+#include "instrument/generator_settings.h"
 #include "live/generator_synth.h"
 #include "live/live_messages.h"
 #include "live/ring_input.h"

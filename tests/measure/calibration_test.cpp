@@ -1,7 +1,7 @@
 // Calibrated levels: a 94 dB SPL tone on a 50 mV/Pa microphone reads 94.0 dB SPL through the
 // readings, and the calibrator sets 50 mV/Pa from it.
+#include "instrument/readings_follower.h"
 #include "measure/calibration.h"
-#include "measure/frame_readings.h"
 #include "support/analyzer_fixture.h"
 #include "support/calibrator_tone.h"
 

@@ -1,5 +1,5 @@
 // Unwrapped phase and group delay of a known filter against scipy (group_delay_reference.py).
-#include "measure/group_delay.h"
+#include "analysis/group_delay.h"
 
 #include "measure/delay_pair.h"
 

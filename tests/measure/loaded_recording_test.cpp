@@ -1,7 +1,7 @@
 // The spectrogram of a loaded recording takes the analyzer's window and its amplitude
 // correction, so its columns agree with the spectrum screen.
 #include "analysis/spectral_support.h"
-#include "measure/loaded_recording.h"
+#include "instrument/loaded_recording.h"
 #include "measure/recording_spectrogram.h"
 #include "support/analyzer_fixture.h"
 

@@ -4,12 +4,12 @@
 #include "measure/reference_trace.h"
 
 #include "files/save_fixtures.h"
+#include "instrument/trace_actions.h"
 #include "measure/reference_traces.h"
-#include "measure/trace_actions.h"
 #include "support/analyzer_fixture.h"
 #include "support/small_disk.h"
 
-#include "files/save_chooser.h"
+#include "instrument/save_chooser.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,7 +4,7 @@
 // a tone near DC, too few periods, noise alone — at the frame lengths users run, down to the
 // default N = 256. Then the window's path: the readings do not depend on how the screens
 // window, correct or average the frames.
-#include "measure/frame_readings.h"
+#include "instrument/readings_follower.h"
 #include "measure/readings_text.h"
 #include "support/analyzer_fixture.h"
 

@@ -1,9 +1,9 @@
 #include "analysis/fft_transforms.h"
+#include "instrument/spectrogram_feed.h"
 #include "measure/colour_map.h"
 #include "measure/frequency_rows.h"
 #include "measure/recording_spectrogram.h"
 #include "measure/spectrogram_csv.h"
-#include "measure/spectrogram_feed.h"
 #include "measure/spectrogram_picture.h"
 #include "support/analyzer_fixture.h"
 

@@ -267,3 +267,71 @@ def test_a_delay_taken_out_as_tavo_analyze_takes_it_out(tmp_path, delay):
                      **settings)
     with pytest.raises(ValueError, match="delay=soon"):
         tavo.analyze(x, y, fs=fs, delay="soon", **settings)
+
+
+# (mode, view, smooth): the View menu's smoothing and the transfer function's own views.
+SHAPED_SCREENS = [
+    ("SPEC", "MAG", "1/3"), ("SPEC", "PHASE", "1/6"), ("CRSP", "MAG", "1/1"),
+    ("XFER", "MAG", "1/12"), ("XFER", "PHASE", "1/48"), ("XFER", "UNWRAPPED", None),
+    ("XFER", "GROUPDELAY", None), ("XFER", "GROUPDELAY", "1/24"),
+]
+
+
+@pytest.mark.parametrize("mode,view,smooth", SHAPED_SCREENS)
+def test_smoothing_and_xfer_views_equal_the_batch_programs_file(stereo_recording, mode, view,
+                                                                smooth):
+    path, _ = stereo_recording
+    settings = dict(n=2048, method="fft", window="hann", average="pwr", hop=1024)
+    r = tavo.analyze_file(path, **settings)
+    args = ["--mode", mode, "--view", view] + (["--smooth", smooth] if smooth else [])
+    expected = run_analyze(path, *cli_args("fft", 2048, "HANI", "pwr", 1024), *args)
+    assert tavo.saved_text(r, mode, view, smooth=smooth) == expected
+
+
+def test_smoothing_and_group_delay_arrays_follow_their_definitions():
+    fs, n = 48000, 4096
+    f = np.arange(n // 2 + 1) * fs / n
+    # A pure delay of 1.5 ms turns the phase by -360° · f · τ: the group delay is τ at every
+    # line, and the unwrapped phase never jumps.
+    tau = 1.5e-3
+    h = np.exp(-2j * np.pi * f * tau) * 0.5
+    assert np.allclose(tavo.group_delay(f, h), tau, rtol=0, atol=1e-12)
+    phase = tavo.unwrapped_phase(f, h)
+    assert np.allclose(phase, -360 * f * tau, rtol=0, atol=1e-9)
+    # Smoothing is the mean over the lines within 1/(2b) octave either side; line 0 is kept.
+    rng = np.random.default_rng(3)
+    p = rng.random((2, len(f)))
+    got = tavo.smooth(f, p, "1/3")
+    for k in (1, 7, 100, len(f) - 1):
+        band = (f >= f[k] * 2 ** (-1 / 6) * (1 - 1e-12)) & (f <= f[k] * 2 ** (1 / 6) * (1 + 1e-12))
+        band[0] = False
+        assert got[:, k] == pytest.approx(p[:, band].mean(axis=1), rel=1e-12)
+    assert np.array_equal(got[:, 0], p[:, 0])
+    # A complex spectrum is averaged as complex numbers: a phase turning fast averages out.
+    z = tavo.smooth(f, h, 1)
+    assert abs(z[len(f) - 1]) < 0.05 * abs(h[len(f) - 1])
+    # No phase at a line without a value.
+    h[10] = 0
+    assert np.isnan(tavo.unwrapped_phase(f, h)[10])
+
+
+@pytest.mark.parametrize("call,why", [
+    (lambda f, x: tavo.smooth(f, x, 5), "expected 1/1, 1/3"),
+    (lambda f, x: tavo.smooth(f, x, "1/7"), "expected 1/1, 1/3"),
+    (lambda f, x: tavo.smooth(f[1:], x[1:], 3), "from 0 Hz"),
+    (lambda f, x: tavo.group_delay(f, x[:-1]), "one value per line"),
+    (lambda f, x: tavo.smooth(f * f, x, 3), "equal steps"),
+])
+def test_line_functions_refuse_what_is_not_a_line_spectrum(call, why):
+    f = np.arange(64) * 10.0
+    with pytest.raises(ValueError, match=why):
+        call(f, np.ones(64, dtype=complex))
+
+
+def test_views_of_xfer_only_and_unknown_smoothing_are_refused(stereo_recording):
+    path, _ = stereo_recording
+    r = tavo.analyze_file(path, n=1024, method="fft")
+    with pytest.raises(ValueError, match="UNWRAPPED is a view of XFER only"):
+        tavo.saved_text(r, "CRSP", "UNWRAPPED")
+    with pytest.raises(ValueError, match="1/1, 1/3"):
+        tavo.saved_text(r, "SPEC", "MAG", smooth="1/5")

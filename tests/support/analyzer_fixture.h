@@ -1,8 +1,8 @@
 #pragma once
 // An analyzer on a scripted host and two recording surfaces, loaded as at start-up.
 
-#include "core/analyzer.h"
 #include "display/recording_surface.h"
+#include "instrument/analyzer.h"
 #include "support/scripted_host.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // A sound calibrator's tone as a microphone hands it to ChA: 1 kHz at the given RMS volts in
 // one 4096-point frame at 48 kHz, Hann window, ChB silent, analyzed.
 
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 
 #include <cmath>
 #include <numbers>

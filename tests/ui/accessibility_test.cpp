@@ -3,7 +3,7 @@
 #include "ui/frm_main.h"
 #include "ui/main_window.h"
 
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,6 +1,6 @@
 // The Analysis menu's Window and Averaging submenus switch the engine, the panel's labels
 // name the choice, the marks follow the panel's buttons, and every text has its English form.
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "ui/fit_label.h"
 #include "ui/frm_main.h"
 #include "ui/japanese_text.h"

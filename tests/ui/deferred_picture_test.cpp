@@ -1,6 +1,6 @@
 // The plotting area keeps a tick's drawing and rasterises it only when the picture is needed:
 // the picture must be the very one that painting every operation at once gives.
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "ui/layout_scale.h"
 #include "ui/qt_surface.h"
 

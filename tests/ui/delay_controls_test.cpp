@@ -1,6 +1,6 @@
 // Finding ChB's delay from the Input menu and the status bar, taking it out, and typing one.
 
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "modal_script.h"
 #include "support/keep_cwd.h"
 #include "ui/delay_controls.h"

@@ -3,8 +3,8 @@
 // raises goes through the table as the window shows it.
 #include "files/file_fixtures.h"
 #include "files/file_messages.h"
-#include "files/save_chooser.h"
-#include "files/wave_reader.h"
+#include "instrument/save_chooser.h"
+#include "instrument/wave_reader.h"
 #include "japanese_text.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"

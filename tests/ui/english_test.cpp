@@ -1,9 +1,9 @@
 // Every Japanese text the engine shows has an English form in the table.
-#include "core/analyzer.h"
-#include "files/file_chooser.h"
 #include "files/file_messages.h"
-#include "files/save_chooser.h"
 #include "help/help_text.h"
+#include "instrument/analyzer.h"
+#include "instrument/file_chooser.h"
+#include "instrument/save_chooser.h"
 #include "japanese_text.h"
 #include "live/live_messages.h"
 #include "ui/english.h"

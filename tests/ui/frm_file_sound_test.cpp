@@ -1,5 +1,5 @@
 // The input file dialog's third file type, "other sound files", with the real widgets.
-#include "files/file_chooser.h"
+#include "instrument/file_chooser.h"
 #include "support/analyzer_fixture.h"
 #include "support/keep_cwd.h"
 #include "ui/frm_file.h"

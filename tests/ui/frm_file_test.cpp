@@ -1,4 +1,4 @@
-#include "files/file_chooser.h"
+#include "instrument/file_chooser.h"
 #include "support/analyzer_fixture.h"
 #include "ui/directory_list_view.h"
 #include "ui/frm_file.h"

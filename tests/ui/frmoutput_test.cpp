@@ -1,6 +1,6 @@
 // The save dialog over a chooser: it shows the chooser's state and hands the user's actions
 // to it.
-#include "files/save_chooser.h"
+#include "instrument/save_chooser.h"
 #include "support/analyzer_fixture.h"
 #include "ui/directory_list_view.h"
 #include "ui/frmoutput.h"

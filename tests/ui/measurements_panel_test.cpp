@@ -1,6 +1,6 @@
 // View ▸ Measurements: the panel shows the readings of the current frame as the engine reads
 // them, says where nothing can be measured, and follows new frames.
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "measure/calibration.h"
 #include "measure/readings_text.h"
 #include "support/calibrator_tone.h"

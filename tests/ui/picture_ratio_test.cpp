@@ -2,7 +2,7 @@
 // many more pixels, its lines are drawn at the device's resolution (no stair steps) and keep
 // their width in pixels, and at half the size it is the picture of one device pixel per pixel.
 // The offscreen platform has one ratio for the whole run, so the areas are given theirs.
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "ui/frm_main.h"
 #include "ui/layout_scale.h"
 #include "ui/qt_surface.h"

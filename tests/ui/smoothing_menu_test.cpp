@@ -1,5 +1,5 @@
 // View ▸ Smoothing and the transfer function's further views, through the real menu.
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"
 

@@ -1,7 +1,7 @@
 // View ▸ Spectrogram: the window follows the analyzer's frames, draws a whole recording at its
 // width, reads under the cursor and exports PNG and CSV.
-#include "core/analyzer.h"
 #include "files/sound_fixtures.h"
+#include "instrument/analyzer.h"
 #include "measure/colour_map.h"
 #include "support/keep_cwd.h"
 #include "ui/frm_main.h"

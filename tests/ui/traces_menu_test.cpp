@@ -1,8 +1,8 @@
 // View ▸ Reference traces through the real menu: storing the active screen, renaming, exporting
 // to a file and importing it back, showing, the one difference, deleting, and the refusals.
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
+#include "instrument/trace_actions.h"
 #include "japanese_text.h"
-#include "measure/trace_actions.h"
 #include "modal_script.h"
 #include "support/keep_cwd.h"
 #include "ui/english.h"

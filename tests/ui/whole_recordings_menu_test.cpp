@@ -1,5 +1,5 @@
 // "Whole recordings" in the Analysis menu: a long file dropped afterwards is read whole.
-#include "core/analyzer.h"
+#include "instrument/analyzer.h"
 #include "support/keep_cwd.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"

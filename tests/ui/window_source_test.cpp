@@ -1,7 +1,7 @@
 // The window names its source: the title, File ▸ Open Recent and the Input menu's checked
 // item follow every load, whether from the dialog, the command line or a drop.
-#include "core/analyzer.h"
 #include "files/file_fixtures.h"
+#include "instrument/analyzer.h"
 #include "support/keep_cwd.h"
 #include "ui/frm_main.h"
 #include "ui/main_window.h"

@@ -20,10 +20,11 @@ from . import _tavo
 from ._errors import FileError, ReadError, WriteError
 from ._result import Result
 
-__all__ = ["read", "analyze", "analyze_file", "save", "saved_text", "combine", "Result", "FileError", "ReadError",
-           "WriteError"]
+__all__ = ["read", "analyze", "analyze_file", "save", "saved_text", "combine", "smooth",
+           "unwrapped_phase", "group_delay", "Result", "FileError", "ReadError", "WriteError"]
 
-_VIEWS = {"MAG": 0, "PHASE": 1, "REAL": 2, "IMAG": 3}
+_VIEWS = {"MAG": 0, "PHASE": 1, "REAL": 2, "IMAG": 3, "UNWRAPPED": 4, "GROUPDELAY": 5}
+_FRACTIONS = (1, 3, 6, 12, 24, 48)
 _CHANNELS = {"A": 0, "B": 1, "CROSS": 2}
 
 
@@ -159,26 +160,90 @@ def _check_file_settings(*, columns=1, skip_bad=False, allow_short=False, n=256,
                                      amplitude_correction))
 
 
-def save(result, path, mode, view="MAG", channel=None):
+def save(result, path, mode, view="MAG", channel=None, smooth=None):
     """Writes one screen's quantity in the analyzer's saved-frame layout (it loads back in the
     window as data): mode "TIME", "SPEC", "CORR", "CRSP", "XFER", "COH" or "NYQ"; view "MAG",
-    "PHASE", "REAL" or "IMAG" (SPEC, CRSP, XFER); channel "A", "B" or "cross" (default: A for
-    TIME, SPEC and CORR, the pair for the others). The file is replaced only once the new one
-    is complete; raises WriteError otherwise."""
+    "PHASE", "REAL" or "IMAG" (SPEC, CRSP, XFER), or "UNWRAPPED" or "GROUPDELAY" (XFER);
+    channel "A", "B" or "cross" (default: A for TIME, SPEC and CORR, the pair for the others);
+    smooth: SPEC, CRSP and XFER smoothed over a fraction of an octave, "1/3" or 3 (1/1, 1/3,
+    1/6, 1/12, 1/24, 1/48), as tavo-analyze --smooth. The file is replaced only once the new
+    one is complete; raises WriteError otherwise."""
     ch, v = _screen(mode, view, channel)
-    _tavo.save(result._analysis, _path(path), str(mode), ch, v)
+    _tavo.save(result._analysis, _path(path), str(mode), ch, v, _fraction(smooth, allow_none=True))
 
 
-def saved_text(result, mode, view="MAG", channel=None):
+def saved_text(result, mode, view="MAG", channel=None, smooth=None):
     """The bytes save() writes."""
     ch, v = _screen(mode, view, channel)
-    return _tavo.saved_text(result._analysis, str(mode), ch, v)
+    return _tavo.saved_text(result._analysis, str(mode), ch, v, _fraction(smooth, allow_none=True))
+
+
+def _fraction(fraction, allow_none=False):
+    """b of a 1/b-octave smoothing given as b or "1/b"; 0 for None where that is allowed."""
+    if fraction is None and allow_none:
+        return 0
+    b = fraction
+    if isinstance(fraction, str):
+        text = fraction.strip()
+        b = text[2:] if text.startswith("1/") else text
+        b = int(b) if b.isdigit() else None
+    if isinstance(b, bool) or not isinstance(b, (int, _np.integer)) or int(b) not in _FRACTIONS:
+        raise ValueError(f"smoothing {fraction!r}: expected 1/1, 1/3, 1/6, 1/12, 1/24 or 1/48")
+    return int(b)
+
+
+def _lines(f, x, name):
+    """f and x as arrays of one line spectrum: f from 0 Hz in equal steps, x over its last axis."""
+    f = _np.asarray(f, dtype=_np.float64)
+    x = _np.asarray(x)
+    if f.ndim != 1 or len(f) < 2 or f[0] != 0 or not _np.allclose(_np.diff(f), f[1], rtol=1e-9, atol=0):
+        raise ValueError("f: the lines' frequencies, from 0 Hz in equal steps")
+    if x.shape[-1:] != f.shape:
+        raise ValueError(f"{name} must hold one value per line of f (last axis {len(f)}), "
+                         f"not shape {x.shape}")
+    return f, x
+
+
+def smooth(f, x, fraction):
+    """x over the lines f (0, df, 2·df, …) smoothed over 1/fraction octave as the screens and
+    tavo-analyze --smooth smooth: each line k ≥ 1 becomes the mean over the lines within
+    1/(2·fraction) octave either side of it; line 0 is kept. Real values are averaged as they
+    are, so give powers (for a magnitude, the root of the smoothed squares); complex values (a
+    cross spectrum, a transfer function) are averaged as complex numbers. fraction: 1, 3, 6,
+    12, 24 or 48, or "1/3" and so on. x may hold several spectra along its last axis."""
+    b = _fraction(fraction)
+    f, x = _lines(f, x, "x")
+    if _np.iscomplexobj(x):
+        one = lambda row: _tavo.smooth_complex(_np.ascontiguousarray(row, _np.complex128), b)
+    else:
+        one = lambda row: _tavo.smooth(_np.ascontiguousarray(row, _np.float64), b)
+    if x.ndim == 1:
+        return one(x)
+    rows = x.reshape(-1, x.shape[-1])
+    return _np.stack([one(row) for row in rows]).reshape(x.shape)
+
+
+def unwrapped_phase(f, h):
+    """The phase of the transfer function h over the lines f in degrees, continuous across
+    ±180° (each line turns from the last by the angle of h[k]·conj(h[k-1])), as the XFER
+    screen's unwrapped view and tavo-analyze --view UNWRAPPED; NaN at a line without a phase."""
+    f, h = _lines(f, h, "h")
+    return _tavo.unwrapped(_np.ascontiguousarray(h, _np.complex128), float(f[1]))[0]
+
+
+def group_delay(f, h):
+    """The group delay of the transfer function h over the lines f in seconds, -dφ/dω of the
+    unwrapped phase (central differences), as the XFER screen's group delay view and
+    tavo-analyze --view GROUPDELAY (which writes ms); NaN where there is no phase."""
+    f, h = _lines(f, h, "h")
+    return _tavo.unwrapped(_np.ascontiguousarray(h, _np.complex128), float(f[1]))[1]
 
 
 def _screen(mode, view, channel):
     v = _VIEWS.get(str(view).upper())
     if v is None:
-        raise ValueError(f"view={view!r}: expected 'MAG', 'PHASE', 'REAL' or 'IMAG'")
+        raise ValueError(f"view={view!r}: expected 'MAG', 'PHASE', 'REAL', 'IMAG', 'UNWRAPPED' "
+                         "or 'GROUPDELAY'")
     if channel is None:
         return -1, v
     ch = _CHANNELS.get(str(channel).upper())
