@@ -1,3 +1,4 @@
+#include "analysis/direct_transforms.h"
 #include "core/busy_pointer.h"
 #include "core/number_text.h"
 #include "core/surface.h"
@@ -83,26 +84,9 @@ void Analyzer::framesetup() {
         plotxl(1, j) =
             10 + (w1 - 20) * std::log(static_cast<double>(j)) / std::log(static_cast<double>(k));
     }
-    for (int j = 0; j <= tk; ++j) {
-        for (int i = 0; i <= lastpt; ++i) {
-            const double a = (kTwoPiTable * j / n) * i;
-            costab(i, j) = std::cos(a);
-            sintab(i, j) = std::sin(a);
-        }
-    }
-    for (int i = 0; i < tp; ++i) {
-        for (int j = 0; j < tp; ++j) {
-            const double c = kTwoPi * i * j;
-            pcos(j, i) = std::cos(c * m / n);
-            psin(j, i) = std::sin(c * m / n);
-        }
-    }
-    for (int j = 0; j <= tk; ++j) {
-        for (int i = 0; i < tm; ++i) {
-            const double c = kTwoPi * j * i;
-            twcos(i, j) = std::cos(c / n);
-            twsin(i, j) = std::sin(c / n);
-        }
+    if (tabled) {
+        fillNormalTables(n, k, costab, sintab);
+        fillFastTables(n, k, p, m, pcos, psin, twcos, twsin);
     }
     winblock_.assign(static_cast<std::size_t>(tm) * 2, 0.0);
     if (!fft_ || fft_->size() != static_cast<std::size_t>(n))
