@@ -4,16 +4,19 @@
 // number). The program prints each as one line, "tavo-analyze: NAME: text", in Japanese under
 // a Japanese locale and in English otherwise.
 
+#include "core/language.h"
+
 #include <string>
 
 namespace tavo::cli {
 
-enum class Language { Japanese, English };
+using tavo::Language;
 
 // Japanese when the messages' locale (LC_ALL, else LC_MESSAGES, else LANG) is a Japanese one.
 Language languageFromEnvironment();
 
-// The program's own texts beyond the readers' (Japanese; English forms in the table).
+// The program's own texts beyond the readers' (Japanese; their English forms are in the one
+// table of English forms, translations/tavo_en.tsv).
 namespace clitext {
 inline constexpr const char* kNotNumber = "%1行目: 「%2」は数値ではありません";
 inline constexpr const char* kEmptyField = "%1行目: 空の欄があります";
@@ -38,8 +41,9 @@ inline constexpr const char* kStandardOutput = "標準出力";
 // Puts args into the %1, %2, ... places of pattern.
 std::string fillIn(const std::string& pattern, std::initializer_list<std::string> args);
 
-// The text in the language: Japanese texts as they are, or their English forms ("Error N"
-// becomes the error's name and number). Lines of a longer text are joined by "; ".
+// The text in the language: Japanese texts as they are, or their English forms from the table
+// of English forms (a text of several lines as one sentence where the table has it so, else
+// line by line). Lines of a longer text are joined by "; ".
 std::string textIn(const std::string& japanese, Language language);
 
 // A reader's message (NAME, a line break, the text) as one line, "NAME: text".

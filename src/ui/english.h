@@ -1,16 +1,19 @@
 #pragma once
 // The English forms of the program's Japanese texts, applied when a text is shown: the engine
 // keeps its Japanese texts, and the window turns each line of a message, a caption or a help
-// text into English through the table in translations/.
+// text into English through the one table of English forms (core/text_table.h).
+
+#include "core/language.h"
+#include "core/text_table.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <vector>
+#include <optional>
 
 namespace tavo::ui {
 
-enum class Language { Japanese, English };
+using tavo::Language;
 
 // Japanese for a Japanese system locale, English for every other.
 Language systemLanguage();
@@ -20,9 +23,9 @@ bool parseLanguage(const QString& code, Language& language);
 
 class EnglishText {
   public:
-    // Reads the table built into the program.
+    // The table built into the program.
     EnglishText();
-    // Reads a table in the same form: lines "Japanese<TAB>English", "#" comments, "%1" for a
+    // A table in the same form: lines "Japanese<TAB>English", "#" comments, "%1" for a
     // piece that is carried over.
     explicit EnglishText(const QString& tableText);
 
@@ -34,17 +37,8 @@ class EnglishText {
     QStringList japaneseTexts() const;
 
   private:
-    struct Entry {
-        QString japanese, english;
-        // The fixed texts around the pieces %1, %2, … carried over (one more than the pieces),
-        // and each piece's number in the order the pieces stand.
-        QStringList fixed;
-        QList<int> pieces;
-        bool pattern = false;
-        qsizetype fixedLength() const;
-    };
-    void read(const QString& tableText);
-    std::vector<Entry> entries_;
+    const TextTable& table() const { return own_ ? *own_ : englishTexts(); }
+    std::optional<TextTable> own_;
 };
 
 } // namespace tavo::ui

@@ -26,39 +26,38 @@ class BadInput : public ::testing::Test {
 
 TEST_F(BadInput, MissingFile) {
     const std::string path = dir.file("nothing.wav");
-    expectRefused(quoted(path), path, "file not found (error 53)");
+    expectRefused(quoted(path), path, "Error 53 (file not found)");
 }
 
 TEST_F(BadInput, NotAWaveFile) {
     const std::string path = dir.write("noise.wav", std::string("RIFF1234WAVEjunkjunkjunk"));
-    expectRefused(quoted(path), path, "this WAVE file is not valid");
+    expectRefused(quoted(path), path, "This WAVE file is not valid");
 }
 
 TEST_F(BadInput, ShorterThanAFrame) {
     const std::string path = stereoWave(dir, "short.wav", 1000);
-    expectRefused(quoted(path), path, "fewer than 1024 points, not one whole frame (Data < 1024)",
-                  " --n 1024");
+    expectRefused(quoted(path), path, "Data < 1024 (fewer than 1024 points)", " --n 1024");
 }
 
 TEST_F(BadInput, StereoFileForOneChannel) {
     const std::string a = stereoWave(dir, "a.wav", 2000);
     const std::string b = stereoWave(dir, "b.wav", 2000);
     expectRefused(quoted(a) + " " + quoted(b), a,
-                  "this WAVE file is stereo: give it as the only INPUT to feed ChA and ChB");
+                  "This WAVE file is stereo: give it as the only INPUT to feed ChA and ChB");
 }
 
 TEST_F(BadInput, TextWithoutUsableFrequency) {
     const std::string zero = dir.write("zero.txt", textData(0, ramp(300)));
-    expectRefused(quoted(zero), zero, "the sampling rate is not valid (0 Hz)");
+    expectRefused(quoted(zero), zero, "The sampling rate is not valid (0 Hz)");
     const std::string empty = dir.write("empty.txt", "// only a note\r\n");
-    expectRefused(quoted(empty), empty, "fewer than 256 points, not one whole frame (Data < 256)");
+    expectRefused(quoted(empty), empty, "Data < 256 (fewer than 256 points)");
 }
 
 TEST_F(BadInput, NumberTooLargeNamesItsLine) {
     std::string text = textData(1000, ramp(300));
     text += "1e999\r\n";
     const std::string path = dir.write("big.txt", text);
-    expectRefused(quoted(path), path, "a number is too large (line 302)");
+    expectRefused(quoted(path), path, "A number is too large (line 302)");
 }
 
 TEST_F(BadInput, StartPastTheEnd) {
@@ -74,8 +73,8 @@ TEST_F(BadInput, OutputThatCannotBeWritten) {
     const ProgramRun folder =
         analyze(dir, quoted(path) + " --mode SPEC --out " + quoted(dir.file("no/such/folder.csv")));
     EXPECT_EQ(folder.code, 4);
-    EXPECT_EQ(folder.err,
-              "tavo-analyze: " + dir.file("no/such/folder.csv") + ": path not found (error 76)\n");
+    EXPECT_EQ(folder.err, "tavo-analyze: " + dir.file("no/such/folder.csv") +
+                              ": Error 76 (folder not found)\n");
 
     // A failed write leaves an existing file as it was (the superuser writes anywhere).
     const std::filesystem::path locked = dir.path() / "locked";
@@ -93,10 +92,10 @@ TEST_F(BadInput, OutputThatCannotBeWritten) {
 
     const ProgramRun full = analyze(dir, quoted(path) + " --mode SPEC", "/dev/full");
     EXPECT_EQ(full.code, 4);
-    EXPECT_EQ(full.err, "tavo-analyze: standard output: disk full (error 61)\n");
+    EXPECT_EQ(full.err, "tavo-analyze: standard output: Error 61 (disk full)\n");
     const ProgramRun fullByName = analyze(dir, quoted(path) + " --mode SPEC --out /dev/full");
     EXPECT_EQ(fullByName.code, 4);
-    EXPECT_EQ(fullByName.err, "tavo-analyze: /dev/full: disk full (error 61)\n");
+    EXPECT_EQ(fullByName.err, "tavo-analyze: /dev/full: Error 61 (disk full)\n");
 }
 
 struct Localised {
@@ -120,8 +119,8 @@ TEST_P(Languages, JapaneseLocaleKeepsTheJapaneseTexts) {
 INSTANTIATE_TEST_SUITE_P(Table, Languages,
                          ::testing::Values(Localised{"Japanese", "ja_JP.UTF-8", "Error 53"},
                                            Localised{"English", "en_US.UTF-8",
-                                                     "file not found (error 53)"},
-                                           Localised{"Plain", "C", "file not found (error 53)"}),
+                                                     "Error 53 (file not found)"},
+                                           Localised{"Plain", "C", "Error 53 (file not found)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BadInputJapanese, TextsOfTheReadersAndTheDataCheck) {

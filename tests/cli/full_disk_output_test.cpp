@@ -43,7 +43,7 @@ TEST(FullDiskOutput, TheOldFileStaysWholeUnderBothNames) {
                 : "--out " + quoted(dir.file("fine.csv")) + " --png " + quoted(target);
         const ProgramRun r = analyze(dir, quoted(rec) + " --mode SPEC --n 1024 " + out);
         EXPECT_EQ(r.code, 4) << c.option << r.err;
-        EXPECT_NE(r.err.find("tavo-analyze: " + target + ": disk full (error 61)"),
+        EXPECT_NE(r.err.find("tavo-analyze: " + target + ": Error 61 (disk full)"),
                   std::string::npos)
             << c.option << r.err;
         for (const std::string& name : {target, other}) {

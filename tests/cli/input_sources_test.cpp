@@ -107,22 +107,22 @@ const std::string kSomeText = textData(1000, ramp(300));
 INSTANTIATE_TEST_SUITE_P(
     Table, NotPlainText,
     ::testing::Values(NotText{"Utf16LittleEndianWithMark", utf16(kSomeText, false, true),
-                              "this is UTF-16 text: save it as UTF-8"},
+                              "This is UTF-16 text: save it as UTF-8"},
                       NotText{"Utf16BigEndianWithMark", utf16(kSomeText, true, true),
-                              "this is UTF-16 text: save it as UTF-8"},
+                              "This is UTF-16 text: save it as UTF-8"},
                       NotText{"Utf16WithoutMark", utf16(kSomeText, false, false),
-                              "this is UTF-16 text: save it as UTF-8"},
+                              "This is UTF-16 text: save it as UTF-8"},
                       NotText{"Utf32WithMark",
                               std::string("\xFF\xFE\0\0"
                                           "1\0\0\0",
                                           8),
-                              "this is UTF-32 text: save it as UTF-8"},
+                              "This is UTF-32 text: save it as UTF-8"},
                       NotText{"Binary",
                               std::string("\x7F"
                                           "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
                                           16) +
                                   kSomeText,
-                              "this file is neither text nor WAVE"}),
+                              "This file is neither text nor WAVE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(PipeCopyLimit, InputsWithoutEndStopAtTheLimit) {
         EXPECT_EQ(stream, nullptr);
         EXPECT_EQ(message, name + "\n" + cli::fillIn(kPipeTooLong, {std::to_string(kLimit)}));
         EXPECT_EQ(cli::readerLine(message, cli::Language::English),
-                  name + ": a sound file from a pipe or device is copied to the temporary "
+                  name + ": A sound file from a pipe or device is copied to the temporary "
                          "folder, at most 1048576 bytes; this one is longer: save it as a file "
                          "and name the file");
         // The reading stopped just past the limit: no more than the pipe holds besides.

@@ -73,22 +73,22 @@ INSTANTIATE_TEST_SUITE_P(
     Names, QuotedNames,
     ::testing::Values(
         Named{"EscapeAndLineBreakMissing", "bad\nname\x1b[2J.wav", "missing", 1,
-              ": file not found (error 53)\n"},
+              ": Error 53 (file not found)\n"},
         Named{"EscapeAndLineBreakShort", "bad\nname\x1b[2J.txt", "short", 1,
-              ": fewer than 256 points"},
+              ": Data < 256 (fewer than 256 points)"},
         Named{"EscapeAndLineBreakEach", "bad\nname\x1b[2J.wav", "each", 2,
-              ": this WAVE file is not valid\n"},
-        Named{"TabMissing", "a\tb.wav", "missing", 1, ": file not found"},
-        Named{"SpaceShort", "my take.txt", "short", 1, ": fewer than 256 points"},
-        Named{"SingleQuoteEach", "don't.wav", "each", 2, ": this WAVE file is not valid\n"},
-        Named{"DeleteAndBellEach", "x\x7f\a.wav", "each", 2, ": this WAVE file is not valid\n"}),
+              ": This WAVE file is not valid\n"},
+        Named{"TabMissing", "a\tb.wav", "missing", 1, ": Error 53 (file not found)"},
+        Named{"SpaceShort", "my take.txt", "short", 1, ": Data < 256 (fewer than 256 points)"},
+        Named{"SingleQuoteEach", "don't.wav", "each", 2, ": This WAVE file is not valid\n"},
+        Named{"DeleteAndBellEach", "x\x7f\a.wav", "each", 2, ": This WAVE file is not valid\n"}),
     [](const ::testing::TestParamInfo<Named>& info) { return std::string(info.param.title); });
 
 TEST(QuotedNames, PlainNamesStayAsTheyAre) {
     TempDir dir;
     const ProgramRun r = analyze(dir, quoted(dir.file("plain-name_1.wav")) + " --mode SPEC");
     EXPECT_EQ(r.err,
-              "tavo-analyze: " + dir.file("plain-name_1.wav") + ": file not found (error 53)\n");
+              "tavo-analyze: " + dir.file("plain-name_1.wav") + ": Error 53 (file not found)\n");
 }
 
 TEST(EachLinks, ThoseLeadingToNoFileAreNamedAndSkipped) {

@@ -74,13 +74,13 @@ struct RefusalCase {
 };
 
 const RefusalCase kRefusals[] = {
-    {"unsupported, English", "notes.flac", "C.UTF-8", "this file format is not supported"},
+    {"unsupported, English", "notes.flac", "C.UTF-8", "This file format is not supported"},
     {"unsupported, Japanese", "notes.flac", "ja_JP.UTF-8", "この形式のファイルは読み込めません"},
     {"four channels, English", "four.wav", "en_US.UTF-8",
-     "this file has 4 channels; at most two can be read"},
+     "This file has 4 channels; at most two can be read"},
     {"four channels, Japanese", "four.wav", "ja_JP.UTF-8",
      "このファイルは4チャンネルです; 読み込めるのは2チャンネルまでです"},
-    {"damaged WAVE", "junk.wav", "C", "this WAVE file is not valid"},
+    {"damaged WAVE", "junk.wav", "C", "This WAVE file is not valid"},
 };
 
 class SoundRefusal : public ::testing::TestWithParam<RefusalCase> {

@@ -65,7 +65,7 @@ std::string pairText(int badAfter = -1, const std::string& badLine = "") {
 struct BadField {
     const char* name;
     const char* line; // the line put among the pairs
-    const char* says; // the English message after "line N: "
+    const char* says; // the English message after "Line N: "
 };
 
 class BadFields : public ::testing::TestWithParam<BadField> {
@@ -82,7 +82,7 @@ TEST_P(BadFields, StopWithTheLineOrDropTheWholeLine) {
     const ProgramRun refused = analyze(dir, quoted(bad) + args);
     EXPECT_EQ(refused.code, 3);
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "tavo-analyze: " + bad + ": line 104: " + GetParam().says +
+    EXPECT_EQ(refused.err, "tavo-analyze: " + bad + ": Line 104: " + GetParam().says +
                                "; --skip-bad drops such lines\n");
 
     const ProgramRun reference = analyze(dir, quoted(good) + args);
@@ -91,7 +91,7 @@ TEST_P(BadFields, StopWithTheLineOrDropTheWholeLine) {
     EXPECT_EQ(skipped.code, 0) << skipped.err;
     EXPECT_EQ(skipped.out, reference.out);
     EXPECT_EQ(skipped.err,
-              "tavo-analyze: " + bad + ": bad lines skipped: 1 (the first is line 104)\n");
+              "tavo-analyze: " + bad + ": Bad lines skipped: 1 (the first is line 104)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +111,7 @@ TEST(TextInput, OddValuesOnTheFirstPairLine) {
     const ProgramRun r = analyze(dir, quoted(path) + " --columns 2 --mode COH");
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.err, "tavo-analyze: " + path +
-                         ": line 2: 3 values do not make ChA, ChB pairs; --skip-bad drops such "
+                         ": Line 2: 3 values do not make ChA, ChB pairs; --skip-bad drops such "
                          "lines\n");
 }
 
@@ -139,11 +139,11 @@ TEST_P(LayoutNotice, SaidWhereTheWindowReadsPairs) {
 INSTANTIATE_TEST_SUITE_P(
     Reads, LayoutNotice,
     ::testing::Values(Layout{"OneChannel", " --mode SPEC",
-                             "every line holds two values: read as one channel, value after "
+                             "Every line holds two values: read as one channel, value after "
                              "value (--columns 2 reads them as ChA, ChB pairs, as the window "
                              "opens this file)"},
                       Layout{"OneChannelAsked", " --columns 1 --mode SPEC",
-                             "every line holds two values: read as one channel, value after "
+                             "Every line holds two values: read as one channel, value after "
                              "value (--columns 2 reads them as ChA, ChB pairs, as the window "
                              "opens this file)"},
                       Layout{"Pairs", " --columns 2 --mode COH", ""}),

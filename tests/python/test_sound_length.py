@@ -163,4 +163,4 @@ def test_an_aiff_rate_that_is_no_rate_is_refused(tmp_path, rate, shown):
     path = aiff_with_rate(tmp_path / "bad.aiff", rate)
     with pytest.raises(tavo.ReadError) as refused:
         tavo.read(path)
-    assert str(refused.value) == f"{path}: the sampling rate is not valid ({shown} Hz)"
+    assert str(refused.value) == f"{path}: The sampling rate is not valid ({shown} Hz)"
