@@ -1,10 +1,8 @@
 // Frames per second of the batch program's analysis step (window, transform, spectra and
 // "pwr sp" averaging of one frame) for the window's two methods and the FFT method.
 
-#include "cli/analyzer_engine.h"
-#include "cli/fft_engine.h"
 #include "cli/frame_averager.h"
-#include "support/analyzer_fixture.h"
+#include "cli/frame_engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +11,6 @@
 namespace {
 
 using namespace tavo::cli;
-using tavo::test::Bench;
 
 void fill(BatchEngine& e, long long n) {
     std::mt19937 rng(1);
@@ -23,7 +20,7 @@ void fill(BatchEngine& e, long long n) {
 }
 
 void run(benchmark::State& state, BatchEngine& e, long long n) {
-    FrameAverager averager(AverageMode::Power, n, FftEngine::linesFor(n), 8);
+    FrameAverager averager(AverageMode::Power, n, FrameEngine::linesFor(n), 8);
     for (auto _ : state) {
         state.PauseTiming();
         fill(e, n);
@@ -36,19 +33,20 @@ void run(benchmark::State& state, BatchEngine& e, long long n) {
 }
 
 void BM_batch_window_method(benchmark::State& state) {
-    Bench b;
-    while (b.a.npoint != state.range(0)) b.a.cmdPup_click();
-    b.a.cmdmethod_click(static_cast<int>(state.range(1)));
-    b.a.cmdwin_click(1);
-    AnalyzerEngine e(b.a);
+    tavo::cli::Options o;
+    o.n = state.range(0);
+    o.method = state.range(1) == 0 ? Method::Fast : Method::Normal;
+    o.window = 1;
+    FrameEngine e(o, {"XFER", 2, "XFER", "MAG", 1, 1});
     run(state, e, state.range(0));
 }
 
 void BM_batch_fft(benchmark::State& state) {
     tavo::cli::Options o;
     o.n = state.range(0);
+    o.method = Method::Fft;
     o.window = 1;
-    FftEngine e(o, {"XFER", 2, "XFER", "MAG", 1, 1});
+    FrameEngine e(o, {"XFER", 2, "XFER", "MAG", 1, 1});
     run(state, e, state.range(0));
 }
 

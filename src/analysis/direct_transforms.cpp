@@ -164,4 +164,47 @@ void dftFast(int n, int nline, const double* w, const double* xa, const double* 
     }
 }
 
+// Both correlations run over the lines in the outer loop, so that each line's table column is
+// read contiguously; every lag still sums its lines in ascending order.
+
+void directAutoCorrelation(int n, int nline, const Array2D<double>& costab, const double* power,
+                           double* positive) {
+    const int half = n / 2;
+    for (int lag = 0; lag <= half; ++lag) positive[lag] = 0.5 * power[0];
+    for (int line = 1; line <= nline; ++line) {
+        const double p = power[line];
+        const double* cosine = costab.column(line);
+        for (int lag = 0; lag <= half; ++lag) positive[lag] += p * cosine[lag];
+    }
+    for (int lag = 1; lag <= half; ++lag) positive[-lag] = positive[lag];
+}
+
+void directCrossCorrelation(int n, int nline, const NormalTables& t, const double* crsre,
+                            const double* crsim, double* centre) {
+    const int half = n / 2;
+    // While the sums build up, the right half holds the cosine sums of lags 1 … N/2 and the
+    // left half the sine sums; both halves are then turned into the correlation.
+    const double dc = 0.5 * crsre[0];
+    for (int lag = 1; lag <= half; ++lag) centre[lag] = centre[-lag] = 0;
+    for (int line = 1; line <= nline; ++line) {
+        const double re = crsre[line];
+        const double im = crsim[line];
+        const double* cosine = t.costab.column(line);
+        const double* sine = t.sintab.column(line);
+        for (int lag = 1; lag <= half; ++lag) {
+            centre[lag] += re * cosine[lag];
+            centre[-lag] += im * sine[lag];
+        }
+    }
+    for (int lag = 1; lag <= half; ++lag) {
+        const double cs = centre[lag];
+        const double sn = centre[-lag];
+        centre[lag] = dc + cs - sn;
+        centre[-lag] = dc + cs + sn;
+    }
+    double zero = 0.5 * crsre[0];
+    for (int line = 1; line <= nline; ++line) zero += crsre[line];
+    centre[0] = zero;
+}
+
 } // namespace tavo

@@ -8,6 +8,11 @@
 
 namespace tavo {
 
+// The Fast method's number of sub-sequences for a frame of n points (256, 512 or 1024).
+constexpr int fastFactor(long long n) {
+    return n <= 256 ? 8 : 16;
+}
+
 // The Normal method's tables: costab(i, k) and sintab(i, k) of point i and line k.
 struct NormalTables {
     const Array2D<double>& costab;
@@ -47,5 +52,14 @@ void dftNormal(int n, int nline, const double* w, const double* xa, const double
 void dftFast(int n, int nline, const double* w, const double* xa, const double* xb,
              const FastTables& t, const FastScratch& s, Array2D<double>& specre,
              Array2D<double>& specim);
+
+// A channel's auto-correlation from its power spectrum by the cosine table: lags 0 … N/2 at
+// positive[0 … N/2], and the same at positive[−1 … −N/2] (the function is even).
+void directAutoCorrelation(int n, int nline, const Array2D<double>& costab, const double* power,
+                           double* positive);
+// The cross-correlation from the cross spectrum by both tables: lags −N/2 … N/2 at
+// centre[−N/2 … N/2].
+void directCrossCorrelation(int n, int nline, const NormalTables& t, const double* crsre,
+                            const double* crsim, double* centre);
 
 } // namespace tavo

@@ -3,10 +3,10 @@
 #include "cli/batch_readings.h"
 #include "cli/compensated_stream.h"
 #include "cli/engine_setup.h"
-#include "cli/fft_engine.h"
 #include "cli/file_clash.h"
 #include "cli/frame_averager.h"
 #include "cli/frame_cutter.h"
+#include "cli/frame_engine.h"
 #include "cli/output_target.h"
 #include "cli/program_messages.h"
 #include "cli/progress_bar.h"
@@ -54,8 +54,8 @@ void sayRead(const std::string& readerMessage, const Options& o, Language langua
     say(programMessage(m, language));
 }
 
-// Puts the FFT method's result into the analyzer's buffers (N = 256, 512 or 1024), so the
-// renderer draws it as it draws its own.
+// Puts the frame's result into the analyzer's buffers (N = 256, 512 or 1024), so the renderer
+// draws it as it draws its own.
 void loadInto(Analyzer& a, const FrameData& d) {
     for (int ch = 0; ch < 2; ++ch) {
         std::copy(d.wave[ch], d.wave[ch] + a.npoint, a.wave.column(ch));
@@ -245,7 +245,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
     std::unique_ptr<BatchEngine> engine = makeEngine(a, o, rate);
 
     // A spectrogram takes every frame's own spectra instead of their average.
-    const long long nline = FftEngine::linesFor(o.n);
+    const long long nline = FrameEngine::linesFor(o.n);
     long long expected = expectedFrames(o, in);
     std::unique_ptr<SpectrogramPicture> picture;
     std::unique_ptr<SpectrogramTable> table;
@@ -397,10 +397,8 @@ int runBatch(const Options& o, bool showProgress, Language language) {
         outputBytes(result, shown, o, {o.input, o.input2, rate, count, averageWord(o)});
     bool written = writeNamed(o.out, text, language);
     if (!o.png.empty()) {
-        if (o.method == Method::Fft) {
-            loadInto(a, result);
-            a.drawscreens();
-        }
+        loadInto(a, result);
+        a.drawscreens();
         const std::string png = screenPng(a, lower);
         written = writeNamed(o.png, png, language) && written;
     }

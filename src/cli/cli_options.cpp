@@ -589,4 +589,17 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     return {true, kExitDone, {}};
 }
 
+FrameSpec frameSpec(const Options& o) {
+    FrameSpec spec;
+    spec.n = o.n;
+    spec.method = o.method;
+    spec.window = static_cast<WindowKind>(o.window);
+    spec.forceLeft = o.forceLeft;
+    spec.forceRight = o.forceRight;
+    spec.shape = o.shape;
+    spec.beta = o.beta;
+    spec.amplitudeCorrection = o.amplitudeCorrection;
+    return spec;
+}
+
 } // namespace tavo::cli

@@ -2,6 +2,7 @@
 // The command line of tavo-analyze: what to read, how to analyze it and where the result
 // goes, checked completely before any file is opened.
 
+#include "analysis/frame_spec.h"
 #include "analysis/window_shapes.h"
 #include "cli/frame_averager.h"
 #include "cli/output_choice.h"
@@ -21,7 +22,7 @@ inline constexpr int kExitOutput = 4;
 // The largest spectrogram picture either way, pixels.
 inline constexpr int kMaxPictureSide = 16384;
 
-enum class Method { Fast, Normal, Fft };
+using tavo::Method;
 
 struct Options {
     std::string input, input2; // input2 empty when one file feeds both channels; "-" stdin
@@ -89,6 +90,9 @@ struct ParseOutcome {
 // the shape, checked for frames of n points; false with the reason (to follow the option's
 // name) otherwise.
 bool readWindow(const std::string& text, long long n, Options& options, std::string& why);
+
+// The frame the options analyze: N, method, window and correction.
+FrameSpec frameSpec(const Options& o);
 // The method as --method names it: fast, normal or fft.
 std::string methodWord(const Options& options);
 // The window as readWindow reads it: "RECT", "HANI", "FORC:10-200", "hamming",

@@ -1,7 +1,6 @@
 #include "cli/engine_setup.h"
 
-#include "cli/analyzer_engine.h"
-#include "cli/fft_engine.h"
+#include "cli/frame_engine.h"
 
 namespace tavo::cli {
 
@@ -51,7 +50,6 @@ void showOnLowerScreen(Analyzer& a, const std::string& m, int ch, int view) {
 }
 
 std::unique_ptr<BatchEngine> makeEngine(Analyzer& a, const Options& o, double rate) {
-    if (o.method != Method::Fft) return std::make_unique<AnalyzerEngine>(a);
     ScreenSetting screen;
     screen.mode = a.dispmode[0];
     screen.ch = a.dispch[0];
@@ -60,7 +58,7 @@ std::unique_ptr<BatchEngine> makeEngine(Analyzer& a, const Options& o, double ra
     const double rectime = static_cast<double>(o.n) / rate;
     screen.dt = rectime / static_cast<double>(o.n);
     screen.df = 1 / rectime;
-    return std::make_unique<FftEngine>(o, screen);
+    return std::make_unique<FrameEngine>(o, screen);
 }
 
 } // namespace tavo::cli

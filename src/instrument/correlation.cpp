@@ -1,6 +1,7 @@
 // Auto- and cross-correlation, taken back from the power and cross spectra to the lag domain
 // with the shared cosine and sine tables (no trigonometry per frame).
 #include "analysis/correlations.h"
+#include "analysis/direct_transforms.h"
 #include "instrument/analyzer.h"
 
 #include <algorithm>
@@ -8,10 +9,8 @@
 
 namespace tavo {
 
-// Both correlations run over the lines in the outer loop, so that each line's table column
-// is read contiguously; every lag still sums its lines in ascending order. Frames beyond the
-// geometry cycle have no tables, and the FFT method uses none at any N: there the same sums
-// come from one inverse FFT, as tavo-analyze --method fft forms them.
+// Frames beyond the geometry cycle have no tables, and the FFT method uses none at any N: there
+// the same sums come from one inverse FFT.
 
 void Analyzer::autocorr(int s) {
     const int c = dispch[static_cast<std::size_t>(s)];
@@ -24,14 +23,7 @@ void Analyzer::autocorr(int s) {
                            positive);
         return;
     }
-    for (int lag = 0; lag <= half; ++lag) positive[lag] = 0.5 * power[0];
-    for (int line = 1; line <= nline; ++line) {
-        const double p = power[line];
-        const double* cosine = costab.column(line);
-        for (int lag = 0; lag <= half; ++lag) positive[lag] += p * cosine[lag];
-    }
-    // The function is even.
-    for (int lag = 1; lag <= half; ++lag) positive[-lag] = positive[lag];
+    directAutoCorrelation(npoint, nline, costab, power, positive);
 }
 
 void Analyzer::crosscorr(int s) {
@@ -41,29 +33,7 @@ void Analyzer::crosscorr(int s) {
         fftCrossCorrelation(*fft_, crsre.data(), crsim.data(), static_cast<std::size_t>(nline),
                             fftsums_.data(), centre);
     } else {
-        // While the sums build up, the right half holds the cosine sums of lags 1..N/2 and
-        // the left half the sine sums; both halves are then turned into the correlation.
-        const double dc = 0.5 * crsre(0);
-        for (int lag = 1; lag <= half; ++lag) centre[lag] = centre[-lag] = 0;
-        for (int line = 1; line <= nline; ++line) {
-            const double re = crsre(line);
-            const double im = crsim(line);
-            const double* cosine = costab.column(line);
-            const double* sine = sintab.column(line);
-            for (int lag = 1; lag <= half; ++lag) {
-                centre[lag] += re * cosine[lag];
-                centre[-lag] += im * sine[lag];
-            }
-        }
-        for (int lag = 1; lag <= half; ++lag) {
-            const double cs = centre[lag];
-            const double sn = centre[-lag];
-            centre[lag] = dc + cs - sn;
-            centre[-lag] = dc + cs + sn;
-        }
-        double zero = 0.5 * crsre(0);
-        for (int line = 1; line <= nline; ++line) zero += crsre(line);
-        centre[0] = zero;
+        directCrossCorrelation(npoint, nline, {costab, sintab}, crsre.data(), crsim.data(), centre);
     }
     pwrsum = crossCorrelationScale(pwrsp.column(0), static_cast<std::size_t>(nline), centre, half);
 

@@ -16,7 +16,8 @@ struct Geometry {
     std::int16_t pfact;
 };
 // The only three frame geometries, in the order the N buttons cycle through them.
-constexpr std::array<Geometry, 3> kGeometries{{{256, 100, 8}, {512, 200, 16}, {1024, 400, 16}}};
+constexpr std::array<Geometry, 3> kGeometries{
+    {{256, 100, fastFactor(256)}, {512, 200, fastFactor(512)}, {1024, 400, fastFactor(1024)}}};
 
 } // namespace
 

@@ -5,9 +5,9 @@
 #include "cli/batch_readings.h"
 #include "cli/compensated_stream.h"
 #include "cli/engine_setup.h"
-#include "cli/fft_engine.h"
 #include "cli/frame_averager.h"
 #include "cli/frame_cutter.h"
+#include "cli/frame_engine.h"
 #include "cli/letter_case.h"
 #include "cli/program_messages.h"
 #include "cli/stderr_host.h"
@@ -37,28 +37,9 @@ bool isPowerOfTwo(long long n) {
     return n > 0 && (n & (n - 1)) == 0;
 }
 
-// The analyzer the engines work in: set up as tavo-analyze sets it, its messages (none are
-// expected once the settings are checked) on the standard error.
-struct Workbench {
-    explicit Workbench(const cli::Options& o, double rate)
-        : host(cli::Language::English), a(host, lower, upper) {
-        a.load();
-        cli::setUpAnalyzer(a, o, rate);
-    }
-    cli::StderrHost host;
-    RecordingSurface lower, upper;
-    Analyzer a;
-};
-
-// The engine of the settings' method. The FFT method needs nothing of the analyzer (whose frame
-// set-up builds the direct transforms' tables, most of an analysis's fixed cost); the window's
-// own methods run in an analyzer set up in bench.
-std::unique_ptr<cli::BatchEngine> engineFor(const cli::Options& o, double rate,
-                                            std::unique_ptr<Workbench>& bench) {
-    if (o.method == cli::Method::Fft)
-        return std::make_unique<cli::FftEngine>(o, cli::ScreenSetting{});
-    bench = std::make_unique<Workbench>(o, rate);
-    return cli::makeEngine(bench->a, o, rate);
+// The engine of the settings: the frame kernel computes every method, without an analyzer.
+std::unique_ptr<cli::BatchEngine> engineFor(const cli::Options& o) {
+    return std::make_unique<cli::FrameEngine>(o, cli::ScreenSetting{});
 }
 
 // Refuses parts that cannot be one recording's frames: analyzed with other settings or
@@ -163,7 +144,7 @@ namespace {
 // Everything the engine holds after count frames, with the correlations and readings.
 Analysis analysisOf(cli::BatchEngine& engine, const cli::Options& o, double rate, long long count,
                     const ReadingsState& readings) {
-    const long long nline = cli::FftEngine::linesFor(o.n);
+    const long long nline = cli::FrameEngine::linesFor(o.n);
     Analysis r;
     r.n = o.n;
     r.k = nline;
@@ -202,9 +183,8 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
     if (second != nullptr && second->rate() != rate)
         refuse("the two recordings are sampled at different rates");
 
-    std::unique_ptr<Workbench> bench;
-    std::unique_ptr<cli::BatchEngine> engine = engineFor(o, rate, bench);
-    const long long nline = cli::FftEngine::linesFor(o.n);
+    std::unique_ptr<cli::BatchEngine> engine = engineFor(o);
+    const long long nline = cli::FrameEngine::linesFor(o.n);
     // ChB's delay taken out first, as tavo-analyze --delay takes it out.
     std::unique_ptr<cli::CompensatedStream> compensated;
     cli::Options used = o;
@@ -267,8 +247,7 @@ Analysis combineAnalyses(const std::vector<const Analysis*>& parts) {
     const cli::Options& o = parts.front()->options;
     long long frames = 0;
     for (const Analysis* p : parts) frames += p->frames;
-    std::unique_ptr<Workbench> bench;
-    std::unique_ptr<cli::BatchEngine> engine = engineFor(o, last.fs, bench);
+    std::unique_ptr<cli::BatchEngine> engine = engineFor(o);
     const cli::Spectra s = engine->spectra();
     // The frame-weighted mean of a quantity over the parts: the mean of all their frames.
     auto mean = [&](auto quantity, double* out) {

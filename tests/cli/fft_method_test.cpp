@@ -1,8 +1,8 @@
 // The FFT method gives the window's spectra: at N = 256, 512 and 1024 its lines, power and
 // cross spectra and correlations agree with the Normal method within 1e-8 of full scale.
-#include "cli/analyzer_engine.h"
-#include "cli/fft_engine.h"
+#include "cli/frame_engine.h"
 #include "cli_fixtures.h"
+#include "instrument/frame_writer.h"
 #include "support/analyzer_fixture.h"
 
 #include <algorithm>
@@ -11,8 +11,7 @@
 namespace tavo::test {
 namespace {
 
-using cli::AnalyzerEngine;
-using cli::FftEngine;
+using cli::FrameEngine;
 
 struct FftCase {
     int n;
@@ -48,7 +47,6 @@ TEST_P(FftMethod, AgreesWithNormalWithin1e8) {
         a.panel.hsforceright.setValue(right);
     }
     a.cmdcorr_click(c.ch);
-    AnalyzerEngine normal(a);
     cli::ScreenSetting screen{a.dispmode[0],           a.dispch[0], a.panel.lblmode[0].caption,
                               a.panel.lblm[0].caption, a.dt,        a.df};
     cli::Options o;
@@ -56,14 +54,18 @@ TEST_P(FftMethod, AgreesWithNormalWithin1e8) {
     o.window = c.window;
     o.forceLeft = left;
     o.forceRight = right;
-    FftEngine fft(o, screen);
-    ASSERT_EQ(FftEngine::linesFor(c.n), a.nline);
+    o.method = Method::Fft;
+    FrameEngine fft(o, screen);
+    ASSERT_EQ(FrameEngine::linesFor(c.n), a.nline);
 
-    fillFrame(normal.wave(0), normal.wave(1), c.n);
+    // The window's Normal method, as the analyzer analyzes and draws a frame.
+    fillFrame(a.wave.column(0), a.wave.column(1), c.n);
     fillFrame(fft.wave(0), fft.wave(1), c.n);
-    normal.transform();
+    a.avgon = false;
+    a.analyseframe();
+    a.drawscreens();
     fft.transform();
-    const FrameData x = normal.result();
+    const FrameData x = screenFrameData(a, 0);
     const FrameData y = fft.result();
     const long long lines = a.nline + 1;
     for (int ch = 0; ch < 2; ++ch) {

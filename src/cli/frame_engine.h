@@ -1,12 +1,12 @@
 #pragma once
-// The FFT method of the batch program: the same spectra as the window's transforms (lines
-// 0 … K = 100·N/256, line 0 the mean, lines above twice the Fourier sums over N points,
-// specim the sine sums) computed with FFTW for any power of two N from 64 to 65536, and the
-// correlations by the inverse transform.
+// The batch program's analysis of a frame: the frame kernel of the options' spec (any method,
+// window and correction), the frames' buffers, the power and cross spectra, and the
+// correlations and the view of the buffers a screen shows.
 
-#include "analysis/fft_plan.h"
+#include "analysis/frame_kernel.h"
 #include "cli/batch_engine.h"
 #include "cli/cli_options.h"
+#include "core/array2d.h"
 #include "core/frame_constants.h"
 
 #include <string>
@@ -23,35 +23,31 @@ struct ScreenSetting {
     double dt = 0, df = 0;
 };
 
-class FftEngine : public BatchEngine {
+class FrameEngine : public BatchEngine {
   public:
-    // Frames of o.n points weighted by o's window (and corrected by its coherent gain where o
-    // asks for amplitude correction).
-    FftEngine(const Options& o, ScreenSetting screen);
+    // Frames of o.n points analyzed as o asks (method, window, amplitude correction).
+    FrameEngine(const Options& o, ScreenSetting screen);
 
     // The lines of a frame of n points.
     static long long linesFor(long long n) { return frameLines(n); }
 
     long long npoint() const override { return n_; }
-    double* wave(int ch) override { return wave_[ch].data(); }
+    double* wave(int ch) override { return wave_.column(ch); }
     void transform() override;
     void powerstep() override;
     Spectra spectra() override;
-    const double* window() const override { return window_.data(); }
+    const double* window() const override { return kernel_.window(); }
     const double* correlation(int c, double& normalizer) override;
     FrameData result() override;
 
   private:
     long long n_, k_;
-    bool corrected_;
     ScreenSetting screen_;
-    std::vector<double> window_;
-    std::vector<double> wave_[2];
-    std::vector<double> specre_[2], specim_[2], pwrsp_[2], crsre_, crsim_;
+    FrameKernel kernel_;
+    Array2D<double> wave_, specre_, specim_, pwrsp_;
+    std::vector<double> crsre_, crsim_;
     std::vector<double> corr_[3];
     double pwrsum_ = 0;
-    FftPlan plan_;
-    std::vector<double> sums_; // N lag sums, lag −L at N − L
 };
 
 } // namespace tavo::cli
