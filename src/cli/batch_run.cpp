@@ -234,15 +234,7 @@ int runBatch(const Options& o, bool showProgress, Language language) {
         return kExitBadArguments;
     }
 
-    StderrHost host(language);
-    RecordingSurface lower, upper;
-    lower.setPixelSize(kPictureUnitsPerPixel);
-    upper.setPixelSize(kPictureUnitsPerPixel);
-    Analyzer a(host, lower, upper);
-    a.load();
-    setUpAnalyzer(a, o, rate);
-
-    std::unique_ptr<BatchEngine> engine = makeEngine(a, o, rate);
+    std::unique_ptr<BatchEngine> engine = makeEngine(o, rate);
 
     // A spectrogram takes every frame's own spectra instead of their average.
     const long long nline = FrameEngine::linesFor(o.n);
@@ -383,7 +375,8 @@ int runBatch(const Options& o, bool showProgress, Language language) {
         const FrameFacts facts{o.input, o.input2, rate, count, averageWord(o)};
         bool written = true;
         for (const OutputChoice& choice : o.outputs) {
-            const FrameData d = outputFrame(a, *engine, choice);
+            ScreenLabels labels;
+            const FrameData d = outputFrame(*engine, choice, labels);
             written = writeNamed(outputPath(o, o.input, choice), outputBytes(d, choice, o, facts),
                                  language) &&
                       written;
@@ -397,6 +390,14 @@ int runBatch(const Options& o, bool showProgress, Language language) {
         outputBytes(result, shown, o, {o.input, o.input2, rate, count, averageWord(o)});
     bool written = writeNamed(o.out, text, language);
     if (!o.png.empty()) {
+        // The picture is the window's own screen, drawn by an analyzer set up as a user would.
+        StderrHost host(language);
+        RecordingSurface lower, upper;
+        lower.setPixelSize(kPictureUnitsPerPixel);
+        upper.setPixelSize(kPictureUnitsPerPixel);
+        Analyzer a(host, lower, upper);
+        a.load();
+        setUpAnalyzer(a, o, rate);
         loadInto(a, result);
         a.drawscreens();
         const std::string png = screenPng(a, lower);

@@ -1,6 +1,7 @@
 #include "cli/engine_setup.h"
 
 #include "cli/frame_engine.h"
+#include "core/screen_labels.h"
 
 namespace tavo::cli {
 
@@ -49,12 +50,13 @@ void showOnLowerScreen(Analyzer& a, const std::string& m, int ch, int view) {
         a.cmdspect_click(view);
 }
 
-std::unique_ptr<BatchEngine> makeEngine(Analyzer& a, const Options& o, double rate) {
+std::unique_ptr<BatchEngine> makeEngine(const Options& o, double rate) {
+    const ScreenLabels labels = screenLabels(o.mode, o.ch, o.view);
     ScreenSetting screen;
-    screen.mode = a.dispmode[0];
-    screen.ch = a.dispch[0];
-    screen.caption = a.panel.lblmode[0].caption;
-    screen.view = a.panel.lblm[0].caption;
+    screen.mode = o.mode;
+    screen.ch = o.ch;
+    screen.caption = labels.caption;
+    screen.view = labels.view;
     const double rectime = static_cast<double>(o.n) / rate;
     screen.dt = rectime / static_cast<double>(o.n);
     screen.df = 1 / rectime;

@@ -1,7 +1,8 @@
 #pragma once
-// The analysis tavo-analyze runs, set up from its options: the analyzer's panel as a user
-// would set it, and the engine of the chosen method. The Python module sets up the same way,
-// so both give the same numbers for the same arguments.
+// The analysis tavo-analyze runs, set up from its options: the frame engine of the options'
+// spec, and for the screen picture the analyzer's panel as a user would set it. The Python
+// module analyzes through the same engine, so both give the same numbers for the same
+// arguments.
 
 #include "cli/batch_engine.h"
 #include "cli/cli_options.h"
@@ -22,7 +23,8 @@ void setUpAnalyzer(Analyzer& a, const Options& o, double rate);
 // lower screen, through the buttons a user would press.
 void showOnLowerScreen(Analyzer& a, const std::string& mode, int ch, int view);
 
-// The engine of the options' method over the set-up analyzer a (which must outlive it).
-std::unique_ptr<BatchEngine> makeEngine(Analyzer& a, const Options& o, double rate);
+// The engine of the options' spec, its result showing the options' screen, for a recording
+// sampled at rate.
+std::unique_ptr<BatchEngine> makeEngine(const Options& o, double rate);
 
 } // namespace tavo::cli

@@ -1,19 +1,17 @@
 #include "cli/saved_outputs.h"
 
-#include "cli/engine_setup.h"
 #include "measure/smoothed_frame.h"
 
 namespace tavo::cli {
 
-FrameData outputFrame(Analyzer& a, BatchEngine& engine, const OutputChoice& choice) {
-    showOnLowerScreen(a, choice.mode, choice.ch, choice.view);
+FrameData outputFrame(BatchEngine& engine, const OutputChoice& choice, ScreenLabels& labels) {
+    labels = screenLabels(choice.mode, choice.ch, choice.view);
     FrameData d = engine.result();
-    // The FFT method's view was fixed when it was made: the screen's captions tell the rest,
-    // and the correlation is formed for the output's own channel.
-    d.mode = a.dispmode[0];
-    d.ch = a.dispch[0];
-    d.caption = a.panel.lblmode[0].caption;
-    d.view = a.panel.lblm[0].caption;
+    d.mode = choice.mode;
+    d.ch = choice.ch;
+    d.caption = labels.caption;
+    d.view = labels.view;
+    // The correlation is formed for the output's own channel.
     if (choice.mode == "CORR") {
         double normalizer = 0;
         d.corrbuf[choice.ch] = engine.correlation(choice.ch, normalizer);

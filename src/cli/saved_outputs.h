@@ -1,19 +1,20 @@
 #pragma once
-// The saved frame's outputs of one pass: each output shown in turn on the analyzer's lower
-// screen over the same averaged spectra, and its bytes in the chosen format.
+// The saved frame's outputs of one pass: each output formed in turn from the same averaged
+// spectra, headed by the labels the window's screen would show, and its bytes in the chosen
+// format.
 
 #include "cli/batch_engine.h"
 #include "cli/cli_options.h"
 #include "cli/frame_formats.h"
-#include "instrument/analyzer.h"
+#include "core/screen_labels.h"
 
 #include <string>
 
 namespace tavo::cli {
 
-// Shows choice on a's lower screen and returns the frame its saved file is written from; the
-// frame's texts stay valid until the screen changes again.
-FrameData outputFrame(Analyzer& a, BatchEngine& engine, const OutputChoice& choice);
+// The frame choice's saved file is written from; its texts are those of labels, which must
+// outlive it.
+FrameData outputFrame(BatchEngine& engine, const OutputChoice& choice, ScreenLabels& labels);
 
 // The bytes of frame d (showing choice) in the options' format.
 std::string outputBytes(const FrameData& d, const OutputChoice& choice, const Options& o,
