@@ -43,10 +43,6 @@ FrameKernel::FrameKernel(const FrameSpec& spec) : spec_(spec), k_(spec.lines()) 
         for (Array2D<double>* s : {&stgare_, &stgaim_, &stgbre_, &stgbim_})
             s->redim(m_ - 1, p_ - 1);
         block_.assign(static_cast<std::size_t>(m_) * 2, 0.0);
-        // The correlations of the direct methods run on the Normal method's tables.
-        costab_.redim(points - 1, k);
-        sintab_.redim(points - 1, k);
-        fillNormalTables(points, k, costab_, sintab_);
     } else {
         plan_ = std::make_unique<FftPlan>(n);
         sums_.assign(n, 0.0);
@@ -78,7 +74,20 @@ void FrameKernel::transform(const double* a, const double* b, Array2D<double>& s
                              specim.column(ch), static_cast<std::size_t>(k + 1));
 }
 
+void FrameKernel::prepareCorrelations() {
+    // The correlations of the direct methods run on the Normal method's tables, which the
+    // Fast method's transform does not need: they are built with the first correlation (at
+    // N = 1024 they cost most of what setting up the kernel costs).
+    if (plan_ || !costab_.empty()) return;
+    const int points = static_cast<int>(spec_.n);
+    const int k = static_cast<int>(k_);
+    costab_.redim(points - 1, k);
+    sintab_.redim(points - 1, k);
+    fillNormalTables(points, k, costab_, sintab_);
+}
+
 void FrameKernel::autoCorrelation(const double* power, double* centre) {
+    prepareCorrelations();
     if (plan_)
         fftAutoCorrelation(*plan_, power, static_cast<std::size_t>(k_), sums_.data(), centre);
     else
@@ -87,6 +96,7 @@ void FrameKernel::autoCorrelation(const double* power, double* centre) {
 }
 
 void FrameKernel::crossCorrelation(const double* crsre, const double* crsim, double* centre) {
+    prepareCorrelations();
     if (plan_)
         fftCrossCorrelation(*plan_, crsre, crsim, static_cast<std::size_t>(k_), sums_.data(),
                             centre);

@@ -35,6 +35,9 @@ class FrameKernel {
     void crossCorrelation(const double* crsre, const double* crsim, double* centre);
 
   private:
+    // Builds the cosine and sine tables the direct methods' correlations read, once.
+    void prepareCorrelations();
+
     FrameSpec spec_;
     long long k_;
     std::vector<double> window_;

@@ -210,8 +210,11 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
                                 : SignalScale{first.fullScale(), first.wordBits()});
     long long count = 0;
     while ((o.frames < 0 || count < o.frames) && cutter.next(engine->wave(0), engine->wave(1))) {
-        if (o.average == cli::AverageMode::None) readings.clear();
-        readings.add(engine->wave(0), engine->wave(1), static_cast<int>(o.n), rate);
+        // The Python module measures when asked, as tavo-analyze does with --measure.
+        if (!o.measure.empty()) {
+            if (o.average == cli::AverageMode::None) readings.clear();
+            readings.add(engine->wave(0), engine->wave(1), static_cast<int>(o.n), rate);
+        }
         averager.analyze(*engine);
         ++count;
     }

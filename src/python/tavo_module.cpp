@@ -122,6 +122,12 @@ Analysis analyzeFiles(const std::string& path, const std::optional<std::string>&
     return analyzeRecording(*first, second.get(), o, path, path2 ? *path2 : std::string());
 }
 
+// o, measuring the readings of every frame or not (tavo-analyze measures with --measure).
+cli::Options withReadings(cli::Options o, bool readings) {
+    o.measure = readings ? "-" : "";
+    return o;
+}
+
 // The reader's message as the Read error Python sees.
 AnalysisError readError(const std::string& message) {
     int code = 0;
@@ -502,7 +508,12 @@ PYBIND11_MODULE(_tavo, m) {
                                    }
                                    return owned(std::move(c));
                                })
-        .def_property_readonly("readings", [](const Analysis& r) { return readingsOf(r.readings); })
+        .def_property_readonly("readings",
+                               [](const Analysis& r) -> py::object {
+                                   // No frame joined the readings: none were asked for.
+                                   if (r.readingState.records == 0) return py::none();
+                                   return readingsOf(r.readings);
+                               })
         .def_property_readonly("settings", [](const Analysis& r) {
             const cli::Options& o = r.options;
             py::dict d;
@@ -532,37 +543,44 @@ PYBIND11_MODULE(_tavo, m) {
         [](const py::array& a, const std::optional<py::array>& b, double fs, long long n,
            const std::string& method, const std::string& window, const std::string& average,
            long long hop, long long start, long long frames, bool corrected,
-           const py::object& delay, const py::object& band, const py::object& weighting) {
-            return analyzeArrays(a, b, fs,
-                                 withBand(withDelay(analysisSettings(n, method, window, average,
-                                                                     hop, start, frames, corrected),
-                                                    delay),
-                                          band, weighting));
+           const py::object& delay, const py::object& band, const py::object& weighting,
+           bool readings) {
+            return analyzeArrays(
+                a, b, fs,
+                withReadings(withBand(withDelay(analysisSettings(n, method, window, average, hop,
+                                                                 start, frames, corrected),
+                                                delay),
+                                      band, weighting),
+                             readings));
         },
         py::arg("a"), py::arg("b"), py::arg("fs"), py::arg("n"), py::arg("method"),
         py::arg("window"), py::arg("average"), py::arg("hop"), py::arg("start"), py::arg("frames"),
         py::arg("amplitude_correction") = false, py::arg("delay") = py::none(),
-        py::arg("band") = py::none(), py::arg("weighting") = py::none());
+        py::arg("band") = py::none(), py::arg("weighting") = py::none(),
+        py::arg("readings") = true);
     m.def(
         "analyze_file",
         [](const std::string& path, const std::optional<std::string>& path2, bool pairs,
            bool skipBad, bool allowShort, long long n, const std::string& method,
            const std::string& window, const std::string& average, long long hop, long long start,
            long long frames, bool corrected, const py::object& delay, const py::object& band,
-           const py::object& weighting) {
+           const py::object& weighting, bool readings) {
             pathArgument(path, "path");
             if (path2) pathArgument(*path2, "path2");
-            return analyzeFiles(path, path2, pairs, skipBad, allowShort,
-                                withBand(withDelay(analysisSettings(n, method, window, average, hop,
-                                                                    start, frames, corrected),
-                                                   delay),
-                                         band, weighting));
+            return analyzeFiles(
+                path, path2, pairs, skipBad, allowShort,
+                withReadings(withBand(withDelay(analysisSettings(n, method, window, average, hop,
+                                                                 start, frames, corrected),
+                                                delay),
+                                      band, weighting),
+                             readings));
         },
         py::arg("path"), py::arg("path2"), py::arg("pairs"), py::arg("skip_bad"),
         py::arg("allow_short"), py::arg("n"), py::arg("method"), py::arg("window"),
         py::arg("average"), py::arg("hop"), py::arg("start"), py::arg("frames"),
         py::arg("amplitude_correction") = false, py::arg("delay") = py::none(),
-        py::arg("band") = py::none(), py::arg("weighting") = py::none());
+        py::arg("band") = py::none(), py::arg("weighting") = py::none(),
+        py::arg("readings") = true);
     m.def(
         "combine",
         [](const std::vector<const Analysis*>& parts) {

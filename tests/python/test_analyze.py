@@ -170,7 +170,7 @@ def test_readings_of_a_tone():
     fs = 48000
     t = np.arange(fs) / fs
     a = np.sin(2 * np.pi * 1000 * t) + 0.001 * np.sin(2 * np.pi * 3000 * t)
-    r = tavo.analyze(a, fs=fs, n=8192, method="fft", window="HANI")
+    r = tavo.analyze(a, fs=fs, n=8192, method="fft", window="HANI", readings=True)
     ra = r.readings["ChA"]
     assert ra["frequency_hz"] == pytest.approx(1000, rel=1e-9)
     assert ra["thd_percent"] == pytest.approx(0.1, abs=0.005)
@@ -182,9 +182,24 @@ def test_readings_of_a_tone():
     assert r.readings["ChB"]["thd_percent"] is None and r.readings["ChB"]["not_measurable"]
     assert r.readings["band_hz"] == (20, 20000) and r.readings["weighting"] is None
     noise = np.random.default_rng(5).standard_normal(fs)
-    pair = tavo.analyze(noise, np.roll(noise, 5), fs=fs, n=8192, method="fft", window="HANI")
+    pair = tavo.analyze(noise, np.roll(noise, 5), fs=fs, n=8192, method="fft", window="HANI",
+                        readings=True)
     assert pair.readings["pair"]["delay_samples"] == pytest.approx(5, abs=0.05)
     assert pair.readings["ChA"]["frequency_hz"] is None
+
+
+def test_readings_are_measured_only_when_asked():
+    x = np.sin(0.3 * np.arange(4096))
+    plain = tavo.analyze(x, fs=48000, n=1024, method="fft")
+    with pytest.raises(ValueError, match="readings=True"):
+        plain.readings
+    asked = tavo.analyze(x, fs=48000, n=1024, method="fft", readings=True)
+    # The spectra are the same either way.
+    assert np.array_equal(plain.power, asked.power)
+    assert asked.readings["records"] == asked.frames == 4
+    parts = [tavo.analyze(x, fs=48000, n=1024, method="fft", frames=2, readings=True),
+             tavo.analyze(x, fs=48000, n=1024, method="fft", start=2048, readings=True)]
+    assert tavo.combine(parts).readings == asked.readings
 
 
 def test_readings_equal_tavo_analyzes_to_the_printed_digit(tmp_path):
@@ -200,7 +215,7 @@ def test_readings_equal_tavo_analyzes_to_the_printed_digit(tmp_path):
                                {"band": (400, None), "weighting": "A"}), ([], {})):
         printed = json.loads(run_analyze(path, "--n", "4096", "--method", "fft", "--measure",
                                          *options))
-        r = tavo.analyze_file(path, n=4096, method="fft", **keywords).readings
+        r = tavo.analyze_file(path, n=4096, method="fft", readings=True, **keywords).readings
         for ch in ("ChA", "ChB"):
             for key, value in printed[ch].items():
                 if key in ("harmonics", "not_measurable", "imd_kind"):

@@ -84,7 +84,8 @@ import pickle, sys
 import numpy as np
 import tavo
 x = np.sin(0.01 * np.arange(8192) ** 1.5)
-r = tavo.analyze(x, 0.5 * x, fs=8000, n=512, method="fft", window="HANI", start=7, frames=9)
+r = tavo.analyze(x, 0.5 * x, fs=8000, n=512, method="fft", window="HANI", start=7, frames=9,
+                 readings=True)
 protocol = int(sys.argv[1])
 for thing in (r, r._analysis):
     back = pickle.loads(pickle.dumps(thing, protocol=protocol))

@@ -82,7 +82,7 @@ def test_every_recording_gives_its_filters_response(folder, client):
 def test_results_equal_the_analysis_on_one_machine(folder, client):
     rows = {r["index"]: r for r in tavo.dask.iter_results(folder[:6], client, **ANALYSIS)}
     for i in range(6):
-        here = tavo.analyze_file(folder[i], **ANALYSIS)
+        here = tavo.analyze_file(folder[i], **ANALYSIS, readings=True)
         np.testing.assert_array_equal(rows[i]["xfer"], here.xfer)
         assert rows[i]["a_rms_v"] == here.readings["ChA"]["rms_v"]
 
@@ -115,7 +115,7 @@ def test_parts_of_a_long_recording_combine_into_the_whole(stereo_recording, clie
                                                           method):
     path, fs = stereo_recording
     analysis = dict(n=1024, method=method, window="HANI", average=average, hop=700, start=33)
-    whole = tavo.analyze_file(path, **analysis)
+    whole = tavo.analyze_file(path, **analysis, readings=True)
     rows = list(tavo.dask.iter_results([path], client, chunk_frames=37, **analysis))
     assert len(rows) == 1 and rows[0]["error"] is None
     assert rows[0]["frames"] == whole.frames > 3 * 37
@@ -128,7 +128,7 @@ def test_parts_of_a_long_recording_combine_into_the_whole(stereo_recording, clie
 def test_a_result_travels_by_pickle_unchanged(stereo_recording):
     import pickle
     path, _ = stereo_recording
-    r = tavo.analyze_file(path, n=512, method="fft", window="HANI")
+    r = tavo.analyze_file(path, n=512, method="fft", window="HANI", readings=True)
     back = pickle.loads(pickle.dumps(r))
     assert tavo.saved_text(back, "CORR", channel="cross") == tavo.saved_text(r, "CORR",
                                                                              channel="cross")

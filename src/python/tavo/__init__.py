@@ -89,7 +89,7 @@ def _channel(x):
 
 def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr", hop=None,
             start=0, frames=None, delay=None, band=None, weighting=None,
-            amplitude_correction=False):
+            amplitude_correction=False, readings=False):
     """Analyzes ChA (and ChB) as tavo-analyze does, every frame of the recording.
 
     a, b: one channel each, float32 or float64 (any stride, not copied); or a alone with shape
@@ -107,7 +107,9 @@ def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr"
     tavo-analyze --delay); the delay used is in result.settings["delay"]. band: the readings'
     measurement band (low, high) in Hz (default (20, 20000), clipped to fs/2; high None for
     fs/2). weighting: the readings' noise weighting, None, "A", "C" or "CCIR" (as
-    tavo-analyze --band and --weighting).
+    tavo-analyze --band and --weighting). readings: measure the readings of every frame
+    (result.readings, as tavo-analyze --measure); they cost far more than the spectra (about
+    1 ms a frame), so they are measured only when asked.
 
     Returns a Result with every quantity of the pass."""
     a = _channel(a)
@@ -119,12 +121,13 @@ def analyze(a, b=None, *, fs, n=256, method="fast", window="RECT", average="pwr"
         raise TypeError(f"fs must be a number in Hz, not {fs!r}")
     s = _settings(n, method, window, average, hop, start, frames, amplitude_correction)
     return Result(_tavo.analyze(a, b, float(fs), **s, delay=delay, band=band,
-                                weighting=weighting))
+                                weighting=weighting, readings=bool(readings)))
 
 
 def analyze_file(path, path2=None, *, columns=1, skip_bad=False, allow_short=False, n=256,
                  method="fast", window="RECT", average="pwr", hop=None, start=0, frames=None,
-                 delay=None, band=None, weighting=None, amplitude_correction=False):
+                 delay=None, band=None, weighting=None, amplitude_correction=False,
+                 readings=False):
     """Analyzes a recording file (and a second one-channel file for ChB) as tavo-analyze
     does, reading it piece by piece: memory stays small whatever the recording's length.
     allow_short=True analyzes a sound file cut short (as tavo-analyze --allow-short)."""
@@ -134,7 +137,7 @@ def analyze_file(path, path2=None, *, columns=1, skip_bad=False, allow_short=Fal
     path2 = None if path2 is None else _path(path2, "path2")
     return Result(_tavo.analyze_file(_path(path), path2, columns == 2, bool(skip_bad),
                                      bool(allow_short), **s, delay=delay, band=band,
-                                     weighting=weighting))
+                                     weighting=weighting, readings=bool(readings)))
 
 
 def combine(results):

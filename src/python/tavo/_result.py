@@ -18,8 +18,8 @@ class Result:
     ``xfer_mag`` (its magnitude as the saved file forms it), ``coherence``.
     Lags at ``lag`` (s, -N/2 ... N/2 points): ``correlation`` (3, N+1; ChA, ChB auto, cross;
     V^2) and ``correlation_normalized`` (as the screen and the saved file show them).
-    The time frame ``time`` (2, N) at ``t`` (s). ``readings``: the readings of
-    tavo-analyze --measure under the same keys and units, unrounded: "ChA" and "ChB" (rms_v,
+    The time frame ``time`` (2, N) at ``t`` (s). ``readings`` (with readings=True): the
+    readings of tavo-analyze --measure under the same keys and units, unrounded: "ChA" and "ChB" (rms_v,
     peak_v, dc_v, frequency_hz, level_v, thd_percent, thdn_db, sinad_db, snr_db, sfdr_db,
     enob_bits, …, "harmonics" and the reason "not_measurable"), "pair" (phase_deg, delay_ms,
     delay_samples), "band_hz", "weighting", "records" and each reading's spread over the
@@ -88,7 +88,11 @@ class Result:
 
     @property
     def readings(self):
-        return self._analysis.readings
+        r = self._analysis.readings
+        if r is None:
+            raise ValueError("no readings were measured: analyze with readings=True "
+                             "(as tavo-analyze --measure)")
+        return r
 
     def save(self, path, mode, view="MAG", channel=None):
         """tavo.save(self, ...)."""

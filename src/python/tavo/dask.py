@@ -62,7 +62,7 @@ def analyze_one(index, item, analysis, arrays=True):
     try:
         if not 1 <= len(paths) <= 2:
             raise ValueError("give a path, or a pair of paths for ChA and ChB")
-        result = tavo.analyze_file(*paths, **analysis)
+        result = tavo.analyze_file(*paths, **analysis, readings=True)
     except FileError as e:
         return _row(index, item, error=e.message, code=e.code, arrays=arrays)
     except (ValueError, TypeError) as e:
@@ -81,7 +81,7 @@ def analyze_part(item, analysis):
     the error as (message, code). Runs on a worker."""
     paths = (item,) if isinstance(item, (str, os.PathLike)) else tuple(item)
     try:
-        return tavo.analyze_file(*paths, **analysis)
+        return tavo.analyze_file(*paths, **analysis, readings=True)
     except FileError as e:
         return (e.message, e.code)
     except (ValueError, TypeError) as e:
