@@ -4,18 +4,13 @@
 
 #include "cli/batch_readings.h"
 #include "cli/compensated_stream.h"
-#include "cli/engine_setup.h"
 #include "cli/frame_averager.h"
 #include "cli/frame_cutter.h"
 #include "cli/frame_engine.h"
 #include "cli/letter_case.h"
 #include "cli/program_messages.h"
-#include "cli/stderr_host.h"
 #include "core/number_text.h"
 #include "core/screen_labels.h"
-#include "display/recording_surface.h"
-#include "instrument/analyzer.h"
-#include "instrument/frame_writer.h"
 #include "measure/octave_smoothing.h"
 #include "measure/smoothed_frame.h"
 
