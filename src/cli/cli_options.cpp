@@ -589,6 +589,10 @@ ParseOutcome parseOptions(int argc, const char* const* argv, Options& o) {
     return {true, kExitDone, {}};
 }
 
+bool builtInSize(long long n) {
+    return n == 256 || n == 512 || n == 1024;
+}
+
 FrameSpec frameSpec(const Options& o) {
     FrameSpec spec;
     spec.n = o.n;

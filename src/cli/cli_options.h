@@ -91,6 +91,9 @@ struct ParseOutcome {
 // name) otherwise.
 bool readWindow(const std::string& text, long long n, Options& options, std::string& why);
 
+// True for the frame lengths the analyzer's own transforms know (256, 512, 1024).
+bool builtInSize(long long n);
+
 // The frame the options analyze: N, method, window and correction.
 FrameSpec frameSpec(const Options& o);
 // The method as --method names it: fast, normal or fft.

@@ -5,10 +5,6 @@
 
 namespace tavo::cli {
 
-bool builtInSize(long long n) {
-    return n == 256 || n == 512 || n == 1024;
-}
-
 void setUpAnalyzer(Analyzer& a, const Options& o, double rate) {
     // N set directly: pressing N ▲ up to it would build the tables of every N on the way.
     if (builtInSize(o.n)) a.setframelength(static_cast<int>(o.n));

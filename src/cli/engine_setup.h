@@ -12,9 +12,6 @@
 
 namespace tavo::cli {
 
-// True for the frame lengths the analyzer's own transforms know (256, 512, 1024).
-bool builtInSize(long long n);
-
 // Sets the analyzer's panel as a user would for this analysis: N, method, window, the mode
 // and view of the lower screen alone, and the timing of a recording sampled at rate.
 void setUpAnalyzer(Analyzer& a, const Options& o, double rate);
