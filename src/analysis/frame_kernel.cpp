@@ -53,6 +53,8 @@ void FrameKernel::transform(const double* a, const double* b, Array2D<double>& s
                             Array2D<double>& specim) {
     const int n = static_cast<int>(spec_.n);
     const int k = static_cast<int>(k_);
+    const int channels = b ? 2 : 1;
+    if (!b) b = a;
     switch (spec_.method) {
     case Method::Normal:
         dftNormal(n, k, window_.data(), a, b, {costab_, sintab_}, specre, specim);
@@ -64,12 +66,13 @@ void FrameKernel::transform(const double* a, const double* b, Array2D<double>& s
     case Method::Fft:
         fftLines(*plan_, a, window_.data(), static_cast<std::size_t>(k), specre.column(0),
                  specim.column(0));
-        fftLines(*plan_, b, window_.data(), static_cast<std::size_t>(k), specre.column(1),
-                 specim.column(1));
+        if (channels == 2)
+            fftLines(*plan_, b, window_.data(), static_cast<std::size_t>(k), specre.column(1),
+                     specim.column(1));
         break;
     }
     if (spec_.amplitudeCorrection)
-        for (int ch = 0; ch < 2; ++ch)
+        for (int ch = 0; ch < channels; ++ch)
             correctAmplitude(window_.data(), static_cast<std::size_t>(n), specre.column(ch),
                              specim.column(ch), static_cast<std::size_t>(k + 1));
 }

@@ -24,7 +24,8 @@ class FrameKernel {
     const double* window() const { return window_.data(); }
 
     // Lines 0 … K of the frames a and b (N points each) into column 0 (ChA) and 1 (ChB) of
-    // specre and specim (dimensioned 0 … K by 0 … 1).
+    // specre and specim (dimensioned 0 … K by 0 … 1). Without b only column 0 is formed (the
+    // direct methods transform a in both).
     void transform(const double* a, const double* b, Array2D<double>& specre,
                    Array2D<double>& specim);
 

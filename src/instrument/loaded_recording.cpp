@@ -1,6 +1,5 @@
 #include "instrument/loaded_recording.h"
 
-#include "analysis/window_shapes.h"
 #include "files/whole_recording.h"
 #include "instrument/analyzer.h"
 
@@ -20,14 +19,17 @@ loadedRecordingSpectrogram(Analyzer& a, SpectrogramSignal signal, int columns) {
     RecordingSpectrogram::Frames frames;
     frames.points = a.filewhole ? a.filewhole->points() : std::int64_t{a.filelast} + 1;
     frames.rate = a.filefs;
-    frames.n = a.npoint;
-    frames.nline = a.nline;
-    const double* w = a.wintab.column(a.winidx);
-    frames.window.assign(w, w + a.npoint);
-    // Amplitude correction, as the analyzed frames have it.
-    const double gain = coherentGain(w, static_cast<std::size_t>(a.npoint));
-    if (a.ampcorr && gain > 0)
-        for (double& v : frames.window) v /= gain;
+    // The analyzer's frame, window and correction, through the FFT whatever the screens' method:
+    // the same lines to the last digits or so, at a cost an hour's recording can bear.
+    FrameSpec& spec = frames.spec;
+    spec.n = a.npoint;
+    spec.method = Method::Fft;
+    spec.window = static_cast<WindowKind>(a.winidx);
+    spec.forceLeft = a.panel.hsforceleft.value();
+    spec.forceRight = a.panel.hsforceright.value();
+    spec.shape = a.winshape;
+    spec.beta = a.winbeta;
+    spec.amplitudeCorrection = a.ampcorr;
     frames.divisor = a.unitval;
     // The recording is read at the moment of each step, so it is the one loaded then.
     auto read = [&a](std::int64_t start, std::int64_t n, double* x, double* y) {

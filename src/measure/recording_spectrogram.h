@@ -4,7 +4,8 @@
 // every sample of a long recording counts once, whatever the width. Computed a few frames at
 // a time, so a window can show its progress and stop it.
 
-#include "analysis/fft_plan.h"
+#include "analysis/frame_kernel.h"
+#include "analysis/frame_spec.h"
 #include "measure/spectrogram_levels.h"
 #include "measure/spectrogram_ring.h"
 
@@ -21,12 +22,10 @@ class RecordingSpectrogram {
         std::function<bool(std::int64_t start, std::int64_t n, double* a, double* b)>;
 
     struct Frames {
-        std::int64_t points = 0;    // the recording's length
-        double rate = 1;            // its sampling frequency, Hz
-        int n = 256;                // frame length
-        int nline = 100;            // lines 0 … nline
-        std::vector<double> window; // n window values
-        double divisor = 1;         // samples are divided by it (the unit's value)
+        std::int64_t points = 0; // the recording's length
+        double rate = 1;         // its sampling frequency, Hz
+        FrameSpec spec;          // the frame: N (lines 0 … K), window, correction
+        double divisor = 1;      // samples are divided by it (the unit's value)
     };
 
     // At most columns columns (fewer when the recording holds fewer frame starts).
@@ -41,25 +40,29 @@ class RecordingSpectrogram {
     std::int64_t totalFrames() const { return total_; }
 
     const SpectrogramRing& columns() const { return ring_; }
-    double df() const { return frames_.rate / frames_.n; }
-    int nline() const { return frames_.nline; }
+    double df() const { return frames_.rate / static_cast<double>(n_); }
+    int nline() const { return nline_; }
 
   private:
     // The first frame start of column c.
     std::int64_t columnStart(int c) const;
-    void transform(const double* x, double* power, double* re, double* im);
+    // The power of one channel's lines.
+    void power(int ch, double* power);
 
     FrameReader read_;
     Frames frames_;
+    std::int64_t n_;
+    int nline_;
+    FrameKernel kernel_;
+    Array2D<double> specre_, specim_;
     SpectrogramSignal signal_;
     int columns_;
-    FftPlan plan_;
     SpectrogramRing ring_;
     SpectrumSum sum_;
     int column_ = 0;
     std::int64_t next_ = 0; // the next frame's start within the current column
     std::int64_t total_ = 0, analysed_ = 0;
-    std::vector<double> a_, b_, reA_, imA_, reB_, imB_, pa_, pb_, cre_, cim_, values_;
+    std::vector<double> a_, b_, pa_, pb_, cre_, cim_, values_;
 };
 
 } // namespace tavo

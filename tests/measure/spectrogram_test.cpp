@@ -42,7 +42,11 @@ std::vector<double> hann(int n) {
 }
 
 RecordingSpectrogram::Frames framesOf(const Recording& r, int n) {
-    return {static_cast<std::int64_t>(r.a.size()), kRate, n, 100 * n / 256, hann(n), 1};
+    FrameSpec spec;
+    spec.n = n;
+    spec.method = Method::Fft;
+    spec.window = WindowKind::Hani;
+    return {static_cast<std::int64_t>(r.a.size()), kRate, spec, 1};
 }
 
 int loudestLine(const double* levels, int lines) {
