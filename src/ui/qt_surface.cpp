@@ -1,7 +1,7 @@
 #include "ui/qt_surface.h"
 
 #include "display/clip_line.h"
-#include "ui/thin_line.h"
+#include "display/thin_line.h"
 #include "ui/wide_vector_state.h"
 
 #include <QGuiApplication>

@@ -21,9 +21,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace tavo::ui {
-
+namespace tavo {
 struct PixelPicture;
+}
+
+namespace tavo::ui {
 
 class QtSurface : public QWidget, public Surface {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // Lines drawn straight into the pixels light exactly the pixels the painter lights for a
 // solid, width-0 pen without antialiasing: checked segment by segment on many segments of
 // every kind a trace produces (and some it never should).
-#include "ui/thin_line.h"
+#include "display/thin_line.h"
 
 #include <QImage>
 #include <QPainter>
