@@ -179,6 +179,8 @@ class WindowSettings : public WindowAndBatch, public ::testing::WithParamInterfa
 TEST_P(WindowSettings, BatchWritesTheWindowsSavedFile) {
     const SettingCase& c = GetParam();
     const std::string recording = stereoWave(dir, "rec.wav", 300 + (c.frames + 1) * c.n, 44100);
+    // Frames beyond the first 32,768 points need the whole recording (File menu).
+    a.wholerec = 300 + (c.frames + 1) * c.n > 32768;
     openInWindow(recording);
 
     // The window's settings, as the panel and the Analysis menu make them.
@@ -235,7 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "XFER", 2, 1},
         SettingCase{1024, "FFT", "hamming", kHamming, 0, 0, false, "none", 1, "CORR", 0, 0},
         SettingCase{8192, "FFT", "flattop", kFlatTop, 0, 0, true, "pwr", 2, "COH", 2, 0},
-        SettingCase{512, "FFT", "RECT", std::nullopt, 0, 0, false, "none", 1, "CORR", 2, 0}));
+        SettingCase{512, "FFT", "RECT", std::nullopt, 0, 0, false, "none", 1, "CORR", 2, 0},
+        SettingCase{16384, "FFT", "hamming", kHamming, 0, 0, true, "pwr", 2, "CRSP", 2, 1},
+        SettingCase{32768, "FFT", "RECT", std::nullopt, 0, 0, false, "none", 1, "CORR", 2, 0},
+        SettingCase{65536, "FFT", "HANI", std::nullopt, 1, 0, false, "pwr", 2, "XFER", 2, 0}));
 
 } // namespace
 } // namespace tavo::test
