@@ -643,6 +643,8 @@ PYBIND11_MODULE(_tavo, m) {
         },
         py::arg("analysis"), py::arg("path"), py::arg("mode"), py::arg("channel"), py::arg("view"),
         py::arg("smooth") = 0);
+    // The program's version, which tavo.__version__ gives.
+    m.attr("version") = TAVO_VERSION;
     m.def(
         "smooth",
         [](const py::array_t<double, py::array::c_style | py::array::forcecast>& x, int fraction) {

@@ -1,13 +1,14 @@
 """tavo.analyze gives tavo-analyze's numbers, and agrees with scipy's spectral estimates."""
 
 import json
+import subprocess
 
 import numpy as np
 import pytest
 from scipy import signal
 
 import tavo
-from conftest import run_analyze, write_wave
+from conftest import ANALYZE, run_analyze, write_wave
 
 # (method, n, window, average, hop): the settings table the outputs are checked over.
 SETTINGS = [
@@ -350,3 +351,8 @@ def test_views_of_xfer_only_and_unknown_smoothing_are_refused(stereo_recording):
         tavo.saved_text(r, "CRSP", "UNWRAPPED")
     with pytest.raises(ValueError, match="1/1, 1/3"):
         tavo.saved_text(r, "SPEC", "MAG", smooth="1/5")
+
+
+def test_the_version_is_the_programs():
+    done = subprocess.run([ANALYZE, "--version"], capture_output=True, text=True)
+    assert tavo.__version__ and tavo.__version__ in done.stdout

@@ -20,6 +20,8 @@ from . import _tavo
 from ._errors import FileError, ReadError, WriteError
 from ._result import Result
 
+__version__ = _tavo.version
+
 __all__ = ["read", "analyze", "analyze_file", "save", "saved_text", "combine", "smooth",
            "unwrapped_phase", "group_delay", "Result", "FileError", "ReadError", "WriteError"]
 
