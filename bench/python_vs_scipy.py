@@ -157,14 +157,14 @@ def many(args, folder):
                                dashboard_address=None)
         with Client(cluster) as client:
             tavo.dask.analyze_many(paths[:4], client, n=N, method="fft", window="HANI",
-                                   hop=HOP)
+                                   hop=HOP, readings=False)
             for per_task in PER_TASK:
                 runs = []
                 for _ in range(args.repeat):
                     start = time.perf_counter()
                     table = tavo.dask.analyze_many(paths, client, arrays=False, n=N,
                                                    method="fft", window="HANI", hop=HOP,
-                                                   per_task=per_task)
+                                                   per_task=per_task, readings=False)
                     runs.append(time.perf_counter() - start)
                     errors = table["error"] if isinstance(table, dict) else list(table["error"])
                     assert not any(errors), errors

@@ -102,6 +102,16 @@ def test_a_killed_worker_loses_no_result(folder, client):
         check_row(i, seen[i])
 
 
+def test_rows_without_readings_leave_their_columns_empty(folder, client):
+    table = tavo.dask.analyze_many(folder[:3], client, readings=False, **ANALYSIS)
+    rows = table.to_dict("records") if hasattr(table, "to_dict") else [
+        dict(zip(table, values)) for values in zip(*table.values())]
+    for row in rows:
+        assert row["error"] is None and row["frames"] > 0
+        assert row["a_rms_v"] is None and row["phase_deg"] is None
+        assert row["coherence_mean"] is not None
+
+
 def test_settings_are_refused_before_any_task(client):
     with pytest.raises(ValueError, match="n=1000"):
         tavo.dask.analyze_many(["x.wav"], client, n=1000, method="fft")

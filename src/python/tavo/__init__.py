@@ -157,7 +157,8 @@ def combine(results):
 
 def _check_file_settings(*, columns=1, skip_bad=False, allow_short=False, n=256, method="fast",
                          window="RECT", average="pwr", hop=None, start=0, frames=None,
-                         delay=None, band=None, weighting=None, amplitude_correction=False):
+                         delay=None, band=None, weighting=None, amplitude_correction=False,
+                         readings=False):
     """Raises what analyze_file would raise for these settings, without reading anything."""
     if columns not in (1, 2):
         raise ValueError(f"columns must be 1 or 2, not {columns!r}")

@@ -42,12 +42,14 @@ def _row(index, item, result=None, error=None, code=0, arrays=True):
     if result is None:
         return row
     row.update(fs=result.fs, n=result.n, frames=result.frames)
-    readings = result.readings
-    for ch, key in _CHANNELS.items():
-        for name in _READINGS:
-            row[f"{ch}_{name}"] = readings[key][name]
-    row["phase_deg"] = readings["pair"]["phase_deg"]
-    row["delay_ms"] = readings["pair"]["delay_ms"]
+    # Without readings (readings=False) their columns stay empty.
+    readings = result._analysis.readings
+    if readings is not None:
+        for ch, key in _CHANNELS.items():
+            for name in _READINGS:
+                row[f"{ch}_{name}"] = readings[key][name]
+        row["phase_deg"] = readings["pair"]["phase_deg"]
+        row["delay_ms"] = readings["pair"]["delay_ms"]
     with np.errstate(invalid="ignore"):
         row["coherence_mean"] = float(np.nanmean(result.coherence[1:]))
     if arrays:
@@ -62,7 +64,7 @@ def analyze_one(index, item, analysis, arrays=True):
     try:
         if not 1 <= len(paths) <= 2:
             raise ValueError("give a path, or a pair of paths for ChA and ChB")
-        result = tavo.analyze_file(*paths, **analysis, readings=True)
+        result = tavo.analyze_file(*paths, **{"readings": True, **analysis})
     except FileError as e:
         return _row(index, item, error=e.message, code=e.code, arrays=arrays)
     except (ValueError, TypeError) as e:
@@ -81,7 +83,7 @@ def analyze_part(item, analysis):
     the error as (message, code). Runs on a worker."""
     paths = (item,) if isinstance(item, (str, os.PathLike)) else tuple(item)
     try:
-        return tavo.analyze_file(*paths, **analysis, readings=True)
+        return tavo.analyze_file(*paths, **{"readings": True, **analysis})
     except FileError as e:
         return (e.message, e.code)
     except (ValueError, TypeError) as e:
@@ -193,7 +195,8 @@ def analyze_many(paths_or_pairs, client=None, *, arrays=True, outstanding=None,
                  chunk_frames=None, per_task=1, **analysis):
     """Analyzes every recording (a path, or a (ChA, ChB) pair of paths) with the settings of
     tavo.analyze_file (n, method, window, average, hop, start, frames, columns, skip_bad,
-    allow_short).
+    allow_short); the rows hold the readings unless readings=False (they cost about 1 ms a
+    frame, far more than the spectra).
 
     Returns a table in the order of the recordings: a pandas DataFrame when pandas is
     installed, else a dict of lists, with the columns path, path2, error, error_code, fs, n,
