@@ -170,8 +170,8 @@ Analysis analysisOf(cli::BatchEngine& engine, const cli::Options& o, double rate
 } // namespace
 
 Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
-                          const cli::Options& o, const std::string& name,
-                          const std::string& name2) {
+                          const cli::Options& o, const std::string& name, const std::string& name2,
+                          bool measure) {
     const double rate = first.rate();
     if (!(rate > 0) || !std::isfinite(static_cast<double>(o.n) / rate))
         refuse("fs=" + gtext(rate) + ": the sampling frequency must be a positive number");
@@ -205,8 +205,7 @@ Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
                                 : SignalScale{first.fullScale(), first.wordBits()});
     long long count = 0;
     while ((o.frames < 0 || count < o.frames) && cutter.next(engine->wave(0), engine->wave(1))) {
-        // The Python module measures when asked, as tavo-analyze does with --measure.
-        if (!o.measure.empty()) {
+        if (measure) {
             if (o.average == cli::AverageMode::None) readings.clear();
             readings.add(engine->wave(0), engine->wave(1), static_cast<int>(o.n), rate);
         }

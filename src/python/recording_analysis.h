@@ -47,12 +47,13 @@ cli::Options analysisSettings(long long n, const std::string& method, const std:
                               const std::string& average, long long hop, long long start,
                               long long frames, bool corrected = false);
 
-// Analyzes first (and second for ChB, when given) with the settings. names: the files'
+// Analyzes first (and second for ChB, when given) with the settings, measuring the readings
+// of every frame where measure is true (as tavo-analyze --measure does). names: the files'
 // names, empty for arrays. Throws AnalysisError: Read when a file fails or holds no complete
 // frame, Value for settings and for arrays.
 Analysis analyzeRecording(cli::SampleStream& first, cli::SampleStream* second,
                           const cli::Options& o, const std::string& name = {},
-                          const std::string& name2 = {});
+                          const std::string& name2 = {}, bool measure = true);
 
 // One analysis of the frames of several parts of a recording (each analyzed with the same
 // settings, in their order): the averages are the frame-weighted means of the parts' averages,

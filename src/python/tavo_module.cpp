@@ -18,7 +18,6 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <complex>
@@ -88,7 +87,7 @@ const std::string& pathArgument(const std::string& path, const char* name) {
 }
 
 Analysis analyzeArrays(const py::array& a, const std::optional<py::array>& b, double fs,
-                       const cli::Options& o) {
+                       const cli::Options& o, bool readings) {
     ArrayChannel ca = channelOf(a, "a"), cb;
     if (b) {
         cb = channelOf(*b, "b");
@@ -102,11 +101,11 @@ Analysis analyzeArrays(const py::array& a, const std::optional<py::array>& b, do
         throw py::value_error("fs must be a positive sampling frequency in Hz");
     ArrayStream stream(ca, cb, fs);
     py::gil_scoped_release free;
-    return analyzeRecording(stream, nullptr, o);
+    return analyzeRecording(stream, nullptr, o, {}, {}, readings);
 }
 
 Analysis analyzeFiles(const std::string& path, const std::optional<std::string>& path2, bool pairs,
-                      bool skipBad, bool allowShort, const cli::Options& o) {
+                      bool skipBad, bool allowShort, const cli::Options& o, bool readings) {
     py::gil_scoped_release free;
     std::unique_ptr<cli::SampleStream> first =
         openRecording(path, pairs && !path2, skipBad, allowShort);
@@ -119,13 +118,8 @@ Analysis analyzeFiles(const std::string& path, const std::optional<std::string>&
                                     (s == &first ? path : *path2) +
                                         ": a stereo recording feeds both channels; give it alone");
     }
-    return analyzeRecording(*first, second.get(), o, path, path2 ? *path2 : std::string());
-}
-
-// o, measuring the readings of every frame or not (tavo-analyze measures with --measure).
-cli::Options withReadings(cli::Options o, bool readings) {
-    o.measure = readings ? "-" : "";
-    return o;
+    return analyzeRecording(*first, second.get(), o, path, path2 ? *path2 : std::string(),
+                            readings);
 }
 
 // The reader's message as the Read error Python sees.
@@ -545,13 +539,12 @@ PYBIND11_MODULE(_tavo, m) {
            long long hop, long long start, long long frames, bool corrected,
            const py::object& delay, const py::object& band, const py::object& weighting,
            bool readings) {
-            return analyzeArrays(
-                a, b, fs,
-                withReadings(withBand(withDelay(analysisSettings(n, method, window, average, hop,
-                                                                 start, frames, corrected),
-                                                delay),
-                                      band, weighting),
-                             readings));
+            return analyzeArrays(a, b, fs,
+                                 withBand(withDelay(analysisSettings(n, method, window, average,
+                                                                     hop, start, frames, corrected),
+                                                    delay),
+                                          band, weighting),
+                                 readings);
         },
         py::arg("a"), py::arg("b"), py::arg("fs"), py::arg("n"), py::arg("method"),
         py::arg("window"), py::arg("average"), py::arg("hop"), py::arg("start"), py::arg("frames"),
@@ -567,13 +560,12 @@ PYBIND11_MODULE(_tavo, m) {
            const py::object& weighting, bool readings) {
             pathArgument(path, "path");
             if (path2) pathArgument(*path2, "path2");
-            return analyzeFiles(
-                path, path2, pairs, skipBad, allowShort,
-                withReadings(withBand(withDelay(analysisSettings(n, method, window, average, hop,
-                                                                 start, frames, corrected),
-                                                delay),
-                                      band, weighting),
-                             readings));
+            return analyzeFiles(path, path2, pairs, skipBad, allowShort,
+                                withBand(withDelay(analysisSettings(n, method, window, average, hop,
+                                                                    start, frames, corrected),
+                                                   delay),
+                                         band, weighting),
+                                readings);
         },
         py::arg("path"), py::arg("path2"), py::arg("pairs"), py::arg("skip_bad"),
         py::arg("allow_short"), py::arg("n"), py::arg("method"), py::arg("window"),
